@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs. Idempotent: apt-get update runs
+# once, and only when something is missing.
+set -euo pipefail
+
+packages=(
+  cmake g++ pkg-config ninja-build git openssl ca-certificates
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev librsvg2-dev
+  libbox2d-dev libcurl4-openssl-dev libicu-dev libsqlite3-dev libsodium-dev
+  nlohmann-json3-dev libyaml-cpp-dev libcpp-httplib-dev libssl-dev libfontconfig-dev
+  fonts-noto-cjk clang libclang-rt-14-dev
+)
+if [[ "${SHRINE_SETUP_BENCH:-0}" == 1 ]]; then packages+=(wrk nginx); fi
+if [[ "${SHRINE_SETUP_X11:-0}" == 1 ]]; then packages+=(xvfb xauth); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo"
+echo "setup: installing ${missing[*]}" >&2
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
