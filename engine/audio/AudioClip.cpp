@@ -1,0 +1,96 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct WavBuffer {
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    ~WavBuffer() { SDL_FreeWAV(data); }
+};
+
+bool HasWavExtension(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
+        return static_cast<char>(std::tolower(c));
+    });
+    return ext == ".wav";
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels,
+                     std::vector<std::int16_t> samples)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels),
+      samples_(std::move(samples)) {
+    if (sampleRate_ <= 0 || channels_ <= 0) {
+        throw std::invalid_argument("audio clip '" + name_ + "': bad format (" +
+                                    std::to_string(sampleRate_) + " Hz, " +
+                                    std::to_string(channels_) + " channels)");
+    }
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
+    SDL_AudioSpec spec{};
+    WavBuffer wav;
+    if (SDL_LoadWAV(path.string().c_str(), &spec, &wav.data, &wav.length) == nullptr) {
+        throw std::runtime_error("audio clip " + path.string() + ": " + SDL_GetError());
+    }
+    // Same rate and channels, only the sample format changes to 16-bit.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                          spec.channels, spec.freq) < 0) {
+        throw std::runtime_error("audio clip " + path.string() + ": " + SDL_GetError());
+    }
+    std::vector<Uint8> bytes(static_cast<std::size_t>(wav.length) *
+                             static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(bytes.data(), wav.data, wav.length);
+    if (cvt.needed) {
+        cvt.buf = bytes.data();
+        cvt.len = static_cast<int>(wav.length);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            throw std::runtime_error("audio clip " + path.string() + ": " + SDL_GetError());
+        }
+        bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
+    } else {
+        bytes.resize(wav.length);
+    }
+    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+    return std::make_shared<const AudioClip>(path.stem().string(), spec.freq, spec.channels,
+                                             std::move(samples));
+}
+
+std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::filesystem::path& dir) {
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    std::error_code error;
+    std::filesystem::directory_iterator it(dir, error);
+    if (error) {
+        Log::Error("audio: cannot read the clip folder " + dir.string() + ": " + error.message());
+        return clips;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : it) {
+        if (entry.is_regular_file() && HasWavExtension(entry.path())) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        try {
+            clips.push_back(AudioClip::LoadWav(file));
+        } catch (const std::exception& e) {
+            Log::Error(std::string("audio: skipped ") + e.what());
+        }
+    }
+    return clips;
+}
+
+}  // namespace engine

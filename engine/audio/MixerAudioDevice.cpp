@@ -1,0 +1,149 @@
+#include "engine/audio/MixerAudioDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+bool deviceOpen = false;
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+MixerAudioDevice::MixerAudioDevice(EngineClock clock) : clock_(std::move(clock)) {
+    if (!clock_) throw std::invalid_argument("MixerAudioDevice needs an engine clock");
+    if (deviceOpen) throw std::logic_error("a MixerAudioDevice is already open");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        throw std::runtime_error(std::string("SDL audio init failed: ") + SDL_GetError());
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw std::runtime_error("Mix_OpenAudio failed: " + reason);
+    }
+    Mix_QuerySpec(&deviceFrequency_, &deviceFormat_, &deviceChannels_);
+    channels_ = Mix_AllocateChannels(kInitialChannels);
+    deviceOpen = true;
+}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [key, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+}
+
+VoiceId MixerAudioDevice::Start(std::string_view source, std::shared_ptr<const AudioClip> clip,
+                                bool loop, float volume) {
+    if (!clip) return 0;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (chunk == nullptr) return 0;
+    int channel = PlayOnFreeChannel(chunk, loop);
+    if (channel < 0) {
+        Log::Error("audio: no free channel for '" + clip->Name() + "' on " + std::string(source) +
+                   ": " + Mix_GetError());
+        return 0;
+    }
+    Mix_Volume(channel, MixerVolume(volume));
+    // The mixer only hands out idle channels, so whatever voice had this one has ended.
+    std::erase_if(voices_, [&](const auto& entry) { return entry.second.channel == channel; });
+    VoiceId id = nextId_++;
+    voices_.emplace(id, Voice{channel, std::move(clip), loop, VoiceClock(clock_())});
+    return id;
+}
+
+void MixerAudioDevice::Pause(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || !IsSounding(voice) || it->second.clock.Paused()) return;
+    Mix_Pause(it->second.channel);
+    it->second.clock.Pause(clock_());
+}
+
+void MixerAudioDevice::Resume(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || !IsSounding(voice) || !it->second.clock.Paused()) return;
+    Mix_Resume(it->second.channel);
+    it->second.clock.Resume(clock_());
+}
+
+void MixerAudioDevice::Stop(VoiceId voice) {
+    if (IsSounding(voice)) Mix_HaltChannel(voices_.at(voice).channel);
+    voices_.erase(voice);
+}
+
+void MixerAudioDevice::SetVolume(VoiceId voice, float volume) {
+    if (const Voice* v = Find(voice)) Mix_Volume(v->channel, MixerVolume(volume));
+}
+
+bool MixerAudioDevice::IsSounding(VoiceId voice) const { return Find(voice) != nullptr; }
+
+bool MixerAudioDevice::IsPaused(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v != nullptr && v->clock.Paused();
+}
+
+double MixerAudioDevice::Position(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v == nullptr ? 0.0 : v->clock.Position(clock_(), v->clip->Duration(), v->loop);
+}
+
+Mix_Chunk* MixerAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
+    if (clip->Samples().empty()) return nullptr;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()),
+                          clip->SampleRate(), deviceFormat_, static_cast<Uint8>(deviceChannels_),
+                          deviceFrequency_) < 0) {
+        Log::Error("audio: cannot convert '" + clip->Name() + "': " + SDL_GetError());
+        return nullptr;
+    }
+    const int bytes = static_cast<int>(clip->Samples().size() * sizeof(std::int16_t));
+    Chunk entry{clip, std::vector<Uint8>(static_cast<std::size_t>(bytes * std::max(cvt.len_mult, 1))),
+                nullptr};
+    std::memcpy(entry.data.data(), clip->Samples().data(), static_cast<std::size_t>(bytes));
+    cvt.buf = entry.data.data();
+    cvt.len = bytes;
+    cvt.len_cvt = bytes;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        Log::Error("audio: cannot convert '" + clip->Name() + "': " + SDL_GetError());
+        return nullptr;
+    }
+    entry.chunk = Mix_QuickLoad_RAW(entry.data.data(), static_cast<Uint32>(cvt.len_cvt));
+    if (entry.chunk == nullptr) {
+        Log::Error("audio: cannot load '" + clip->Name() + "': " + Mix_GetError());
+        return nullptr;
+    }
+    // Moving the entry moves the vector's buffer, so the chunk's pointer stays valid.
+    return chunks_.emplace(clip.get(), std::move(entry)).first->second.chunk;
+}
+
+int MixerAudioDevice::PlayOnFreeChannel(Mix_Chunk* chunk, bool loop) {
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    // Many overlapping one-shots: widen the pool rather than drop the sound.
+    while (channel < 0 && channels_ < kMaxChannels) {
+        channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMaxChannels));
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    return channel;
+}
+
+const MixerAudioDevice::Voice* MixerAudioDevice::Find(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || Mix_Playing(it->second.channel) == 0) return nullptr;
+    return &it->second;
+}
+
+}  // namespace engine
+

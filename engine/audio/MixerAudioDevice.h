@@ -1,0 +1,70 @@
+#pragma once
+// Real sound through SDL2_mixer. Implements: voices on mixer channels (the pool grows
+// when every channel is busy), per-voice volume, pause, resume, stop; clips converted
+// once to the device format and kept for reuse. Positions come from the engine clock,
+// since the mixer cannot report how far a chunk has played.
+//
+// SDL_mixer is process-wide: only one MixerAudioDevice may be open at a time.
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/VoiceClock.h"
+
+namespace engine {
+
+class MixerAudioDevice final : public AudioDevice {
+public:
+    static constexpr int kInitialChannels = 32;
+    static constexpr int kMaxChannels = 256;
+
+    // Opens the sound device. Throws std::runtime_error with SDL's reason on failure.
+    explicit MixerAudioDevice(EngineClock clock);
+    ~MixerAudioDevice() override;
+    MixerAudioDevice(const MixerAudioDevice&) = delete;
+    MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+    VoiceId Start(std::string_view source, std::shared_ptr<const AudioClip> clip, bool loop,
+                  float volume) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
+    void Stop(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    bool IsSounding(VoiceId voice) const override;
+    bool IsPaused(VoiceId voice) const override;
+    double Position(VoiceId voice) const override;
+
+    int ChannelCount() const { return channels_; }
+
+private:
+    struct Chunk {
+        std::shared_ptr<const AudioClip> clip;  // keeps the cache key's address alive
+        std::vector<Uint8> data;                // owned here; the mixer chunk only points at it
+        Mix_Chunk* chunk = nullptr;
+    };
+    struct Voice {
+        int channel;
+        std::shared_ptr<const AudioClip> clip;
+        bool loop;
+        VoiceClock clock;
+    };
+
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    int PlayOnFreeChannel(Mix_Chunk* chunk, bool loop);
+    const Voice* Find(VoiceId voice) const;
+
+    EngineClock clock_;
+    int channels_ = 0;
+    int deviceFrequency_ = 0;
+    Uint16 deviceFormat_ = 0;
+    int deviceChannels_ = 0;
+    VoiceId nextId_ = 1;
+    std::map<VoiceId, Voice> voices_;
+    std::map<const AudioClip*, Chunk> chunks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+#include "Synth.h"
+
+namespace soundgen {
+
+// Writes 16-bit mono PCM. The file appears complete or not at all (written beside
+// and renamed), so an interrupted build never leaves a truncated clip behind.
+void WriteWav(const std::filesystem::path& path, const Buffer& samples);
+
+}  // namespace soundgen
