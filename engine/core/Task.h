@@ -29,6 +29,7 @@ namespace engine {
 class SharedOwned : public std::enable_shared_from_this<SharedOwned> {
 public:
     virtual ~SharedOwned() = default;
+    virtual bool IsDestroyed() const = 0;
 };
 
 namespace detail {

@@ -1,0 +1,53 @@
+#pragma once
+// Components that layout files may name, with the fields a layout may set.
+// Registration is explicit (each module has a Register...Components function), so the
+// linker never drops a component a layout needs.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+namespace YAML {
+class Node;
+}
+
+namespace engine {
+
+class Component;
+class LoadContext;
+
+template <class T>
+class FieldList;
+
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::shared_ptr<Component>()>;
+    using FieldSetter = std::function<void(Component&, const YAML::Node&, LoadContext&)>;
+
+    struct Entry {
+        std::string name;
+        Factory make;
+        std::map<std::string, FieldSetter, std::less<>> fields;
+    };
+
+    // T may declare `static void Fields(engine::FieldList<T>&)` (see LayoutFields.h).
+    template <class T>
+    static void Register(std::string name);
+
+    static const Entry* Find(std::string_view name);
+    // Registered name of a component's type, else its demangled C++ name with dots.
+    static std::string NameOf(const Component& component);
+    template <class T>
+    static std::string NameOf() {
+        return NameOfType(typeid(T));
+    }
+
+private:
+    static void Add(std::type_index type, Entry entry);
+    static std::string NameOfType(std::type_index type);
+};
+
+}  // namespace engine

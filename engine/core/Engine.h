@@ -1,0 +1,143 @@
+#pragma once
+// The frame loop and the services every component reaches: time, scenes, queries,
+// scheduling, destruction. One Engine is current per process (tests make their own).
+//
+// Frame order: input; fixed steps (FixedUpdate, physics with its trigger callbacks);
+// UI events; Start and Update; timers, task continuations and the main-thread queue;
+// tweens; LateUpdate; render; end of frame (destroys, scene loads).
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+struct Time {
+    float deltaTime = 0;
+    double time = 0;
+    uint64_t frameCount = 0;
+    float fixedDeltaTime = 0.02f;
+};
+
+enum class FramePhase { Input, Physics, UiEvents, Tweens, Render, EndOfFrame, Count };
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame of `deltaTime` seconds of engine time.
+    void Frame(float deltaTime);
+    const Time& GetTime() const { return time_; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // Engine pieces (input, physics, UI, tweens, renderer) hook into their phase.
+    void AddHook(FramePhase phase, std::function<void()> hook);
+
+    // Scenes. LoadScene replaces every non-persistent object at the end of the frame.
+    Scene& ActiveScene() { return *active_; }
+    Scene& PersistentScene() { return persistent_; }
+    void LoadScene(const std::string& name);
+    // Loads at once (start-up and tests).
+    void LoadSceneNow(const std::string& name);
+
+    // Active object by name or root path in the loaded scenes (persistent ones too).
+    GameObject* Find(std::string_view nameOrPath) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : live_) {
+            if (auto* found = dynamic_cast<T*>(c)) return found;
+        }
+        return nullptr;
+    }
+    // Every object with the tag that is active in a loaded scene.
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+
+    // Scheduling on engine time; callbacks run in the timers phase.
+    void ScheduleAfter(float seconds, std::function<void()> callback);
+    void ScheduleNextFrame(std::function<void()> callback);
+    MainThreadQueue& Queue() { return queue_; }
+
+    void QueueDestroy(GameObject& object);
+    void QueueDestroy(Component& component);
+    void DestroyNow(GameObject& object);
+
+    // Called by GameObject when a component becomes active and enabled, or stops.
+    void Activate(Component& component);
+    void Deactivate(Component& component);
+
+private:
+    struct Scheduled {
+        double dueTime;
+        uint64_t order;
+        std::function<void()> callback;
+    };
+
+    void RunFixedSteps();
+    void RunStartsAndUpdates();
+    void RunScheduled();
+    void RunLateUpdates();
+    static void RunCallback(const std::function<void()>& callback);
+    void EndOfFrame();
+    void RunHooks(FramePhase phase);
+    template <class F>
+    void ForEachLive(F&& call);
+    void Guard(Component& component, const char* callback, const std::function<void()>& body);
+    void DestroyComponentNow(Component& component);
+    void DestroyScene(Scene& scene);
+
+    Time time_;
+    int targetFrameRate_ = -1;
+    double fixedAccumulator_ = 0;
+    std::vector<std::function<void()>> hooks_[static_cast<int>(FramePhase::Count)];
+    std::unique_ptr<Scene> active_;
+    Scene persistent_{"DontDestroyOnLoad"};
+    std::vector<Component*> live_;
+    size_t pendingStarts_ = 0;
+    bool liveHoles_ = false;
+    std::vector<Scheduled> scheduled_;
+    uint64_t scheduleOrder_ = 0;
+    std::vector<std::function<void()>> nextFrame_;
+    MainThreadQueue queue_;
+    std::vector<std::weak_ptr<GameObject>> destroyObjects_;
+    std::vector<std::weak_ptr<Component>> destroyComponents_;
+    std::vector<std::string> sceneLoads_;
+    Engine* previous_ = nullptr;
+};
+
+// co_await NextFrame(): resumes in the next frame's timers phase.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const {
+        Engine::Current().ScheduleNextFrame([handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
+
+// co_await Delay(s): resumes once `seconds` of engine time have passed.
+struct Delay {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const {
+        Engine::Current().ScheduleAfter(seconds, [handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
+
+// A new object in the active scene, or under `parent`.
+GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#pragma once
+// How layout values become component fields. Include this in the .cpp that defines a
+// component's Fields() and in the module's registration file.
+//
+// A module adds a field type by specialising FieldCodec<V> with
+//   static void Decode(const YAML::Node&, V&, LoadContext&);
+
+#include <yaml-cpp/yaml.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/LayoutLoader.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+template <class V, class = void>
+struct FieldCodec;
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<V, std::string>>> {
+    static void Decode(const YAML::Node& node, V& out, LoadContext& ctx) {
+        try {
+            out = node.as<V>();
+        } catch (const YAML::Exception&) {
+            ctx.Fail("expected " + std::string(std::is_same_v<V, bool> ? "true or false"
+                                               : std::is_same_v<V, std::string>
+                                                   ? "a text"
+                                                   : "a number") +
+                     ", got '" + YAML::Dump(node) + "'");
+        }
+    }
+};
+
+template <>
+struct FieldCodec<Vector2> {
+    static void Decode(const YAML::Node& node, Vector2& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Vector3> {
+    static void Decode(const YAML::Node& node, Vector3& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Color> {
+    static void Decode(const YAML::Node& node, Color& out, LoadContext& ctx);
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
+    static void Decode(const YAML::Node& node, V& out, LoadContext& ctx) {
+        int value = 0;
+        FieldCodec<int>::Decode(node, value, ctx);
+        out = static_cast<V>(value);
+    }
+};
+
+// An object reference: the path of names from the file's roots ("Canvas/Panel/Button").
+template <>
+struct FieldCodec<Ref<GameObject>> {
+    static void Decode(const YAML::Node& node, Ref<GameObject>& out, LoadContext& ctx) {
+        std::string path;
+        FieldCodec<std::string>::Decode(node, path, ctx);
+        ctx.ResolveLater(path, [&out](GameObject& target, LoadContext&) { out = Ref(&target); });
+    }
+};
+
+// A component reference: the object's path; the component is the first of that type.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void Decode(const YAML::Node& node, Ref<T>& out, LoadContext& ctx) {
+        std::string path;
+        FieldCodec<std::string>::Decode(node, path, ctx);
+        ctx.ResolveLater(path, [&out, path](GameObject& target, LoadContext& later) {
+            T* component = target.GetComponent<T>();
+            if (!component) {
+                later.Fail("object '" + path + "' has no " + ComponentRegistry::NameOf<T>());
+            }
+            out = Ref<T>(component);
+        });
+    }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+    static void Decode(const YAML::Node& node, std::vector<V>& out, LoadContext& ctx) {
+        if (!node.IsSequence()) ctx.Fail("expected a list");
+        out.clear();
+        out.resize(node.size());
+        for (size_t i = 0; i < node.size(); ++i) FieldCodec<V>::Decode(node[i], out[i], ctx);
+    }
+};
+
+template <class T>
+class FieldList {
+public:
+    explicit FieldList(ComponentRegistry::Entry& entry) : entry_(entry) {}
+
+    template <class V>
+    FieldList& Add(const std::string& name, V T::*member) {
+        entry_.fields[name] = [member](Component& c, const YAML::Node& node, LoadContext& ctx) {
+            FieldCodec<V>::Decode(node, static_cast<T&>(c).*member, ctx);
+        };
+        return *this;
+    }
+
+private:
+    ComponentRegistry::Entry& entry_;
+};
+
+template <class T>
+concept HasLayoutFields = requires(FieldList<T>& list) { T::Fields(list); };
+
+template <class T>
+void ComponentRegistry::Register(std::string name) {
+    Entry entry{name, [] { return std::make_shared<T>(); }, {}};
+    if constexpr (HasLayoutFields<T>) {
+        FieldList<T> list(entry);
+        T::Fields(list);
+    }
+    Add(typeid(T), std::move(entry));
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Small value types shared by every engine piece.
+
+#include <cmath>
+
+namespace engine {
+
+struct Vector2 {
+    float x = 0, y = 0;
+    friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
+    friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
+    friend Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
+    friend Vector2 operator*(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+    friend bool operator==(Vector2 a, Vector2 b) = default;
+    float Length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vector3 {
+    float x = 0, y = 0, z = 0;
+    Vector3() = default;
+    Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+    Vector3(Vector2 v) : x(v.x), y(v.y) {}
+    Vector2 xy() const { return {x, y}; }
+    friend Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend bool operator==(Vector3 a, Vector3 b) = default;
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
+};
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(Color, Color) = default;
+    Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+    static Color White() { return {1, 1, 1, 1}; }
+    static Color Black() { return {0, 0, 0, 1}; }
+    static Color Clear() { return {0, 0, 0, 0}; }
+};
+
+// An axis-aligned rectangle; y grows upwards, like the input and canvas coordinates.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+    Vector2 Center() const { return {x + width / 2, y + height / 2}; }
+    friend bool operator==(Rect, Rect) = default;
+};
+
+inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
+}
+inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+}  // namespace engine

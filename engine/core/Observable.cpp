@@ -1,0 +1,26 @@
+#include "engine/core/Observable.h"
+
+namespace engine {
+
+bool Subscription::Active() const {
+    if (state_->disposed) return false;
+    if (!state_->owned) return true;
+    auto owner = state_->owner.lock();
+    return owner && !owner->IsDestroyed();
+}
+
+void Subscription::Dispose() { state_->disposed = true; }
+
+Subscription& Subscription::AddTo(SharedOwned& owner) {
+    state_->owned = true;
+    state_->owner = owner.weak_from_this();
+    return *this;
+}
+
+Observable<> TimerAfter(float seconds) {
+    return Observable<>([seconds](std::function<void()> observer) {
+        Engine::Current().ScheduleAfter(seconds, std::move(observer));
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Event streams for buttons and timers: subscribe, throttle-first, one-shot timers,
+// and subscriptions that end with the component they are added to.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class Subscription {
+public:
+    Subscription() = default;
+    bool Active() const;
+    void Dispose();
+    // Ends the subscription when `owner` is destroyed.
+    Subscription& AddTo(SharedOwned& owner);
+
+private:
+    template <class... A>
+    friend class Observable;
+    struct State {
+        bool disposed = false;
+        bool owned = false;
+        std::weak_ptr<SharedOwned> owner;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+template <class... A>
+class Observable {
+public:
+    using Observer = std::function<void(A...)>;
+    using SubscribeFn = std::function<void(Observer)>;
+
+    explicit Observable(SubscribeFn subscribe) : subscribe_(std::move(subscribe)) {}
+
+    Subscription Subscribe(Observer observer) const {
+        Subscription subscription;
+        auto state = subscription.state_;
+        subscribe_([state, observer = std::move(observer)](A... args) {
+            if (!Alive(*state)) return;
+            observer(args...);
+        });
+        return subscription;
+    }
+
+    // Passes an event only if none was passed during the `seconds` of engine time before it.
+    Observable ThrottleFirst(float seconds) const {
+        auto source = subscribe_;
+        return Observable([source, seconds](Observer observer) {
+            auto lastTaken = std::make_shared<double>(-1e300);
+            source([observer, lastTaken, seconds](A... args) {
+                double now = Engine::Current().GetTime().time;
+                if (now - *lastTaken < seconds - 1e-9) return;
+                *lastTaken = now;
+                observer(args...);
+            });
+        });
+    }
+
+private:
+    static bool Alive(const Subscription::State& state) {
+        if (state.disposed) return false;
+        if (!state.owned) return true;
+        auto owner = state.owner.lock();
+        return owner && !owner->IsDestroyed();
+    }
+    SubscribeFn subscribe_;
+};
+
+// A source that components raise (a button's clicks).
+template <class... A>
+class Subject {
+public:
+    void OnNext(A... args) {
+        // Observers added while raising see the next event.
+        auto current = observers_;
+        for (auto& observer : current) observer(args...);
+    }
+    Observable<A...> AsObservable() {
+        std::weak_ptr<std::vector<std::function<void(A...)>>> list = observersHolder_;
+        return Observable<A...>([list](std::function<void(A...)> observer) {
+            if (auto live = list.lock()) live->push_back(std::move(observer));
+        });
+    }
+
+private:
+    std::shared_ptr<std::vector<std::function<void(A...)>>> observersHolder_ =
+        std::make_shared<std::vector<std::function<void(A...)>>>();
+    std::vector<std::function<void(A...)>>& observers_ = *observersHolder_;
+};
+
+// Fires once after `seconds` of engine time.
+Observable<> TimerAfter(float seconds);
+
+}  // namespace engine

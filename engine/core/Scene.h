@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    explicit Scene(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+
+    // Adds a root; a detached subtree becomes part of the scene and wakes up.
+    void AddRoot(std::shared_ptr<GameObject> root);
+    const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+    // An active object by name anywhere in the scene, or by a path from a root ("A/B").
+    GameObject* Find(std::string_view nameOrPath) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void RemoveRoot(GameObject* root);
+
+    std::string name_;
+    std::vector<std::shared_ptr<GameObject>> roots_;
+};
+
+}  // namespace engine
