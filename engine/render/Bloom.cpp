@@ -1,0 +1,143 @@
+#include "engine/render/Bloom.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace engine::render {
+
+Bloom::Bloom(SDL_Renderer* renderer, BloomSettings settings)
+    : settings_(settings), renderer_(renderer) {
+    if (renderer_ == nullptr) throw std::invalid_argument("Bloom: no renderer");
+    if (settings_.downscale < 1 || settings_.blurRadius < 0 || settings_.blurPasses < 0) {
+        throw std::invalid_argument(
+            "Bloom: downscale must be at least 1, blur radius and passes not negative");
+    }
+}
+
+Bloom::~Bloom() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+}
+
+void Bloom::Apply(Painter& painter) {
+    if (!(intensity > 0)) return;
+    if (painter.Renderer() != renderer_) {
+        throw std::invalid_argument("Bloom: painter draws with another renderer");
+    }
+    const Size canvas = painter.CanvasSize();
+    const int ds = settings_.downscale;
+    const int width = (canvas.w + ds - 1) / ds;
+    const int height = (canvas.h + ds - 1) / ds;
+
+    frame_.resize(static_cast<size_t>(canvas.w) * canvas.h);
+    // With the viewport on the canvas, a null rectangle reads exactly the canvas.
+    if (SDL_RenderReadPixels(painter.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, frame_.data(),
+                             canvas.w * 4) != 0) {
+        throw std::runtime_error(std::string("Bloom: SDL_RenderReadPixels failed: ") +
+                                 SDL_GetError());
+    }
+    Extract(canvas);
+    Blur(width, height);
+    Composite(painter, width, height);
+}
+
+// Averages each block and keeps only what lies above the threshold, scaled so that a colour
+// keeps its hue while it glows.
+void Bloom::Extract(Size canvas) {
+    const int ds = settings_.downscale;
+    const int width = (canvas.w + ds - 1) / ds;
+    const int height = (canvas.h + ds - 1) / ds;
+    glow_.assign(static_cast<size_t>(width) * height * 3, 0.0f);
+    for (int y = 0; y < canvas.h; ++y) {
+        const Uint32* row = &frame_[static_cast<size_t>(y) * canvas.w];
+        float* out = &glow_[static_cast<size_t>(y / ds) * width * 3];
+        for (int x = 0; x < canvas.w; ++x) {
+            const Uint32 p = row[x];
+            float* cell = out + (x / ds) * 3;
+            cell[0] += static_cast<float>((p >> 16) & 0xFF);
+            cell[1] += static_cast<float>((p >> 8) & 0xFF);
+            cell[2] += static_cast<float>(p & 0xFF);
+        }
+    }
+    const float threshold = settings_.threshold;
+    for (int y = 0; y < height; ++y) {
+        const int rows = std::min(ds, canvas.h - y * ds);
+        for (int x = 0; x < width; ++x) {
+            const int cols = std::min(ds, canvas.w - x * ds);
+            float* cell = &glow_[(static_cast<size_t>(y) * width + x) * 3];
+            const float scale = 1.0f / (255.0f * static_cast<float>(rows * cols));
+            const float r = cell[0] * scale;
+            const float g = cell[1] * scale;
+            const float b = cell[2] * scale;
+            const float brightness = std::max({r, g, b});
+            const float keep =
+                brightness > threshold ? (brightness - threshold) / brightness : 0.0f;
+            cell[0] = r * keep;
+            cell[1] = g * keep;
+            cell[2] = b * keep;
+        }
+    }
+}
+
+void Bloom::Blur(int width, int height) {
+    const int radius = settings_.blurRadius;
+    if (radius == 0) return;
+    scratch_.resize(glow_.size());
+    const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+    // One box pass along a line of `count` cells `stride` floats apart, edges clamped.
+    auto pass = [&](const float* in, float* out, int count, int stride) {
+        for (int c = 0; c < 3; ++c) {
+            float sum = 0;
+            for (int i = -radius; i <= radius; ++i) {
+                sum += in[std::clamp(i, 0, count - 1) * stride + c];
+            }
+            for (int i = 0; i < count; ++i) {
+                out[i * stride + c] = sum * norm;
+                sum += in[std::min(i + radius + 1, count - 1) * stride + c] -
+                       in[std::max(i - radius, 0) * stride + c];
+            }
+        }
+    };
+    for (int n = 0; n < settings_.blurPasses; ++n) {
+        for (int y = 0; y < height; ++y) {
+            const size_t start = static_cast<size_t>(y) * width * 3;
+            pass(&glow_[start], &scratch_[start], width, 3);
+        }
+        for (int x = 0; x < width; ++x) {
+            pass(&scratch_[static_cast<size_t>(x) * 3], &glow_[static_cast<size_t>(x) * 3], height,
+                 width * 3);
+        }
+    }
+}
+
+void Bloom::Composite(Painter& painter, int width, int height) {
+    SDL_Renderer* renderer = renderer_;
+    if (texture_ == nullptr || textureSize_ != Size{width, height}) {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (texture_ == nullptr) {
+            throw std::runtime_error(std::string("Bloom: SDL_CreateTexture failed: ") +
+                                     SDL_GetError());
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+        textureSize_ = {width, height};
+    }
+    packed_.resize(static_cast<size_t>(width) * height);
+    const float gain = intensity * 255.0f;
+    for (size_t i = 0; i < packed_.size(); ++i) {
+        auto channel = [&](int c) {
+            return static_cast<Uint32>(std::min(255.0f, glow_[i * 3 + c] * gain + 0.5f));
+        };
+        packed_[i] = 0xFF000000u | (channel(0) << 16) | (channel(1) << 8) | channel(2);
+    }
+    SDL_UpdateTexture(texture_, nullptr, packed_.data(), width * 4);
+    const Size canvas = painter.CanvasSize();
+    const SDL_Rect all{0, 0, canvas.w, canvas.h};
+    if (SDL_RenderCopy(renderer, texture_, nullptr, &all) != 0) {
+        throw std::runtime_error(std::string("Bloom: SDL_RenderCopy failed: ") + SDL_GetError());
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,141 @@
+#include "engine/render/Display.h"
+
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace engine::render {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error("Display: " + what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+std::unique_ptr<Display> Display::CreateHeadless(Size canvas) {
+    if (canvas.w <= 0 || canvas.h <= 0) {
+        throw std::invalid_argument("Display: headless canvas size must be positive");
+    }
+    std::unique_ptr<Display> display(new Display());
+    display->aspect_ = canvas;
+    display->surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, canvas.w, canvas.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (display->surface_ == nullptr) Fail("SDL_CreateRGBSurfaceWithFormat");
+    display->renderer_ = SDL_CreateSoftwareRenderer(display->surface_);
+    if (display->renderer_ == nullptr) Fail("SDL_CreateSoftwareRenderer");
+    display->UpdateLayout();
+    return display;
+}
+
+std::unique_ptr<Display> Display::CreateWindowed(const WindowOptions& options) {
+    if (options.size.w <= 0 || options.size.h <= 0) {
+        throw std::invalid_argument("Display: window size must be positive");
+    }
+    std::unique_ptr<Display> display(new Display());
+    display->aspect_ = options.size;
+    if (!options.videoDriver.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("SDL_InitSubSystem(video)");
+    display->ownsVideo_ = true;
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    engine::Log::Info("Display: video driver " + driver);
+    if (options.videoDriver.empty() && (driver == "offscreen" || driver == "dummy")) {
+        engine::Log::Error("Display: no display found, the window is invisible (driver " +
+                           driver + "); name a driver or use headless mode");
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    display->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.size.w, options.size.h, flags);
+    if (display->window_ == nullptr) Fail("SDL_CreateWindow");
+    display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
+    if (display->renderer_ == nullptr) Fail("SDL_CreateRenderer");
+    display->UpdateLayout();
+    return display;
+}
+
+Display::~Display() {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Display::UpdateLayout() {
+    Size output;
+    if (SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0) {
+        Fail("SDL_GetRendererOutputSize");
+    }
+    Size window = output;
+    if (window_ != nullptr) SDL_GetWindowSize(window_, &window.w, &window.h);
+    if (output.w <= 0 || output.h <= 0 || window.w <= 0 || window.h <= 0) {
+        return;  // minimised: keep the last layout
+    }
+    layout_ = Letterbox::Fit(window, output, aspect_);
+}
+
+bool Display::HandleEvent(const SDL_Event& event) {
+    if (window_ == nullptr) return false;
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_) &&
+        (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        UpdateLayout();
+        return true;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+        ToggleFullscreen();
+        return true;
+    }
+    return false;
+}
+
+bool Display::IsFullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Display::ToggleFullscreen() {
+    if (window_ == nullptr) return;
+    const Uint32 mode = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, mode) != 0) {
+        engine::Log::Error(std::string("Display: full-screen toggle failed: ") + SDL_GetError());
+    }
+    UpdateLayout();
+}
+
+void Display::BeginFrame(Color background) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (SDL_RenderSetViewport(renderer_, &layout_.CanvasRect()) != 0) {
+        Fail("SDL_RenderSetViewport");
+    }
+    GetPainter().Clear(background);
+}
+
+void Display::SaveScreenshot(const std::string& path) const {
+    const Size size = CanvasSize();
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot == nullptr) Fail("screenshot '" + path + "': SDL_CreateRGBSurfaceWithFormat");
+    // Reads the viewport, which is the canvas without its bars.
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                             shot->pitch) != 0) {
+        SDL_FreeSurface(shot);
+        Fail("screenshot '" + path + "': SDL_RenderReadPixels");
+    }
+    const int saved = IMG_SavePNG(shot, path.c_str());
+    SDL_FreeSurface(shot);
+    if (saved != 0) Fail("screenshot '" + path + "': IMG_SavePNG");
+}
+
+void Display::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,68 @@
+#pragma once
+// Where frames are drawn: a real SDL window (resizable, F11 for desktop full-screen,
+// HiDPI-aware, letterboxed to the canvas aspect) or a headless memory surface drawn by SDL's
+// software renderer, which needs no display. The same Painter calls work on both.
+//
+// Per frame: BeginFrame, draw through GetPainter(), optionally SaveScreenshot, then Present.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Letterbox.h"
+#include "engine/render/Painter.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine::render {
+
+struct WindowOptions {
+    std::string title = "Omikuji Shrine";
+    Size size{540, 960};  // window points; also the canvas aspect
+    bool fullscreen = false;
+    // SDL video driver ("x11", "wayland", "offscreen"...). Empty: SDL_VIDEODRIVER or SDL's own
+    // pick. Tests name one; with no display SDL would silently pick an invisible one.
+    std::string videoDriver;
+};
+
+class Display {
+public:
+    static std::unique_ptr<Display> CreateHeadless(Size canvas = {540, 960});
+    static std::unique_ptr<Display> CreateWindowed(const WindowOptions& options);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    bool IsHeadless() const { return window_ == nullptr; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+    SDL_Window* Window() const { return window_; }
+
+    // Handles resize and the F11 toggle; returns true when the event was the display's own.
+    bool HandleEvent(const SDL_Event& event);
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+
+    const Letterbox& Layout() const { return layout_; }
+    Size CanvasSize() const { return layout_.CanvasSize(); }
+    Vec2 WindowToCanvas(float x, float y) const { return layout_.WindowToCanvas(x, y); }
+
+    // Clears the output (bars black), points drawing at the canvas and clears it.
+    void BeginFrame(Color background = {0, 0, 0, 1});
+    Painter GetPainter() const { return Painter(renderer_, CanvasSize()); }
+    // Writes the canvas as drawn so far as a PNG; call before Present. Throws on failure.
+    void SaveScreenshot(const std::string& path) const;
+    void Present();
+
+private:
+    Display() = default;
+    void UpdateLayout();
+
+    Size aspect_{540, 960};
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Renderer* renderer_ = nullptr;
+    bool ownsVideo_ = false;
+    Letterbox layout_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,78 @@
+#include "engine/render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace engine::render {
+
+namespace {
+
+void Check(int result, const char* what) {
+    if (result != 0) {
+        throw std::runtime_error(std::string("Painter: ") + what + " failed: " + SDL_GetError());
+    }
+}
+
+}  // namespace
+
+Uint8 Painter::ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+void Painter::Clear(Color color) {
+    Check(SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+                                 ToByte(color.a)),
+          "SDL_SetRenderDrawColor");
+    // RenderClear ignores the viewport; a filled rectangle keeps the bars black.
+    Check(SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE), "SDL_SetRenderDrawBlendMode");
+    const SDL_Rect all{0, 0, canvas_.w, canvas_.h};
+    Check(SDL_RenderFillRect(renderer_, &all), "SDL_RenderFillRect");
+}
+
+void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees) {
+    // Geometry rather than SDL_RenderFillRect, because the spinner and particles need rotation.
+    const float cx = rect.x + rect.w / 2;
+    const float cy = static_cast<float>(canvas_.h) - (rect.y + rect.h / 2);
+    const float radians = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const SDL_Color sdlColor{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        const float lx = corners[i][0] * rect.w / 2;
+        const float ly = corners[i][1] * rect.h / 2;
+        // Counter-clockwise on screen, with the screen's y pointing down.
+        vertices[i].position = {cx + lx * c - ly * s, cy - (lx * s + ly * c)};
+        vertices[i].color = sdlColor;
+        vertices[i].tex_coord = {0, 0};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    Check(SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND), "SDL_SetRenderDrawBlendMode");
+    Check(SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6), "SDL_RenderGeometry");
+}
+
+void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawParams& params) {
+    if (texture == nullptr) {
+        throw std::invalid_argument("Painter::DrawTexture: no texture");
+    }
+    const SDL_FRect dst{rect.x, static_cast<float>(canvas_.h) - (rect.y + rect.h), rect.w, rect.h};
+    const SDL_FPoint pivot{params.pivot.x * rect.w, (1 - params.pivot.y) * rect.h};
+    int flip = SDL_FLIP_NONE;
+    if (params.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (params.flipY) flip |= SDL_FLIP_VERTICAL;
+    Check(SDL_SetTextureColorMod(texture, ToByte(params.tint.r), ToByte(params.tint.g),
+                                 ToByte(params.tint.b)),
+          "SDL_SetTextureColorMod");
+    Check(SDL_SetTextureAlphaMod(texture, ToByte(params.tint.a * params.opacity)),
+          "SDL_SetTextureAlphaMod");
+    // SDL turns clockwise in its y-down space; ours is counter-clockwise with y up.
+    Check(SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -params.rotationDegrees, &pivot,
+                            static_cast<SDL_RendererFlip>(flip)),
+          "SDL_RenderCopyExF");
+}
+
+}  // namespace engine::render

@@ -1,0 +1,56 @@
+#pragma once
+// Helpers for reading back what a headless display drew.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/Display.h"
+
+namespace engine::render::testing {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// Canvas pixel with the origin at the bottom-left, like every drawing call.
+inline Rgba PixelAt(const Display& display, int x, int y) {
+    const Size canvas = display.CanvasSize();
+    Uint32 p = 0;
+    const SDL_Rect one{x, canvas.h - 1 - y, 1, 1};
+    if (SDL_RenderReadPixels(display.Renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &p, 4) != 0) {
+        ADD_FAILURE() << "SDL_RenderReadPixels: " << SDL_GetError();
+    }
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+            static_cast<int>(p & 0xFF), static_cast<int>(p >> 24)};
+}
+
+inline void ExpectNear(const Rgba& got, const Rgba& want, int tolerance, const std::string& where) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << where;
+    EXPECT_NEAR(got.g, want.g, tolerance) << where;
+    EXPECT_NEAR(got.b, want.b, tolerance) << where;
+}
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("shrine-render-") + info->test_suite_name() + "-" +
+                           info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace engine::render::testing

@@ -1,0 +1,114 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Display.h"
+
+namespace engine::render {
+namespace {
+
+using testing::ExpectNear;
+using testing::PixelAt;
+using testing::TempDir;
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+// A white disc touching the edges of a 200x160 picture: its rim is all half-transparent white.
+const char* kDiscSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="160" viewBox="0 0 200 160">)"
+    R"(<ellipse cx="100" cy="80" rx="100" ry="80" fill="#ffffff"/></svg>)";
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = Display::CreateHeadless({200, 200});
+        cache_ = std::make_unique<TextureCache>(display_->Renderer());
+        svg_ = dir_.File("disc.svg");
+        WriteFile(svg_, kDiscSvg);
+    }
+    TempDir dir_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<TextureCache> cache_;
+    std::string svg_;
+};
+
+TEST_F(TextureCacheTest, SvgEdgesStayTheirOwnColour) {
+    // On a white canvas a white disc must leave no trace; dark rims mean premultiplied alpha
+    // was blended as straight alpha.
+    display_->BeginFrame({1, 1, 1, 1});
+    Painter painter = display_->GetPainter();
+    painter.DrawTexture(cache_->Get(svg_, {200, 160}), {0, 20, 200, 160});
+    int darkest = 255;
+    for (int y = 0; y < 200; y += 2) {
+        for (int x = 0; x < 200; x += 2) {
+            const auto p = PixelAt(*display_, x, y);
+            darkest = std::min({darkest, p.r, p.g, p.b});
+        }
+    }
+    EXPECT_GE(darkest, 253);
+
+    // On black, the centre is white and a corner outside the disc is still black.
+    display_->BeginFrame({0, 0, 0, 1});
+    painter.DrawTexture(cache_->Get(svg_, {200, 160}), {0, 20, 200, 160});
+    ExpectNear(PixelAt(*display_, 100, 100), {255, 255, 255, 255}, 0, "centre");
+    ExpectNear(PixelAt(*display_, 2, 22), {0, 0, 0, 255}, 0, "corner");
+}
+
+TEST_F(TextureCacheTest, ReusesRastersWithinARoundingStep) {
+    SDL_Texture* first = cache_->Get(svg_, {100, 80});
+    EXPECT_EQ(cache_->Get(svg_, {100, 80}), first);
+    EXPECT_EQ(cache_->Get(svg_, {103, 79}), first) << "a few pixels of animation share a raster";
+    EXPECT_EQ(cache_->LoadCount(), 1);
+
+    SDL_Texture* bigger = cache_->Get(svg_, {200, 160});
+    EXPECT_NE(bigger, first);
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(bigger, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 208);  // rounded up to the step
+    EXPECT_EQ(h, 160);
+    EXPECT_EQ(cache_->LoadCount(), 2);
+}
+
+TEST_F(TextureCacheTest, NaturalSizes) {
+    EXPECT_EQ(cache_->NaturalSize(svg_), (Size{200, 160}));
+
+    const std::string viewBoxOnly = dir_.File("box.svg");
+    WriteFile(viewBoxOnly,
+              R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 40"><rect width="30" )"
+              R"(height="40"/></svg>)");
+    EXPECT_EQ(cache_->NaturalSize(viewBoxOnly), (Size{30, 40}));
+
+    const std::string png = dir_.File("dot.png");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 7, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
+    SDL_FreeSurface(surface);
+    EXPECT_EQ(cache_->NaturalSize(png), (Size{7, 3}));
+    // A PNG is one texture whatever size it is drawn at.
+    EXPECT_EQ(cache_->Get(png, {70, 30}), cache_->Get(png, {7, 3}));
+}
+
+TEST_F(TextureCacheTest, UnreadableFilesNameThePath) {
+    const std::string broken = dir_.File("broken.svg");
+    WriteFile(broken, "<svg this is not xml");
+    for (const std::string& path :
+         {dir_.File("missing.svg"), dir_.File("missing.png"), broken}) {
+        try {
+            cache_->Get(path, {10, 10});
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine::render
