@@ -1,0 +1,47 @@
+#include "engine/text/FontFace.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+[[noreturn]] void Fail(const std::string& pattern, const char* what) {
+    throw std::runtime_error("Text: fontconfig lookup of '" + pattern + "' failed: " + what);
+}
+
+}  // namespace
+
+FontFace FindFontFace(const std::string& pattern) {
+    if (!FcInit()) {
+        Fail(pattern, "fontconfig could not load its configuration");
+    }
+    PatternPtr query(FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str())));
+    if (!query) {
+        Fail(pattern, "not a fontconfig pattern");
+    }
+    FcConfigSubstitute(nullptr, query.get(), FcMatchPattern);
+    FcDefaultSubstitute(query.get());
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, query.get(), &result));
+    FcChar8* file = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
+        Fail(pattern, "no font installed matches");
+    }
+    FontFace face;
+    face.path = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &face.index);
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+    face.bold = weight >= FC_WEIGHT_BOLD;
+    return face;
+}
+
+}  // namespace engine
