@@ -13,6 +13,17 @@ struct PatternDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
+struct ConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
+// Our own configuration rather than fontconfig's global one, so it is released at exit
+// instead of staying behind as a leak in every sanitizer run.
+FcConfig* Config() {
+    static std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+    return config.get();
+}
+
 [[noreturn]] void Fail(const std::string& pattern, const char* what) {
     throw std::runtime_error("Text: fontconfig lookup of '" + pattern + "' failed: " + what);
 }
@@ -20,17 +31,18 @@ using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 }  // namespace
 
 FontFace FindFontFace(const std::string& pattern) {
-    if (!FcInit()) {
+    FcConfig* config = Config();
+    if (!config) {
         Fail(pattern, "fontconfig could not load its configuration");
     }
     PatternPtr query(FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str())));
     if (!query) {
         Fail(pattern, "not a fontconfig pattern");
     }
-    FcConfigSubstitute(nullptr, query.get(), FcMatchPattern);
+    FcConfigSubstitute(config, query.get(), FcMatchPattern);
     FcDefaultSubstitute(query.get());
     FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, query.get(), &result));
+    PatternPtr match(FcFontMatch(config, query.get(), &result));
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
         Fail(pattern, "no font installed matches");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct KinsokuCase {
     std::string text;
     std::vector<std::string> lines;  // at four full-width characters per line
 };
+
+void PrintTo(const KinsokuCase& c, std::ostream* os) { *os << c.text; }
 
 class KinsokuWrapping : public testing::TestWithParam<KinsokuCase> {};
 
