@@ -20,9 +20,8 @@ struct WavBuffer {
 
 bool HasWavExtension(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
-        return static_cast<char>(std::tolower(c));
-    });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".wav";
 }
 
@@ -30,7 +29,9 @@ bool HasWavExtension(const std::filesystem::path& path) {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels,
                      std::vector<std::int16_t> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels),
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(channels),
       samples_(std::move(samples)) {
     if (sampleRate_ <= 0 || channels_ <= 0) {
         throw std::invalid_argument("audio clip '" + name_ + "': bad format (" +
@@ -47,8 +48,8 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     }
     // Same rate and channels, only the sample format changes to 16-bit.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                          spec.channels, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
+                          spec.freq) < 0) {
         throw std::runtime_error("audio clip " + path.string() + ": " + SDL_GetError());
     }
     std::vector<Uint8> bytes(static_cast<std::size_t>(wav.length) *
@@ -80,7 +81,8 @@ std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::files
     }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : it) {
-        if (entry.is_regular_file() && HasWavExtension(entry.path())) files.push_back(entry.path());
+        if (entry.is_regular_file() && HasWavExtension(entry.path()))
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {

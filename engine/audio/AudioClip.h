@@ -12,7 +12,7 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
     // Reads a WAV file; the clip is named after the file stem. Throws std::runtime_error
@@ -26,7 +26,7 @@ public:
     std::size_t FrameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
     double Duration() const { return static_cast<double>(FrameCount()) / sampleRate_; }
 
-private:
+  private:
     std::string name_;
     int sampleRate_;
     int channels_;

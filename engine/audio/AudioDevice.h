@@ -22,13 +22,13 @@ using VoiceId = std::uint64_t;
 using EngineClock = std::function<double()>;
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
 
     // source names the owner, for grouping and for the recording. volume is 0..1.
     // Returns 0 when the voice could not be started (the reason is logged).
-    virtual VoiceId Start(std::string_view source, std::shared_ptr<const AudioClip> clip,
-                          bool loop, float volume) = 0;
+    virtual VoiceId Start(std::string_view source, std::shared_ptr<const AudioClip> clip, bool loop,
+                          float volume) = 0;
     // Each of these ignores a voice that has ended or was never started.
     virtual void Pause(VoiceId voice) = 0;
     virtual void Resume(VoiceId voice) = 0;

@@ -9,12 +9,15 @@ namespace engine {
 AudioSource::AudioSource(AudioDevice& device, std::string name)
     : device_(device), name_(std::move(name)) {}
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+    Stop();
+}
 
 void AudioSource::SetVolume(float volume) {
     // The negated test also maps NaN to silence.
     volume_ = !(volume > 0.0f) ? 0.0f : std::min(volume, 1.0f);
-    for (VoiceId voice : Voices()) device_.SetVolume(voice, volume_);
+    for (VoiceId voice : Voices())
+        device_.SetVolume(voice, volume_);
 }
 
 void AudioSource::Play() {
@@ -38,15 +41,18 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip) {
 }
 
 void AudioSource::Pause() {
-    for (VoiceId voice : Voices()) device_.Pause(voice);
+    for (VoiceId voice : Voices())
+        device_.Pause(voice);
 }
 
 void AudioSource::UnPause() {
-    for (VoiceId voice : Voices()) device_.Resume(voice);
+    for (VoiceId voice : Voices())
+        device_.Resume(voice);
 }
 
 void AudioSource::Stop() {
-    for (VoiceId voice : Voices()) device_.Stop(voice);
+    for (VoiceId voice : Voices())
+        device_.Stop(voice);
     main_ = 0;
     oneShots_.clear();
 }
@@ -58,11 +64,14 @@ bool AudioSource::IsPlaying() const {
     });
 }
 
-double AudioSource::Time() const { return device_.Position(main_); }
+double AudioSource::Time() const {
+    return device_.Position(main_);
+}
 
 std::vector<VoiceId> AudioSource::Voices() const {
     std::vector<VoiceId> voices = oneShots_;
-    if (main_ != 0) voices.push_back(main_);
+    if (main_ != 0)
+        voices.push_back(main_);
     return voices;
 }
 

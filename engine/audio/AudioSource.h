@@ -12,7 +12,7 @@
 namespace engine {
 
 class AudioSource {
-public:
+  public:
     // name identifies the source in the device's grouping and recordings ("BGM", "SE").
     AudioSource(AudioDevice& device, std::string name);
     ~AudioSource();
@@ -46,7 +46,7 @@ public:
     // Seconds into the source's clip; 0 once it has ended or was stopped.
     double Time() const;
 
-private:
+  private:
     std::vector<VoiceId> Voices() const;
     void ForgetEnded();
 

@@ -22,8 +22,10 @@ int MixerVolume(float volume) {
 }  // namespace
 
 MixerAudioDevice::MixerAudioDevice(EngineClock clock) : clock_(std::move(clock)) {
-    if (!clock_) throw std::invalid_argument("MixerAudioDevice needs an engine clock");
-    if (deviceOpen) throw std::logic_error("a MixerAudioDevice is already open");
+    if (!clock_)
+        throw std::invalid_argument("MixerAudioDevice needs an engine clock");
+    if (deviceOpen)
+        throw std::logic_error("a MixerAudioDevice is already open");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw std::runtime_error(std::string("SDL audio init failed: ") + SDL_GetError());
     }
@@ -39,7 +41,8 @@ MixerAudioDevice::MixerAudioDevice(EngineClock clock) : clock_(std::move(clock))
 
 MixerAudioDevice::~MixerAudioDevice() {
     Mix_HaltChannel(-1);
-    for (auto& [key, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
+    for (auto& [key, chunk] : chunks_)
+        Mix_FreeChunk(chunk.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
@@ -47,9 +50,11 @@ MixerAudioDevice::~MixerAudioDevice() {
 
 VoiceId MixerAudioDevice::Start(std::string_view source, std::shared_ptr<const AudioClip> clip,
                                 bool loop, float volume) {
-    if (!clip) return 0;
+    if (!clip)
+        return 0;
     Mix_Chunk* chunk = ChunkFor(clip);
-    if (chunk == nullptr) return 0;
+    if (chunk == nullptr)
+        return 0;
     int channel = PlayOnFreeChannel(chunk, loop);
     if (channel < 0) {
         Log::Error("audio: no free channel for '" + clip->Name() + "' on " + std::string(source) +
@@ -66,28 +71,34 @@ VoiceId MixerAudioDevice::Start(std::string_view source, std::shared_ptr<const A
 
 void MixerAudioDevice::Pause(VoiceId voice) {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || !IsSounding(voice) || it->second.clock.Paused()) return;
+    if (it == voices_.end() || !IsSounding(voice) || it->second.clock.Paused())
+        return;
     Mix_Pause(it->second.channel);
     it->second.clock.Pause(clock_());
 }
 
 void MixerAudioDevice::Resume(VoiceId voice) {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || !IsSounding(voice) || !it->second.clock.Paused()) return;
+    if (it == voices_.end() || !IsSounding(voice) || !it->second.clock.Paused())
+        return;
     Mix_Resume(it->second.channel);
     it->second.clock.Resume(clock_());
 }
 
 void MixerAudioDevice::Stop(VoiceId voice) {
-    if (IsSounding(voice)) Mix_HaltChannel(voices_.at(voice).channel);
+    if (IsSounding(voice))
+        Mix_HaltChannel(voices_.at(voice).channel);
     voices_.erase(voice);
 }
 
 void MixerAudioDevice::SetVolume(VoiceId voice, float volume) {
-    if (const Voice* v = Find(voice)) Mix_Volume(v->channel, MixerVolume(volume));
+    if (const Voice* v = Find(voice))
+        Mix_Volume(v->channel, MixerVolume(volume));
 }
 
-bool MixerAudioDevice::IsSounding(VoiceId voice) const { return Find(voice) != nullptr; }
+bool MixerAudioDevice::IsSounding(VoiceId voice) const {
+    return Find(voice) != nullptr;
+}
 
 bool MixerAudioDevice::IsPaused(VoiceId voice) const {
     const Voice* v = Find(voice);
@@ -100,8 +111,10 @@ double MixerAudioDevice::Position(VoiceId voice) const {
 }
 
 Mix_Chunk* MixerAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
-    if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
-    if (clip->Samples().empty()) return nullptr;
+    if (auto it = chunks_.find(clip.get()); it != chunks_.end())
+        return it->second.chunk;
+    if (clip->Samples().empty())
+        return nullptr;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()),
                           clip->SampleRate(), deviceFormat_, static_cast<Uint8>(deviceChannels_),
@@ -110,7 +123,8 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& cl
         return nullptr;
     }
     const int bytes = static_cast<int>(clip->Samples().size() * sizeof(std::int16_t));
-    Chunk entry{clip, std::vector<Uint8>(static_cast<std::size_t>(bytes * std::max(cvt.len_mult, 1))),
+    Chunk entry{clip,
+                std::vector<Uint8>(static_cast<std::size_t>(bytes * std::max(cvt.len_mult, 1))),
                 nullptr};
     std::memcpy(entry.data.data(), clip->Samples().data(), static_cast<std::size_t>(bytes));
     cvt.buf = entry.data.data();
@@ -141,9 +155,9 @@ int MixerAudioDevice::PlayOnFreeChannel(Mix_Chunk* chunk, bool loop) {
 
 const MixerAudioDevice::Voice* MixerAudioDevice::Find(VoiceId voice) const {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || Mix_Playing(it->second.channel) == 0) return nullptr;
+    if (it == voices_.end() || Mix_Playing(it->second.channel) == 0)
+        return nullptr;
     return &it->second;
 }
 
 }  // namespace engine
-

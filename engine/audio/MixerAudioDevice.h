@@ -18,7 +18,7 @@
 namespace engine {
 
 class MixerAudioDevice final : public AudioDevice {
-public:
+  public:
     static constexpr int kInitialChannels = 32;
     static constexpr int kMaxChannels = 256;
 
@@ -40,7 +40,7 @@ public:
 
     int ChannelCount() const { return channels_; }
 
-private:
+  private:
     struct Chunk {
         std::shared_ptr<const AudioClip> clip;  // keeps the cache key's address alive
         std::vector<Uint8> data;                // owned here; the mixer chunk only points at it

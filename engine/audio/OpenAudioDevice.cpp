@@ -14,8 +14,8 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(AudioBackend backend, EngineClock c
         try {
             return std::make_unique<MixerAudioDevice>(clock);
         } catch (const std::runtime_error& e) {
-            Log::Error(std::string("audio: sound device unavailable, running silent (") +
-                       e.what() + ")");
+            Log::Error(std::string("audio: sound device unavailable, running silent (") + e.what() +
+                       ")");
         }
     }
     return std::make_unique<RecordingAudioDevice>(std::move(clock));

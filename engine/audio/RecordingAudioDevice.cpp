@@ -6,13 +6,14 @@
 namespace engine {
 
 RecordingAudioDevice::RecordingAudioDevice(EngineClock clock) : clock_(std::move(clock)) {
-    if (!clock_) throw std::invalid_argument("RecordingAudioDevice needs an engine clock");
+    if (!clock_)
+        throw std::invalid_argument("RecordingAudioDevice needs an engine clock");
 }
 
-VoiceId RecordingAudioDevice::Start(std::string_view source,
-                                    std::shared_ptr<const AudioClip> clip, bool loop,
-                                    float volume) {
-    if (!clip) return 0;
+VoiceId RecordingAudioDevice::Start(std::string_view source, std::shared_ptr<const AudioClip> clip,
+                                    bool loop, float volume) {
+    if (!clip)
+        return 0;
     // Ended voices are forgotten here so long headless runs do not pile them up.
     double now = clock_();
     std::erase_if(voices_, [&](const auto& entry) { return Ended(entry.second, now); });
@@ -25,33 +26,39 @@ VoiceId RecordingAudioDevice::Start(std::string_view source,
 
 void RecordingAudioDevice::Pause(VoiceId voice) {
     Voice* v = Find(voice);
-    if (v == nullptr || v->clock.Paused()) return;
+    if (v == nullptr || v->clock.Paused())
+        return;
     v->clock.Pause(clock_());
     Record(AudioEventKind::Pause, voice, *v);
 }
 
 void RecordingAudioDevice::Resume(VoiceId voice) {
     Voice* v = Find(voice);
-    if (v == nullptr || !v->clock.Paused()) return;
+    if (v == nullptr || !v->clock.Paused())
+        return;
     v->clock.Resume(clock_());
     Record(AudioEventKind::Resume, voice, *v);
 }
 
 void RecordingAudioDevice::Stop(VoiceId voice) {
     Voice* v = Find(voice);
-    if (v == nullptr) return;
+    if (v == nullptr)
+        return;
     Record(AudioEventKind::Stop, voice, *v);
     voices_.erase(voice);
 }
 
 void RecordingAudioDevice::SetVolume(VoiceId voice, float volume) {
     Voice* v = Find(voice);
-    if (v == nullptr || v->volume == volume) return;
+    if (v == nullptr || v->volume == volume)
+        return;
     v->volume = volume;
     Record(AudioEventKind::Volume, voice, *v);
 }
 
-bool RecordingAudioDevice::IsSounding(VoiceId voice) const { return Find(voice) != nullptr; }
+bool RecordingAudioDevice::IsSounding(VoiceId voice) const {
+    return Find(voice) != nullptr;
+}
 
 bool RecordingAudioDevice::IsPaused(VoiceId voice) const {
     const Voice* v = Find(voice);
@@ -67,7 +74,8 @@ std::vector<RecordedVoice> RecordingAudioDevice::Voices() const {
     std::vector<RecordedVoice> sounding;
     double now = clock_();
     for (const auto& [id, v] : voices_) {
-        if (Ended(v, now)) continue;
+        if (Ended(v, now))
+            continue;
         sounding.push_back({id, v.source, v.clip->Name(), v.volume, v.loop, v.clock.Paused(),
                             v.clock.Position(now, v.clip->Duration(), v.loop)});
     }
@@ -76,7 +84,8 @@ std::vector<RecordedVoice> RecordingAudioDevice::Voices() const {
 
 const RecordingAudioDevice::Voice* RecordingAudioDevice::Find(VoiceId voice) const {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || Ended(it->second, clock_())) return nullptr;
+    if (it == voices_.end() || Ended(it->second, clock_()))
+        return nullptr;
     return &it->second;
 }
 
@@ -89,8 +98,8 @@ bool RecordingAudioDevice::Ended(const Voice& voice, double now) const {
 }
 
 void RecordingAudioDevice::Record(AudioEventKind kind, VoiceId id, const Voice& voice) {
-    events_.push_back({kind, id, voice.source, voice.clip->Name(), clock_(), voice.volume,
-                       voice.loop});
+    events_.push_back(
+        {kind, id, voice.source, voice.clip->Name(), clock_(), voice.volume, voice.loop});
 }
 
 }  // namespace engine

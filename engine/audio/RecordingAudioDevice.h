@@ -37,7 +37,7 @@ struct RecordedVoice {
 };
 
 class RecordingAudioDevice final : public AudioDevice {
-public:
+  public:
     explicit RecordingAudioDevice(EngineClock clock);
 
     VoiceId Start(std::string_view source, std::shared_ptr<const AudioClip> clip, bool loop,
@@ -54,7 +54,7 @@ public:
     void ClearEvents() { events_.clear(); }
     std::vector<RecordedVoice> Voices() const;
 
-private:
+  private:
     struct Voice {
         std::string source;
         std::shared_ptr<const AudioClip> clip;

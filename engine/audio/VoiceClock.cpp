@@ -6,13 +6,15 @@
 namespace engine {
 
 void VoiceClock::Pause(double now) {
-    if (paused_) return;
+    if (paused_)
+        return;
     paused_ = true;
     pausedAt_ = now;
 }
 
 void VoiceClock::Resume(double now) {
-    if (!paused_) return;
+    if (!paused_)
+        return;
     paused_ = false;
     pausedTotal_ += now - pausedAt_;
 }
@@ -24,7 +26,8 @@ double VoiceClock::Elapsed(double now) const {
 
 double VoiceClock::Position(double now, double duration, bool loop) const {
     double elapsed = Elapsed(now);
-    if (duration <= 0.0) return 0.0;
+    if (duration <= 0.0)
+        return 0.0;
     return loop ? std::fmod(elapsed, duration) : std::min(elapsed, duration);
 }
 

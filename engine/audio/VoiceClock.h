@@ -5,7 +5,7 @@
 namespace engine {
 
 class VoiceClock {
-public:
+  public:
     explicit VoiceClock(double startTime) : start_(startTime) {}
 
     void Pause(double now);
@@ -15,7 +15,7 @@ public:
     // Elapsed time mapped into a clip of this duration.
     double Position(double now, double duration, bool loop) const;
 
-private:
+  private:
     double start_;
     double pausedAt_ = 0.0;
     double pausedTotal_ = 0.0;

@@ -16,7 +16,8 @@ Buffer ClapperStrike(double pitch, std::uint64_t seed) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float excite = static_cast<int>(i) < burst ? rng.Noise() : 0.0f;
         float sum = 0.0f;
-        for (int m = 0; m < 3; ++m) sum += weights[m] * modes[m].Process(excite);
+        for (int m = 0; m < 3; ++m)
+            sum += weights[m] * modes[m].Process(excite);
         const double t = static_cast<double>(i) / kSampleRate;
         out[i] = sum * static_cast<float>(std::exp(-t / 0.025));
     }
@@ -30,7 +31,8 @@ Buffer Bell(double frequency, double seconds) {
     const double amps[] = {1.0, 0.5, 0.45, 0.25, 0.15};
     for (int p = 0; p < 5; ++p) {
         const double f = frequency * ratios[p];
-        if (f > kSampleRate * 0.45) continue;
+        if (f > kSampleRate * 0.45)
+            continue;
         for (std::size_t i = 0; i < out.size(); ++i) {
             const double t = static_cast<double>(i) / kSampleRate;
             out[i] += static_cast<float>(amps[p] * std::exp(-t * (4.0 + 3.0 * p)) *

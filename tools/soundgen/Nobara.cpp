@@ -17,10 +17,10 @@ struct Note {
 // D yo scale (D E G A B): a shakuhachi line over koto arpeggios. The last bar leaves
 // room for every note to ring out before the loop comes round.
 const Note kFlute[] = {
-    {0, 1.5, 69},  {1.5, 0.5, 71}, {2, 1, 69},     {3, 1, 67},   {4, 2, 64},   {6, 1, 67},
-    {7, 1, 69},    {8, 1.5, 71},   {9.5, 0.5, 74}, {10, 1, 71},  {11, 1, 69},  {12, 3, 67},
-    {16, 1.5, 74}, {17.5, 0.5, 76}, {18, 1, 74},   {19, 1, 71},  {20, 2, 69},  {22, 1, 71},
-    {23, 1, 67},   {24, 1, 64},    {25, 1, 67},    {26, 1.6, 62},
+    {0, 1.5, 69},  {1.5, 0.5, 71},  {2, 1, 69},     {3, 1, 67},    {4, 2, 64},  {6, 1, 67},
+    {7, 1, 69},    {8, 1.5, 71},    {9.5, 0.5, 74}, {10, 1, 71},   {11, 1, 69}, {12, 3, 67},
+    {16, 1.5, 74}, {17.5, 0.5, 76}, {18, 1, 74},    {19, 1, 71},   {20, 2, 69}, {22, 1, 71},
+    {23, 1, 67},   {24, 1, 64},     {25, 1, 67},    {26, 1.6, 62},
 };
 
 // One chord per bar: bass first, then the arpeggio tones.
@@ -43,7 +43,7 @@ Buffer Nobara() {
             int tone;
             float gain;
         };
-        const Step full[] = {{0, 0, 0.9f}, {0, 2, 0.5f}, {1, 1, 0.45f}, {1.5, 2, 0.4f},
+        const Step full[] = {{0, 0, 0.9f},  {0, 2, 0.5f}, {1, 1, 0.45f},  {1.5, 2, 0.4f},
                              {2, 3, 0.45f}, {3, 2, 0.4f}, {3.5, 1, 0.35f}};
         const Step last[] = {{0, 0, 0.9f}, {0, 2, 0.5f}, {0.5, 3, 0.4f}};
         const bool closing = bar == 7;
@@ -52,7 +52,8 @@ Buffer Nobara() {
         for (int s = 0; s < count; ++s) {
             const int midi = chord[steps[s].tone];
             Buffer note = Koto(MidiToHz(midi), 2.2, seed++);
-            MixInto(out, note, Samples((start + steps[s].beat) * kBeat), 0.3f * steps[s].gain, true);
+            MixInto(out, note, Samples((start + steps[s].beat) * kBeat), 0.3f * steps[s].gain,
+                    true);
         }
     }
     for (const Note& n : kFlute) {

@@ -14,20 +14,25 @@ std::uint64_t Rng::Next() {
     return z ^ (z >> 31);
 }
 
-double Rng::Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::Unit() {
+    return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 int Rng::Between(int lo, int hi) {
     return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
 }
 
-double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 void MixInto(Buffer& out, const Buffer& note, int offset, float gain, bool wrap) {
     const int size = static_cast<int>(out.size());
     for (int i = 0; i < static_cast<int>(note.size()); ++i) {
         int at = offset + i;
         if (at >= size) {
-            if (!wrap) break;
+            if (!wrap)
+                break;
             at %= size;
         }
         out[static_cast<std::size_t>(at)] += gain * note[static_cast<std::size_t>(i)];
@@ -57,7 +62,8 @@ Buffer Koto(double frequency, double ringSeconds, std::uint64_t seed) {
     for (int k = 1; k <= 8; ++k) {
         // A silk string is slightly stiff: upper partials run a little sharp.
         const double f = frequency * k * (1.0 + 0.0007 * k * k);
-        if (f > kSampleRate * 0.45) break;
+        if (f > kSampleRate * 0.45)
+            break;
         const double amp = std::abs(std::sin(std::numbers::pi * k * pluckPosition)) / k;
         const double decay = 1.4 + 0.8 * k;
         const double phase = rng.Unit() * 2.0 * std::numbers::pi;
@@ -77,8 +83,10 @@ Buffer Koto(double frequency, double ringSeconds, std::uint64_t seed) {
     const int releaseStart = static_cast<int>(out.size()) - Samples(release);
     for (int i = 0; i < static_cast<int>(out.size()); ++i) {
         float g = 1.0f;
-        if (i < attack) g = static_cast<float>(i) / attack;
-        if (i > releaseStart) g *= static_cast<float>(out.size() - i) / Samples(release);
+        if (i < attack)
+            g = static_cast<float>(i) / attack;
+        if (i > releaseStart)
+            g *= static_cast<float>(out.size() - i) / Samples(release);
         out[static_cast<std::size_t>(i)] *= g;
     }
     return out;
@@ -96,7 +104,8 @@ Buffer Shakuhachi(double frequency, double seconds, std::uint64_t seed) {
         // Notes are blown in slightly flat and lifted to pitch, then a late, slow vibrato.
         const double bend = 1.0 - 0.025 * std::exp(-t / 0.06);
         const double vibratoDepth = std::clamp((t - 0.35) / 0.5, 0.0, 1.0) * 0.006;
-        const double f = frequency * bend * (1.0 + vibratoDepth * std::sin(2.0 * std::numbers::pi * 5.0 * t));
+        const double f =
+            frequency * bend * (1.0 + vibratoDepth * std::sin(2.0 * std::numbers::pi * 5.0 * t));
         phase += 2.0 * std::numbers::pi * f / kSampleRate;
         double env;
         if (t < attack) {
@@ -106,7 +115,8 @@ Buffer Shakuhachi(double frequency, double seconds, std::uint64_t seed) {
         } else {
             env = 0.85 * (0.5 + 0.5 * std::cos(std::numbers::pi * (t - seconds) / release));
         }
-        const double tone = std::sin(phase) + 0.22 * std::sin(2.0 * phase) + 0.07 * std::sin(3.0 * phase);
+        const double tone =
+            std::sin(phase) + 0.22 * std::sin(2.0 * phase) + 0.07 * std::sin(3.0 * phase);
         out[i] = static_cast<float>(env * (tone + 0.6 * breath.Process(rng.Noise())));
     }
     return out;
@@ -126,25 +136,31 @@ void LoopingReverb(Buffer& buffer, float wet) {
     };
     std::vector<Comb> combs;
     for (double ms : {29.7, 37.1, 41.1, 43.7}) {
-        combs.push_back({std::vector<float>(static_cast<std::size_t>(Samples(ms / 1000.0))), 0, 0.78f});
+        combs.push_back(
+            {std::vector<float>(static_cast<std::size_t>(Samples(ms / 1000.0))), 0, 0.78f});
     }
     Buffer wetOut(buffer.size());
     // First pass only warms the delay lines with the end of the piece.
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < buffer.size(); ++i) {
             float sum = 0.0f;
-            for (Comb& comb : combs) sum += comb.Process(buffer[i]);
-            if (pass == 1) wetOut[i] = sum * 0.25f;
+            for (Comb& comb : combs)
+                sum += comb.Process(buffer[i]);
+            if (pass == 1)
+                wetOut[i] = sum * 0.25f;
         }
     }
-    for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] += wet * wetOut[i];
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] += wet * wetOut[i];
 }
 
 void Master(Buffer& buffer, float peak, double fadeIn, double fadeOut) {
     float loudest = 0.0f;
-    for (float s : buffer) loudest = std::max(loudest, std::abs(s));
+    for (float s : buffer)
+        loudest = std::max(loudest, std::abs(s));
     if (loudest > 0.0f) {
-        for (float& s : buffer) s *= peak / loudest;
+        for (float& s : buffer)
+            s *= peak / loudest;
     }
     const int in = std::min(Samples(fadeIn), static_cast<int>(buffer.size()));
     const int out = std::min(Samples(fadeOut), static_cast<int>(buffer.size()));

@@ -11,7 +11,7 @@ inline constexpr int kSampleRate = 22050;
 using Buffer = std::vector<float>;
 
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t Next();
     // Uniform in [0, 1).
@@ -21,11 +21,13 @@ public:
     // Uniform in [-1, 1).
     float Noise() { return static_cast<float>(Unit() * 2.0 - 1.0); }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
-inline int Samples(double seconds) { return static_cast<int>(seconds * kSampleRate + 0.5); }
+inline int Samples(double seconds) {
+    return static_cast<int>(seconds * kSampleRate + 0.5);
+}
 double MidiToHz(double note);
 
 // Adds note into out at offset; with wrap, what runs past the end continues at the
@@ -34,11 +36,11 @@ void MixInto(Buffer& out, const Buffer& note, int offset, float gain, bool wrap)
 
 // Two-pole resonator (band-pass) used for the wooden and breath colours.
 class Resonator {
-public:
+  public:
     Resonator(double frequency, double q);
     float Process(float x);
 
-private:
+  private:
     double b0_, a1_, a2_;
     double y1_ = 0.0, y2_ = 0.0;
 };

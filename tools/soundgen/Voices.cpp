@@ -42,11 +42,16 @@ struct Onset {
 };
 Onset OnsetOf(Consonant c) {
     switch (c) {
-        case Consonant::K: return {0.018, 2400, 2.0, 0.6f};
-        case Consonant::T: return {0.014, 3800, 2.0, 0.5f};
-        case Consonant::S: return {0.075, 5200, 3.0, 0.35f};
-        case Consonant::H: return {0.045, 1600, 1.2, 0.3f};
-        default: return {0.0, 1000, 1.0, 0.0f};
+        case Consonant::K:
+            return {0.018, 2400, 2.0, 0.6f};
+        case Consonant::T:
+            return {0.014, 3800, 2.0, 0.5f};
+        case Consonant::S:
+            return {0.075, 5200, 3.0, 0.35f};
+        case Consonant::H:
+            return {0.045, 1600, 1.2, 0.3f};
+        default:
+            return {0.0, 1000, 1.0, 0.0f};
     }
 }
 
@@ -88,20 +93,22 @@ Buffer Sing(const std::vector<Syllable>& syllables, double basePitch, std::uint6
     std::size_t current = 0;
     double vowelTime = 0.0;
     for (int i = 0; i < static_cast<int>(out.size()); ++i) {
-        while (current + 1 < spans.size() && i >= spans[current].end) ++current;
+        while (current + 1 < spans.size() && i >= spans[current].end)
+            ++current;
         const Syllable& s = syllables[current];
         const Span& span = spans[current];
         const double t = static_cast<double>(i) / kSampleRate;
 
         pitch += (basePitch * kSteps[s.step] - pitch) * glide;
-        for (int f = 0; f < 3; ++f) formants[f] += (kVowels[s.vowel].f[f] - formants[f]) * morph;
-        vowelTime = i >= span.voiceStart ? static_cast<double>(i - span.voiceStart) / kSampleRate : 0.0;
+        for (int f = 0; f < 3; ++f)
+            formants[f] += (kVowels[s.vowel].f[f] - formants[f]) * morph;
+        vowelTime =
+            i >= span.voiceStart ? static_cast<double>(i - span.voiceStart) / kSampleRate : 0.0;
         const bool last = current + 1 == spans.size();
         // Only the held last note gets vibrato, as a singer would.
-        const double vibrato =
-            last ? 1.0 + 0.012 * std::clamp((vowelTime - 0.12) / 0.2, 0.0, 1.0) *
-                             std::sin(2.0 * std::numbers::pi * 5.5 * vowelTime)
-                 : 1.0;
+        const double vibrato = last ? 1.0 + 0.012 * std::clamp((vowelTime - 0.12) / 0.2, 0.0, 1.0) *
+                                                std::sin(2.0 * std::numbers::pi * 5.5 * vowelTime)
+                                    : 1.0;
         const double f0 = pitch * vibrato;
 
         if (i % 32 == 0) {
@@ -120,16 +127,21 @@ Buffer Sing(const std::vector<Syllable>& syllables, double basePitch, std::uint6
         // Loudness: a soft swell into each vowel, a dip while a consonant sounds,
         // and a gentle release after the phrase.
         double env = 1.0;
-        if (i < span.voiceStart) env = s.consonant == Consonant::N ? 0.35 : 0.1;
-        else env = 0.35 + 0.65 * std::min(1.0, vowelTime / 0.04);
-        if (t > voicedEnd) env *= std::max(0.0, 1.0 - (t - voicedEnd) / release);
-        if (t < 0.05) env *= t / 0.05;
+        if (i < span.voiceStart)
+            env = s.consonant == Consonant::N ? 0.35 : 0.1;
+        else
+            env = 0.35 + 0.65 * std::min(1.0, vowelTime / 0.04);
+        if (t > voicedEnd)
+            env *= std::max(0.0, 1.0 - (t - voicedEnd) / release);
+        if (t < 0.05)
+            env *= t / 0.05;
         out[static_cast<std::size_t>(i)] = static_cast<float>(0.25 * env * voiced);
     }
     // Consonant noise is added afterwards so each onset gets a fresh filter.
     for (std::size_t n = 0; n < syllables.size(); ++n) {
         const Onset onset = OnsetOf(syllables[n].consonant);
-        if (onset.gain == 0.0f) continue;
+        if (onset.gain == 0.0f)
+            continue;
         Resonator colour(onset.centre, onset.q);
         const int length = spans[n].voiceStart - spans[n].onsetStart;
         for (int i = 0; i < length; ++i) {
@@ -148,11 +160,21 @@ int StepFor(int shape, int index, int count, Rng& rng) {
     const double x = count > 1 ? static_cast<double>(index) / (count - 1) : 0.0;
     double level = 0.0;
     switch (shape % 5) {
-        case 0: level = x; break;
-        case 1: level = 1.0 - x; break;
-        case 2: level = 1.0 - std::abs(2.0 * x - 1.0); break;
-        case 3: level = std::abs(2.0 * x - 1.0); break;
-        default: level = index % 2 == 0 ? 0.2 : 0.8; break;
+        case 0:
+            level = x;
+            break;
+        case 1:
+            level = 1.0 - x;
+            break;
+        case 2:
+            level = 1.0 - std::abs(2.0 * x - 1.0);
+            break;
+        case 3:
+            level = std::abs(2.0 * x - 1.0);
+            break;
+        default:
+            level = index % 2 == 0 ? 0.2 : 0.8;
+            break;
     }
     return std::clamp(static_cast<int>(std::lround(level * top)) + rng.Between(0, 1), 0, 5);
 }
@@ -183,7 +205,8 @@ Buffer Greeting() {
 }
 
 Buffer MaidenLine(int number) {
-    return RandomPhrase(1000 + static_cast<std::uint64_t>(number), number, 2, 5, 310.0, 430.0, 0.32);
+    return RandomPhrase(1000 + static_cast<std::uint64_t>(number), number, 2, 5, 310.0, 430.0,
+                        0.32);
 }
 
 Buffer FortuneVoice(int fortuneId) {

@@ -25,7 +25,8 @@ void WriteWav(const std::filesystem::path& path, const Buffer& samples) {
     const std::filesystem::path partial = path.string() + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot write " + partial.string());
+        if (!out)
+            throw std::runtime_error("cannot write " + partial.string());
         const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
         out.write("RIFF", 4);
         Put32(out, 36 + dataBytes);
@@ -43,7 +44,8 @@ void WriteWav(const std::filesystem::path& path, const Buffer& samples) {
             const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
             Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
         }
-        if (!out) throw std::runtime_error("cannot write " + partial.string());
+        if (!out)
+            throw std::runtime_error("cannot write " + partial.string());
     }
     std::filesystem::rename(partial, path);
 }

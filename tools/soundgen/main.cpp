@@ -24,15 +24,13 @@ struct Job {
 std::vector<Job> AllSounds() {
     using namespace soundgen;
     std::vector<Job> jobs = {
-        {"BGM", "nobara", Nobara},
-        {"SE", "hyoushigi1", Hyoushigi},
-        {"SE", "coin04", CoinChime},
-        {"SE", "kick1", Kick},
-        {"CV", "n27", Greeting},
+        {"BGM", "nobara", Nobara}, {"SE", "hyoushigi1", Hyoushigi}, {"SE", "coin04", CoinChime},
+        {"SE", "kick1", Kick},     {"CV", "n27", Greeting},
     };
     for (int n = 1; n <= 46; ++n) {
         // n27 is the greeting, made above.
-        if (n != 27) jobs.push_back({"CV", "n" + std::to_string(n), [n] { return MaidenLine(n); }});
+        if (n != 27)
+            jobs.push_back({"CV", "n" + std::to_string(n), [n] { return MaidenLine(n); }});
     }
     for (int id = 1; id <= 70; ++id) {
         jobs.push_back({"CV", std::to_string(id), [id] { return FortuneVoice(id); }});
@@ -49,7 +47,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     try {
-        for (const char* folder : {"BGM", "SE", "CV"}) std::filesystem::create_directories(root / folder);
+        for (const char* folder : {"BGM", "SE", "CV"})
+            std::filesystem::create_directories(root / folder);
         const std::vector<Job> jobs = AllSounds();
         // Every clip is independent and deterministic, so they are made in parallel.
         std::vector<std::exception_ptr> errors(jobs.size());
@@ -67,9 +66,11 @@ int main(int argc, char** argv) {
                 }
             });
         }
-        for (auto& worker : workers) worker.join();
+        for (auto& worker : workers)
+            worker.join();
         for (const auto& error : errors) {
-            if (error) std::rethrow_exception(error);
+            if (error)
+                std::rethrow_exception(error);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shrine-soundgen: %s\n", e.what());

@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void Put(std::ofstream& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < bytes; ++i)
+        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 // A minimal PCM WAV; bits is 8 or 16.
@@ -34,13 +35,15 @@ void WriteWav(const fs::path& path, int rate, int channels, int bits,
     Put(out, static_cast<std::uint32_t>(bits), 2);
     out.write("data", 4);
     Put(out, static_cast<std::uint32_t>(data.size()), 4);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
 }
 
 class AudioClipTest : public ::testing::Test {
-protected:
+  protected:
     fs::path dir = fs::temp_directory_path() /
-                   ("shrine-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   ("shrine-audio-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -94,7 +97,8 @@ TEST_F(AudioClipTest, FolderLoadingNamesClipsByStemSortedAndSkipsTheRest) {
     LogCapture log;
     auto clips = LoadClipsInFolder(dir);
     std::vector<std::string> names;
-    for (const auto& clip : clips) names.push_back(clip->Name());
+    for (const auto& clip : clips)
+        names.push_back(clip->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"1", "hyoushigi1", "n2"}));
     EXPECT_EQ(log.Count("broken.wav"), 1u) << log.Joined();
 }

@@ -19,14 +19,15 @@ std::shared_ptr<const AudioClip> SilentClip(const std::string& name, double seco
 }
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+  protected:
     double now = 10.0;
     RecordingAudioDevice device{[this] { return now; }};
 
     std::vector<AudioEvent> EventsOf(AudioEventKind kind) const {
         std::vector<AudioEvent> matching;
         for (const auto& e : device.Events()) {
-            if (e.kind == kind) matching.push_back(e);
+            if (e.kind == kind)
+                matching.push_back(e);
         }
         return matching;
     }
@@ -107,7 +108,8 @@ TEST_F(AudioSourceTest, VolumeAppliesLiveToTheClipAndToOneShotsAlreadyPlaying) {
     se.PlayOneShot(SilentClip("n1", 5.0));
     se.SetVolume(0.3f);
 
-    for (const auto& voice : device.Voices()) EXPECT_FLOAT_EQ(voice.volume, 0.3f) << voice.clip;
+    for (const auto& voice : device.Voices())
+        EXPECT_FLOAT_EQ(voice.volume, 0.3f) << voice.clip;
     EXPECT_EQ(EventsOf(AudioEventKind::Volume).size(), 2u);
     se.PlayOneShot(SilentClip("n2", 5.0));
     EXPECT_FLOAT_EQ(EventsOf(AudioEventKind::Start).back().volume, 0.3f);

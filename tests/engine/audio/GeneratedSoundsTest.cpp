@@ -30,8 +30,10 @@ struct Expected {
 
 std::vector<Expected> ExpectedClips() {
     std::set<std::string> voices = {"n27"};
-    for (int n = 1; n <= 46; ++n) voices.insert("n" + std::to_string(n));
-    for (int id = 1; id <= 70; ++id) voices.insert(std::to_string(id));
+    for (int n = 1; n <= 46; ++n)
+        voices.insert("n" + std::to_string(n));
+    for (int id = 1; id <= 70; ++id)
+        voices.insert(std::to_string(id));
     return {
         {"BGM", 20.0, 40.0, {"nobara"}},
         {"SE", 0.1, 1.5, {"hyoushigi1", "coin04", "kick1"}},
@@ -41,7 +43,8 @@ std::vector<Expected> ExpectedClips() {
 
 int Peak(const AudioClip& clip) {
     int peak = 0;
-    for (std::int16_t s : clip.Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (std::int16_t s : clip.Samples())
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak;
 }
 
@@ -61,7 +64,8 @@ TEST(GeneratedSoundsTest, EveryRequestedClipExistsWithSaneLengthFormatAndHeadroo
             EXPECT_LE(clip->Duration(), expected.maxSeconds) << name;
             EXPECT_LT(Peak(*clip), kMinusOneDb) << name << " clips";
             EXPECT_GT(Peak(*clip), kMinusOneDb / 10) << name << " is nearly silent";
-            const std::string header = Bytes(kAudio / expected.folder / (name + ".wav")).substr(0, 36);
+            const std::string header =
+                Bytes(kAudio / expected.folder / (name + ".wav")).substr(0, 36);
             EXPECT_EQ(header[34], 16) << name << " is not 16-bit";
         }
         EXPECT_EQ(found, expected.names) << "in " << expected.folder;
@@ -93,7 +97,8 @@ TEST(GeneratedSoundsTest, MusicLoopsWithoutASeam) {
 TEST(GeneratedSoundsTest, NoTwoClipsSoundAlike) {
     std::vector<std::shared_ptr<const AudioClip>> clips;
     for (const char* folder : {"BGM", "SE", "CV"}) {
-        for (auto& clip : LoadClipsInFolder(kAudio / folder)) clips.push_back(clip);
+        for (auto& clip : LoadClipsInFolder(kAudio / folder))
+            clips.push_back(clip);
     }
     // Compared over their first half second, level-matched: the mean difference must
     // be a real part of the signal, not a rounding of the same phrase.
@@ -120,7 +125,8 @@ TEST(GeneratedSoundsTest, GeneratorWritesTheSameBytesEveryTime) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::size_t compared = 0;
     for (const auto& entry : fs::recursive_directory_iterator(kAudio)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         const fs::path copy = again / fs::relative(entry.path(), kAudio);
         EXPECT_EQ(Bytes(entry.path()), Bytes(copy)) << entry.path();
         ++compared;

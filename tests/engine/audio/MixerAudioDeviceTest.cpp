@@ -18,12 +18,13 @@ namespace {
 std::shared_ptr<const AudioClip> ToneClip(const std::string& name, double seconds) {
     const int rate = 22050;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate));
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 25) % 2 ? 3000 : -3000;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (i / 25) % 2 ? 3000 : -3000;
     return std::make_shared<const AudioClip>(name, rate, 1, std::move(samples));
 }
 
 class MixerAudioDeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     double now = 0.0;
 };
@@ -53,7 +54,8 @@ TEST_F(MixerAudioDeviceTest, ManyOverlappingOneShotsGetChannelsBeyondTheFirstPoo
     AudioSource se(device, "SE");
     auto clip = ToneClip("coin04", 20.0);
     const int wanted = MixerAudioDevice::kInitialChannels + 8;
-    for (int i = 0; i < wanted; ++i) se.PlayOneShot(clip);
+    for (int i = 0; i < wanted; ++i)
+        se.PlayOneShot(clip);
     EXPECT_GE(device.ChannelCount(), wanted);
     EXPECT_TRUE(se.IsPlaying());
     se.Stop();
