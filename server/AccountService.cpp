@@ -1,0 +1,140 @@
+#include "server/AccountService.h"
+
+#include "server/ApiFailure.h"
+#include "server/NameRules.h"
+#include "server/Secrets.h"
+
+namespace shrine_server {
+
+namespace {
+
+std::vector<std::string> NgWords(Connection& connection) {
+    std::vector<std::string> words;
+    auto stmt = connection.Query("SELECT word FROM ng_words");
+    while (stmt.Step()) {
+        words.push_back(stmt.Text(0));
+    }
+    return words;
+}
+
+Json CreateUserReply(const ApiRequest& request, const std::string& userId, int error) {
+    Json args;
+    args["userId"] = userId;
+    request.AddStatus(args);
+    args["name"] = 0;
+    args["error"] = error;
+    return args;
+}
+
+}  // namespace
+
+std::string AccountService::IssueLoginToken(ApiRequest& request) {
+    std::string token = Secrets::NewToken();
+    WriteTransaction transaction(request.database, request.connection);
+    request.connection
+        .Query("INSERT INTO login_tokens (hash, created_at) VALUES (?, ?)", Secrets::Hash(token),
+               request.now)
+        .Run();
+    transaction.Commit();
+    return token;
+}
+
+Json AccountService::RegisterLoginToken(ApiRequest& request) {
+    Json args;
+    args["loginToken"] = IssueLoginToken(request);
+    request.AddStatus(args);
+    return args;
+}
+
+Json AccountService::CreateUser(ApiRequest& request) {
+    const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
+    const std::string& name = request.form.Text("name");
+    auto& db = request.connection;
+    WriteTransaction transaction(request.database, db);
+    {
+        auto token = db.Query("SELECT account_id FROM login_tokens WHERE hash = ?", loginHash);
+        if (!token.Step()) {
+            throw ApiFailure(kResultErrorReload, "unknown login token");
+        }
+        if (!token.IsNull(0)) {
+            throw ApiFailure(kResultDisplay, "the login token already has an account");
+        }
+    }
+    const NameError error = NameRules::Check(name, NgWords(db));
+    if (error != kNameOk) {
+        return CreateUserReply(request, "", error);
+    }
+    if (db.Query("SELECT 1 FROM accounts WHERE name = ?", name).Step()) {
+        return CreateUserReply(request, "", kNameTaken);
+    }
+    const std::string accountId = Secrets::NewAccountId();
+    db.Query("INSERT INTO accounts (id, name, login_hash, created_at) VALUES (?, ?, ?, ?)",
+             accountId, name, loginHash, request.now)
+        .Run();
+    db.Query("UPDATE login_tokens SET account_id = ? WHERE hash = ?", accountId, loginHash).Run();
+    transaction.Commit();
+    return CreateUserReply(request, accountId, kNameOk);
+}
+
+Json AccountService::Authenticate(ApiRequest& request) {
+    const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
+    const std::string& accountId = request.form.Text("userId");
+    const std::string sessionToken = Secrets::NewToken();
+    auto& db = request.connection;
+    WriteTransaction transaction(request.database, db);
+    int64_t tickets = 0;
+    {
+        auto account = db.Query("SELECT login_hash, tickets FROM accounts WHERE id = ?", accountId);
+        if (!account.Step() || !Secrets::SameHash(account.Text(0), loginHash)) {
+            throw ApiFailure(kResultErrorReload, "login token and account do not match");
+        }
+        tickets = account.Int(1);
+    }
+    // The new session replaces the old one: a second device logging in ends the first.
+    db.Query("UPDATE accounts SET session_hash = ? WHERE id = ?", Secrets::Hash(sessionToken),
+             accountId)
+        .Run();
+    transaction.Commit();
+    Json args;
+    args["sessionToken"] = sessionToken;
+    args["dailyFortuneRemaining"] = tickets;
+    args["currentUt"] = request.now;
+    request.AddStatus(args);
+    args["ticket"] = tickets;
+    return args;
+}
+
+void AccountService::CheckSession(ApiRequest& request) {
+    const std::string& accountId = request.form.Text("userId");
+    const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
+    const std::string& sessionToken = request.form.Text("sessionToken");
+    auto account = request.connection.Query(
+        "SELECT login_hash, session_hash FROM accounts WHERE id = ?", accountId);
+    const bool found = account.Step();
+    // Both comparisons always run, so the reply time says nothing about which one failed.
+    const bool loginOk = found && Secrets::SameHash(account.Text(0), loginHash);
+    const bool sessionOk = found && !account.IsNull(1) && !sessionToken.empty() &&
+                           Secrets::SameHash(account.Text(1), Secrets::Hash(sessionToken));
+    if (!loginOk || !sessionOk) {
+        throw ApiFailure(kResultErrorReload, "session fields do not match");
+    }
+    request.accountId = accountId;
+}
+
+Json AccountService::Home(ApiRequest& request) {
+    Json args;
+    args["dailyFortuneRemaining"] = 0;
+    args["currentUt"] = request.now;
+    return args;
+}
+
+Json AccountService::LoginLogin(ApiRequest& request) {
+    Json args;
+    args["user_id"] = 0;
+    args["login_token"] = IssueLoginToken(request);
+    args["session_token"] = "";
+    request.AddStatus(args);
+    return args;
+}
+
+}  // namespace shrine_server

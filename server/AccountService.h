@@ -1,0 +1,25 @@
+#pragma once
+// Login tokens, accounts and sessions.
+
+#include "server/ApiRequest.h"
+
+namespace shrine_server {
+
+class AccountService {
+public:
+    Json RegisterLoginToken(ApiRequest& request);
+    Json CreateUser(ApiRequest& request);
+    Json Authenticate(ApiRequest& request);
+    // The two login builders no screen calls.
+    Json Home(ApiRequest& request);
+    Json LoginLogin(ApiRequest& request);
+
+    // Checks the session fields; on success sets request.accountId, otherwise refuses
+    // with result code 2 (log in again).
+    void CheckSession(ApiRequest& request);
+
+private:
+    std::string IssueLoginToken(ApiRequest& request);
+};
+
+}  // namespace shrine_server

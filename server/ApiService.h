@@ -1,0 +1,81 @@
+#pragma once
+// The game's API without the HTTP server around it: routing, the checks every request
+// passes (faults, maintenance, version, session) and the reply envelope.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/AccountService.h"
+#include "server/Database.h"
+#include "server/FortuneService.h"
+#include "server/FortuneTable.h"
+#include "server/NewsService.h"
+#include "server/PrizeService.h"
+#include "server/RecordService.h"
+
+namespace shrine_server {
+
+struct ApiReply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    // The game's result code, -1 when the reply carries none.
+    int code = -1;
+    // Close the connection without a reply.
+    bool drop = false;
+    // Why a request was refused, for the request log; never a field's value.
+    std::string note;
+};
+
+class ApiService {
+public:
+    static constexpr size_t kMaxBody = 16 * 1024;
+    static constexpr std::string_view kBasePath = "/api/";
+
+    ApiService(Database& database, const FortuneTable& fortunes, bool testClock);
+
+    ApiReply Handle(std::string_view method, std::string_view path, std::string_view body);
+
+    // Endpoint names as faults are set for them ("login/authentication", "fortune/draw/").
+    static const std::vector<std::string>& Endpoints();
+
+private:
+    enum class Checks { None, Version, Session };
+    struct Route {
+        Checks checks;
+        Json (ApiService::*handler)(ApiRequest&);
+    };
+
+    ApiReply Dispatch(const std::string& endpoint, const Route& route, std::string_view body);
+
+    Json RegisterLoginToken(ApiRequest& r) { return accounts_.RegisterLoginToken(r); }
+    Json CreateUser(ApiRequest& r) { return accounts_.CreateUser(r); }
+    Json Authenticate(ApiRequest& r) { return accounts_.Authenticate(r); }
+    Json Home(ApiRequest& r) { return accounts_.Home(r); }
+    Json LoginLogin(ApiRequest& r) { return accounts_.LoginLogin(r); }
+    Json Exchange(ApiRequest& r) { return fortune_.Exchange(r); }
+    Json Draw(ApiRequest& r) { return fortune_.Draw(r); }
+    Json IsDraw(ApiRequest& r) { return fortune_.IsDraw(r); }
+    Json Record(ApiRequest& r) { return records_.Record(r); }
+    Json Ranking(ApiRequest& r) { return records_.Ranking(r); }
+    Json PrizeList(ApiRequest& r) { return prizes_.List(r); }
+    Json PrizeApply(ApiRequest& r) { return prizes_.Apply(r); }
+    Json LotteryCheck(ApiRequest& r) { return prizes_.Check(r); }
+    Json ReceiveEntry(ApiRequest& r) { return prizes_.Receive(r); }
+    Json NewsList(ApiRequest& r) { return news_.List(r); }
+
+    static const std::map<std::string, Route, std::less<>>& Routes();
+
+    Database& database_;
+    bool testClock_;
+    AccountService accounts_;
+    FortuneService fortune_;
+    RecordService records_;
+    PrizeService prizes_;
+    NewsService news_;
+};
+
+}  // namespace shrine_server

@@ -1,0 +1,38 @@
+#pragma once
+// Faults that tests and developers set per endpoint through the admin command, so the
+// game's every error path can be produced on purpose.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "server/Database.h"
+
+namespace shrine_server {
+
+enum class FaultKind { Code, NameError, Status, NotJson, Delay, Drop };
+
+struct Fault {
+    FaultKind kind;
+    int64_t value;
+};
+
+class FaultInjector {
+public:
+    static std::optional<FaultKind> ParseKind(const std::string& name);
+    static const char* KindName(FaultKind kind);
+
+    // count empty: until cleared.
+    static void Set(Database& database, const std::string& endpoint, Fault fault,
+                    std::optional<int64_t> count);
+    // endpoint "all" clears every fault.
+    static void Clear(Database& database, const std::string& endpoint);
+    static void List(Database& database, std::ostream& out);
+
+    // The fault for this request, if one is set; uses up one of a counted fault.
+    static std::optional<Fault> Take(Database& database, Connection& connection,
+                                     const std::string& endpoint);
+};
+
+}  // namespace shrine_server

@@ -1,0 +1,79 @@
+#include "server/FortuneService.h"
+
+#include "server/ApiFailure.h"
+#include "server/JapanWeek.h"
+
+namespace shrine_server {
+
+Json FortuneService::Exchange(ApiRequest& request) {
+    const int64_t coins = request.form.Number("coin", 0, kMaxCoinsPerExchange);
+    auto& db = request.connection;
+    WriteTransaction transaction(request.database, db);
+    // SET reads the old values throughout, so both columns see the same sum.
+    db.Query("UPDATE accounts SET tickets = tickets + (coins + ?1) / ?2, "
+             "coins = (coins + ?1) % ?2 WHERE id = ?3",
+             coins, kCoinsPerTicket, request.accountId)
+        .Run();
+    Json args;
+    {
+        auto account =
+            db.Query("SELECT coins, tickets FROM accounts WHERE id = ?", request.accountId);
+        account.Step();
+        args["coin"] = account.Int(0);
+        args["ticket"] = account.Int(1);
+    }
+    request.AddStatus(args);
+    transaction.Commit();
+    return args;
+}
+
+Json FortuneService::Draw(ApiRequest& request) {
+    const Fortune& fortune = fortunes_.Draw();
+    auto& db = request.connection;
+    WriteTransaction transaction(request.database, db);
+    db.Query("UPDATE accounts SET tickets = tickets - 1, points = points + ? "
+             "WHERE id = ? AND tickets > 0",
+             fortune.points, request.accountId)
+        .Run();
+    if (db.Changes() == 0) {
+        throw ApiFailure(kResultDisplay, "no ticket left");
+    }
+    db.Query("INSERT INTO draws (account_id, fortune_id, points, drawn_at) VALUES (?, ?, ?, ?)",
+             request.accountId, fortune.id, fortune.points, request.now)
+        .Run();
+    Json args;
+    args["id"] = fortune.id;
+    args["grade"] = fortune.grade;
+    args["description"] = fortune.description;
+    args["point"] = fortune.points;
+    request.AddStatus(args);
+    {
+        auto account = db.Query("SELECT tickets FROM accounts WHERE id = ?", request.accountId);
+        account.Step();
+        args["ticket"] = account.Int(0);
+    }
+    transaction.Commit();
+    return args;
+}
+
+Json FortuneService::IsDraw(ApiRequest& request) {
+    auto& db = request.connection;
+    int64_t tickets = 0;
+    {
+        auto account = db.Query("SELECT tickets FROM accounts WHERE id = ?", request.accountId);
+        account.Step();
+        tickets = account.Int(0);
+    }
+    auto today = db.Query("SELECT COUNT(*) FROM draws WHERE account_id = ? AND drawn_at >= ?",
+                          request.accountId, JapanWeek::DayStart(request.now));
+    today.Step();
+    Json args;
+    args["isDraw"] = tickets > 0;
+    args["remaining"] = tickets;
+    args["drawNum"] = today.Int(0);
+    args["currentUt"] = request.now;
+    request.AddStatus(args);
+    return args;
+}
+
+}  // namespace shrine_server

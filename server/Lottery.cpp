@@ -1,0 +1,106 @@
+#include "server/Lottery.h"
+
+#include <string>
+#include <vector>
+
+#include "server/JapanWeek.h"
+#include "server/NewsService.h"
+#include "server/Secrets.h"
+
+namespace shrine_server {
+
+namespace {
+
+struct Entrant {
+    std::string accountId;
+    uint64_t units;
+};
+
+std::vector<int64_t> Undrawn(Connection& connection, const char* sql, int64_t week) {
+    std::vector<int64_t> ids;
+    auto stmt = connection.Query(sql, week);
+    while (stmt.Step()) {
+        ids.push_back(stmt.Int(0));
+    }
+    return ids;
+}
+
+}  // namespace
+
+void Lottery::DrawDue(Database& database, Connection& connection, int64_t now) {
+    const int64_t thisWeek = JapanWeek::Start(now);
+    {
+        auto due = connection.Query(
+            "SELECT 1 FROM prizes WHERE drawn_at IS NULL AND week_start < ? LIMIT 1", thisWeek);
+        if (!due.Step()) {
+            return;
+        }
+    }
+    WriteTransaction transaction(database, connection);
+    // Another request may have drawn them while this one waited for the lock.
+    for (int64_t id : Undrawn(connection,
+                              "SELECT id FROM prizes WHERE drawn_at IS NULL AND week_start < ? "
+                              "ORDER BY id",
+                              thisWeek)) {
+        DrawPrize(connection, id, now);
+    }
+    transaction.Commit();
+}
+
+int Lottery::DrawWeek(Database& database, Connection& connection, int64_t weekTime, int64_t now) {
+    WriteTransaction transaction(database, connection);
+    const auto ids = Undrawn(connection,
+                             "SELECT id FROM prizes WHERE drawn_at IS NULL AND week_start = ? "
+                             "ORDER BY id",
+                             JapanWeek::Start(weekTime));
+    for (int64_t id : ids) {
+        DrawPrize(connection, id, now);
+    }
+    transaction.Commit();
+    return static_cast<int>(ids.size());
+}
+
+void Lottery::DrawPrize(Connection& connection, int64_t prizeId, int64_t now) {
+    std::string name;
+    int64_t winners = 1;
+    {
+        auto prize = connection.Query("SELECT name, winners FROM prizes WHERE id = ?", prizeId);
+        prize.Step();
+        name = prize.Text(0);
+        winners = prize.Int(1);
+    }
+    std::vector<Entrant> entrants;
+    uint64_t total = 0;
+    {
+        auto rows = connection.Query(
+            "SELECT account_id, units FROM entries WHERE prize_id = ? ORDER BY account_id",
+            prizeId);
+        while (rows.Step()) {
+            entrants.push_back({rows.Text(0), static_cast<uint64_t>(rows.Int(1))});
+            total += entrants.back().units;
+        }
+    }
+    const std::string deadline = JapanWeek::Format(JapanWeek::End(now));
+    for (int64_t drawn = 0; drawn < winners && total > 0; ++drawn) {
+        uint64_t ticket = Secrets::Uniform(total);
+        size_t pick = 0;
+        while (ticket >= entrants[pick].units) {
+            ticket -= entrants[pick].units;
+            ++pick;
+        }
+        connection
+            .Query("UPDATE entries SET winner = 1 WHERE prize_id = ? AND account_id = ?", prizeId,
+                   entrants[pick].accountId)
+            .Run();
+        NewsService::Add(connection, entrants[pick].accountId, "当選のお知らせ",
+                         "おめでとうございます！「" + name +
+                             "」に当選しました。\n抽選結果画面から受け取り申請をしてください。\n"
+                             "申請期限: " + deadline,
+                         now);
+        total -= entrants[pick].units;
+        entrants[pick].units = 0;  // one win per player and prize
+    }
+    connection.Query("UPDATE prizes SET drawn_at = ? WHERE id = ?", now, prizeId).Run();
+}
+
+}  // namespace shrine_server

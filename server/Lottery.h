@@ -1,0 +1,23 @@
+#pragma once
+// The weekly prize lottery: each prize's winners drawn from its entries with chances in
+// proportion to units, without replacement, from the secure random source.
+
+#include <cstdint>
+
+#include "server/Database.h"
+
+namespace shrine_server {
+
+class Lottery {
+public:
+    // Draws every undrawn prize of weeks that ended before now's week. Cheap when there
+    // is nothing to draw, so every request may call it.
+    static void DrawDue(Database& database, Connection& connection, int64_t now);
+    // Draws the undrawn prizes of the week holding weekTime; returns how many.
+    static int DrawWeek(Database& database, Connection& connection, int64_t weekTime, int64_t now);
+
+private:
+    static void DrawPrize(Connection& connection, int64_t prizeId, int64_t now);
+};
+
+}  // namespace shrine_server

@@ -1,0 +1,177 @@
+#include "server/PrizeService.h"
+
+#include <cctype>
+#include <limits>
+
+#include "server/ApiFailure.h"
+#include "server/JapanWeek.h"
+
+namespace shrine_server {
+
+namespace {
+
+constexpr int64_t kMaxId = std::numeric_limits<int32_t>::max();
+
+int64_t Points(Connection& db, const std::string& accountId) {
+    auto account = db.Query("SELECT points FROM accounts WHERE id = ?", accountId);
+    account.Step();
+    return account.Int(0);
+}
+
+bool LocalChar(unsigned char c) { return std::isalnum(c) || std::string_view("._%+-").find(c) != std::string_view::npos; }
+bool DomainChar(unsigned char c) { return std::isalnum(c) || c == '.' || c == '-'; }
+
+Json ReceiveReply(const ApiRequest& request, ReceiveError error) {
+    Json args;
+    args["entryFlg"] = error == kReceiveOk;
+    args["errorCode"] = error;
+    request.AddStatus(args);
+    return args;
+}
+
+}  // namespace
+
+bool PrizeService::IsMailAddress(std::string_view mail) {
+    const size_t at = mail.find('@');
+    const size_t dot = mail.rfind('.');
+    if (mail.size() > 254 || at == std::string_view::npos || at == 0 || dot == std::string_view::npos ||
+        dot < at + 2) {
+        return false;
+    }
+    const auto local = mail.substr(0, at);
+    const auto domain = mail.substr(at + 1, dot - at - 1);
+    const auto top = mail.substr(dot + 1);
+    auto all = [](std::string_view text, auto&& test) {
+        for (unsigned char c : text) {
+            if (!test(c)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return all(local, LocalChar) && all(domain, DomainChar) && top.size() >= 2 && top.size() <= 4 &&
+           all(top, [](unsigned char c) { return std::isalpha(c) != 0; });
+}
+
+Json PrizeService::List(ApiRequest& request) {
+    auto& db = request.connection;
+    const int64_t deadline = JapanWeek::End(request.now);
+    Json prizes = Json::array();
+    {
+        auto rows = db.Query(
+            "SELECT p.id, p.name, COALESCE(e.units, 0), p.price FROM prizes p "
+            "LEFT JOIN entries e ON e.prize_id = p.id AND e.account_id = ? "
+            "WHERE p.week_start = ? AND p.drawn_at IS NULL ORDER BY p.id",
+            request.accountId, JapanWeek::Start(request.now));
+        while (rows.Step()) {
+            Json prize;
+            prize["prizeId"] = rows.Int(0);
+            prize["prizeName"] = rows.Text(1);
+            prize["unit"] = rows.Int(2);
+            prize["prizePrice"] = rows.Int(3);
+            prize["deadline"] = deadline;
+            prizes.push_back(std::move(prize));
+        }
+    }
+    Json args;
+    args["prizeList"] = std::move(prizes);
+    args["omikujiPoint"] = Points(db, request.accountId);
+    request.AddStatus(args);
+    return args;
+}
+
+Json PrizeService::Apply(ApiRequest& request) {
+    const int64_t prizeId = request.form.Number("prizeId", 1, kMaxId);
+    const int64_t units = request.form.Number("unit", 1, kMaxUnits);
+    auto& db = request.connection;
+    WriteTransaction transaction(request.database, db);
+    int64_t price = 0;
+    {
+        auto prize = db.Query(
+            "SELECT price FROM prizes WHERE id = ? AND week_start = ? AND drawn_at IS NULL",
+            prizeId, JapanWeek::Start(request.now));
+        if (!prize.Step()) {
+            throw ApiFailure(kResultDisplay, "the prize is not open");
+        }
+        price = prize.Int(0);
+    }
+    const int64_t cost = price * units;
+    // The condition and the deduction are one statement, so parallel applications can
+    // never spend the same points twice.
+    db.Query("UPDATE accounts SET points = points - ?1 WHERE id = ?2 AND points >= ?1", cost,
+             request.accountId)
+        .Run();
+    if (db.Changes() == 0) {
+        throw ApiFailure(kResultDisplay, "not enough omikuji points");
+    }
+    db.Query("INSERT INTO entries (prize_id, account_id, units) VALUES (?, ?, ?) "
+             "ON CONFLICT (prize_id, account_id) DO UPDATE SET units = units + excluded.units",
+             prizeId, request.accountId, units)
+        .Run();
+    Json args;
+    args["omikujiPoint"] = Points(db, request.accountId);
+    request.AddStatus(args);
+    transaction.Commit();
+    return args;
+}
+
+Json PrizeService::Check(ApiRequest& request) {
+    Json results = Json::array();
+    {
+        auto rows = request.connection.Query(
+            "SELECT p.id, p.name, e.winner, e.claimed_at IS NOT NULL, p.drawn_at FROM entries e "
+            "JOIN prizes p ON p.id = e.prize_id "
+            "WHERE e.account_id = ? AND p.drawn_at IS NOT NULL ORDER BY p.drawn_at DESC, p.id",
+            request.accountId);
+        while (rows.Step()) {
+            const bool winner = rows.Int(2) != 0;
+            const bool claimed = rows.Int(3) != 0;
+            Json result;
+            result["prizeId"] = rows.Int(0);
+            result["prizeName"] = rows.Text(1);
+            result["winnerFlg"] = winner;
+            result["entryFlg"] = claimed;
+            // Whether a claim can still be made.
+            result["preferFlg"] = winner && !claimed && request.now <= JapanWeek::End(rows.Int(4));
+            results.push_back(std::move(result));
+        }
+    }
+    Json args;
+    args["lotteryResultList"] = std::move(results);
+    request.AddStatus(args);
+    return args;
+}
+
+Json PrizeService::Receive(ApiRequest& request) {
+    const int64_t prizeId = request.form.Number("prizeId", 1, kMaxId);
+    const std::string& mail = request.form.Text("mail");
+    auto& db = request.connection;
+    WriteTransaction transaction(request.database, db);
+    {
+        auto entry = db.Query(
+            "SELECT e.winner, e.claimed_at IS NOT NULL, p.drawn_at FROM entries e "
+            "JOIN prizes p ON p.id = e.prize_id "
+            "WHERE e.prize_id = ? AND e.account_id = ? AND p.drawn_at IS NOT NULL",
+            prizeId, request.accountId);
+        if (!entry.Step() || entry.Int(0) == 0) {
+            return ReceiveReply(request, kReceiveNotWinner);
+        }
+        if (request.now > JapanWeek::End(entry.Int(2))) {
+            return ReceiveReply(request, kReceivePeriodOver);
+        }
+        if (entry.Int(1) != 0) {
+            return ReceiveReply(request, kReceiveAlreadyClaimed);
+        }
+    }
+    if (!IsMailAddress(mail)) {
+        return ReceiveReply(request, kReceiveInvalidMail);
+    }
+    db.Query("UPDATE entries SET mail = ?, claimed_at = ? "
+             "WHERE prize_id = ? AND account_id = ? AND claimed_at IS NULL",
+             mail, request.now, prizeId, request.accountId)
+        .Run();
+    transaction.Commit();
+    return ReceiveReply(request, kReceiveOk);
+}
+
+}  // namespace shrine_server

@@ -1,0 +1,76 @@
+#include "server/RecordService.h"
+
+namespace shrine_server {
+
+namespace {
+
+Json Entry(int64_t rank, const std::string& name, int64_t record) {
+    Json entry;
+    entry["rank"] = rank;
+    entry["name"] = name;
+    entry["record"] = record;
+    return entry;
+}
+
+}  // namespace
+
+Json RecordService::Record(ApiRequest& request) {
+    const int64_t record = request.form.Number("record", 0, kMaxRecord);
+    auto& db = request.connection;
+    WriteTransaction transaction(request.database, db);
+    // best_at moves only with a strictly better record: among equal records the one
+    // reached first ranks first.
+    db.Query("UPDATE accounts SET best = ?1, best_at = ?2 "
+             "WHERE id = ?3 AND (best IS NULL OR best < ?1)",
+             record, request.now, request.accountId)
+        .Run();
+    Json args;
+    {
+        auto account = db.Query("SELECT best FROM accounts WHERE id = ?", request.accountId);
+        account.Step();
+        args["record"] = account.Int(0);
+    }
+    request.AddStatus(args);
+    transaction.Commit();
+    return args;
+}
+
+Json RecordService::Ranking(ApiRequest& request) {
+    auto& db = request.connection;
+    Json top = Json::array();
+    {
+        auto rows = db.Query(
+            "SELECT name, best FROM accounts WHERE best IS NOT NULL "
+            "ORDER BY best DESC, best_at, rowid LIMIT ?",
+            kTopCount);
+        int64_t rank = 0;
+        int64_t previous = -1;
+        for (int64_t position = 1; rows.Step(); ++position) {
+            const int64_t best = rows.Int(1);
+            if (best != previous) {
+                rank = position;  // ties share a rank; the next rank skips
+                previous = best;
+            }
+            top.push_back(Entry(rank, rows.Text(0), best));
+        }
+    }
+    Json mine = Json::array();
+    {
+        auto own = db.Query("SELECT name, best FROM accounts WHERE id = ? AND best IS NOT NULL",
+                            request.accountId);
+        if (own.Step()) {
+            const int64_t best = own.Int(1);
+            auto above = db.Query(
+                "SELECT COUNT(*) FROM accounts WHERE best IS NOT NULL AND best > ?", best);
+            above.Step();
+            mine.push_back(Entry(above.Int(0) + 1, own.Text(0), best));
+        }
+    }
+    Json args;
+    args["topRanking"] = std::move(top);
+    args["userRanking"] = std::move(mine);
+    request.AddStatus(args);
+    return args;
+}
+
+}  // namespace shrine_server

@@ -1,0 +1,109 @@
+#include "server/Schema.h"
+
+#include <string>
+#include <vector>
+
+namespace shrine_server {
+
+namespace {
+
+const std::vector<std::string>& Migrations() {
+    static const std::vector<std::string> migrations = {
+        // 1: accounts, tokens, the game's counters, prizes, news, admin settings.
+        R"sql(
+        CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+        INSERT INTO settings (key, value) VALUES
+            ('maintenance', '0'), ('min_version', '1.0.0'), ('review_version', '0.0.0'),
+            ('clock_now', ''), ('seeded', '0');
+        CREATE TABLE login_tokens (
+            hash TEXT PRIMARY KEY,
+            created_at INTEGER NOT NULL,
+            account_id TEXT UNIQUE);
+        CREATE TABLE accounts (
+            id TEXT PRIMARY KEY,
+            name TEXT NOT NULL UNIQUE,
+            login_hash TEXT NOT NULL UNIQUE,
+            session_hash TEXT,
+            coins INTEGER NOT NULL DEFAULT 0 CHECK (coins >= 0),
+            tickets INTEGER NOT NULL DEFAULT 0 CHECK (tickets >= 0),
+            points INTEGER NOT NULL DEFAULT 0 CHECK (points >= 0),
+            best INTEGER,
+            best_at INTEGER,
+            created_at INTEGER NOT NULL);
+        CREATE INDEX accounts_by_record ON accounts (best DESC, best_at) WHERE best IS NOT NULL;
+        CREATE TABLE draws (
+            id INTEGER PRIMARY KEY,
+            account_id TEXT NOT NULL REFERENCES accounts(id),
+            fortune_id INTEGER NOT NULL,
+            points INTEGER NOT NULL,
+            drawn_at INTEGER NOT NULL);
+        CREATE INDEX draws_by_account ON draws (account_id, drawn_at);
+        CREATE TABLE prizes (
+            id INTEGER PRIMARY KEY,
+            week_start INTEGER NOT NULL,
+            name TEXT NOT NULL,
+            price INTEGER NOT NULL CHECK (price > 0),
+            winners INTEGER NOT NULL DEFAULT 1 CHECK (winners > 0),
+            drawn_at INTEGER);
+        CREATE INDEX prizes_by_week ON prizes (week_start);
+        CREATE INDEX prizes_undrawn ON prizes (week_start) WHERE drawn_at IS NULL;
+        CREATE TABLE entries (
+            prize_id INTEGER NOT NULL REFERENCES prizes(id),
+            account_id TEXT NOT NULL REFERENCES accounts(id),
+            units INTEGER NOT NULL CHECK (units > 0),
+            winner INTEGER NOT NULL DEFAULT 0,
+            mail TEXT,
+            claimed_at INTEGER,
+            PRIMARY KEY (prize_id, account_id));
+        CREATE INDEX entries_by_account ON entries (account_id);
+        CREATE TABLE news (
+            id INTEGER PRIMARY KEY,
+            account_id TEXT REFERENCES accounts(id),
+            title TEXT NOT NULL,
+            text TEXT NOT NULL,
+            created_at INTEGER NOT NULL);
+        CREATE INDEX news_by_account ON news (account_id, created_at);
+        CREATE TABLE faults (
+            endpoint TEXT PRIMARY KEY,
+            kind TEXT NOT NULL,
+            value INTEGER NOT NULL,
+            remaining INTEGER);
+        CREATE TABLE ng_words (word TEXT PRIMARY KEY);
+        INSERT INTO ng_words (word) VALUES
+            ('admin'), ('root'), ('fuck'), ('shit'), ('bitch'), ('運営'), ('公式'),
+            ('死ね'), ('殺す'), ('うんこ'), ('ちんこ'), ('まんこ'), ('バカ'), ('アホ');
+        )sql",
+    };
+    return migrations;
+}
+
+}  // namespace
+
+int Schema::LatestVersion() { return static_cast<int>(Migrations().size()); }
+
+void Schema::Migrate(Database& database) {
+    auto connection = database.Acquire();
+    const auto& migrations = Migrations();
+    for (;;) {
+        WriteTransaction transaction(database, *connection);
+        int version = 0;
+        {
+            auto stmt = connection->Query("PRAGMA user_version");
+            stmt.Step();
+            version = static_cast<int>(stmt.Int(0));
+        }
+        if (version > LatestVersion()) {
+            throw DatabaseError("database " + database.Path() + " has schema version " +
+                                std::to_string(version) + ", newer than this server's " +
+                                std::to_string(LatestVersion()));
+        }
+        if (version == LatestVersion()) {
+            return;
+        }
+        connection->Execute(migrations[static_cast<size_t>(version)]);
+        connection->Execute("PRAGMA user_version = " + std::to_string(version + 1));
+        transaction.Commit();
+    }
+}
+
+}  // namespace shrine_server

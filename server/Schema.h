@@ -1,0 +1,16 @@
+#pragma once
+// The database layout, brought up to date by numbered migrations on every open.
+
+#include "server/Database.h"
+
+namespace shrine_server {
+
+class Schema {
+public:
+    // Applies every migration newer than the database's user_version, each in its own
+    // transaction, so a failed upgrade leaves the previous version intact.
+    static void Migrate(Database& database);
+    static int LatestVersion();
+};
+
+}  // namespace shrine_server

@@ -1,0 +1,60 @@
+#include "server/Secrets.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace shrine_server {
+
+namespace {
+
+std::string RandomHex(size_t bytes) {
+    std::vector<unsigned char> raw(bytes);
+    randombytes_buf(raw.data(), raw.size());
+    std::string hex(bytes * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), raw.data(), raw.size());
+    hex.pop_back();
+    sodium_memzero(raw.data(), raw.size());
+    return hex;
+}
+
+}  // namespace
+
+void Secrets::Initialise() {
+    if (sodium_init() < 0) {
+        throw std::runtime_error("libsodium could not be initialised");
+    }
+}
+
+std::string Secrets::NewToken() { return RandomHex(32); }
+
+std::string Secrets::NewAccountId() { return RandomHex(16); }
+
+std::string Secrets::Hash(std::string_view token) {
+    unsigned char digest[32];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()),
+                       token.size(), nullptr, 0);
+    char hex[sizeof digest * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    return std::string(hex, sizeof digest * 2);
+}
+
+bool Secrets::SameHash(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && !a.empty() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+uint64_t Secrets::Uniform(uint64_t bound) {
+    if (bound == 0) {
+        throw std::invalid_argument("Secrets::Uniform needs a positive bound");
+    }
+    // Rejection sampling keeps every value equally likely.
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
+    uint64_t value = 0;
+    do {
+        randombytes_buf(&value, sizeof value);
+    } while (value >= limit);
+    return value % bound;
+}
+
+}  // namespace shrine_server

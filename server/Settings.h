@@ -1,0 +1,37 @@
+#pragma once
+// What the admin command can change while the server runs. Read afresh for every
+// request, so a change made by another process applies to the next request.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/Database.h"
+
+namespace shrine_server {
+
+struct Settings {
+    bool maintenance = false;
+    std::string minVersion = "1.0.0";
+    std::string reviewVersion = "0.0.0";
+    // A frozen clock for tests; honoured only by a server started with --test-clock.
+    std::optional<int64_t> clockNow;
+
+    static Settings Load(Connection& connection);
+    static void Store(Database& database, const std::string& key, const std::string& value);
+    // The server's idea of now, in Unix seconds.
+    int64_t Now(bool testClock) const;
+};
+
+// Dotted client versions ("1.0.0"), compared part by part as numbers.
+class VersionNumber {
+public:
+    // Empty when the text is not one to four dot-separated numbers.
+    static std::optional<VersionNumber> Parse(const std::string& text);
+    auto operator<=>(const VersionNumber&) const = default;
+
+private:
+    int parts_[4] = {0, 0, 0, 0};
+};
+
+}  // namespace shrine_server

@@ -1,0 +1,31 @@
+#pragma once
+// shrine-server's HTTPS front: cpp-httplib over OpenSSL around the ApiService.
+
+#include <memory>
+#include <thread>
+
+#include "server/ServerOptions.h"
+
+namespace shrine_server {
+
+class ShrineServer {
+public:
+    explicit ShrineServer(ServerOptions options);
+    ~ShrineServer();
+    ShrineServer(const ShrineServer&) = delete;
+    ShrineServer& operator=(const ShrineServer&) = delete;
+
+    // Prepares the data folder (TLS files, database, demo content), binds and starts
+    // serving on a background thread. Returns the bound port.
+    int Start();
+    // Blocks until Stop() is called or the listener fails.
+    void Wait();
+    void Stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::thread thread_;
+};
+
+}  // namespace shrine_server

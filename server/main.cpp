@@ -1,0 +1,110 @@
+// shrine-server: the reference game server of Omikuji Shrine.
+//   shrine-server serve [--data-dir DIR] [--listen HOST:PORT] [--test-clock] [--quiet]
+//   shrine-server admin [--data-dir DIR] COMMAND ...
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "server/AdminCommands.h"
+#include "server/Database.h"
+#include "server/Schema.h"
+#include "server/Secrets.h"
+#include "server/ShrineServer.h"
+
+namespace {
+
+using shrine_server::ServerOptions;
+
+const char* kUsage =
+    "usage: shrine-server serve [--data-dir DIR] [--listen HOST:PORT] [--fortunes FILE]\n"
+    "                           [--test-clock] [--quiet]\n"
+    "       shrine-server admin [--data-dir DIR] COMMAND   (shrine-server admin help)\n";
+
+shrine_server::ShrineServer* running = nullptr;
+
+void OnSignal(int) {
+    if (running) {
+        running->Stop();
+    }
+}
+
+int Serve(ServerOptions options, std::vector<std::string> args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--listen" && hasValue) {
+            const std::string listen = args[++i];
+            const size_t colon = listen.rfind(':');
+            if (colon == std::string::npos) {
+                std::cerr << "serve: --listen takes HOST:PORT\n";
+                return 2;
+            }
+            options.host = listen.substr(0, colon);
+            options.port = std::stoi(listen.substr(colon + 1));
+        } else if (arg == "--data-dir" && hasValue) {
+            options.dataDir = args[++i];
+        } else if (arg == "--fortunes" && hasValue) {
+            options.fortuneFile = args[++i];
+        } else if (arg == "--test-clock") {
+            options.testClock = true;
+        } else if (arg == "--quiet") {
+            options.logRequests = false;
+        } else {
+            std::cerr << "serve: unknown argument " << arg << "\n" << kUsage;
+            return 2;
+        }
+    }
+    shrine_server::ShrineServer server(options);
+    const int port = server.Start();
+    std::cerr << "shrine-server listening on https://" << options.host << ":" << port
+              << "/api/ (data " << options.dataDir.string() << ")\n";
+    running = &server;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    server.Wait();
+    running = nullptr;
+    return 0;
+}
+
+int Admin(const ServerOptions& options, const std::vector<std::string>& args) {
+    if (args.empty() || args.front() == "help") {
+        std::cout << shrine_server::AdminCommands::Usage();
+        return args.empty() ? 2 : 0;
+    }
+    if (!std::filesystem::exists(options.DatabaseFile())) {
+        std::cerr << "admin: no database at " << options.DatabaseFile().string()
+                  << "; start the server once with the same --data-dir\n";
+        return 1;
+    }
+    shrine_server::Secrets::Initialise();
+    shrine_server::Database database(options.DatabaseFile().string());
+    shrine_server::Schema::Migrate(database);
+    return shrine_server::AdminCommands(database).Run(args, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || (args.front() != "serve" && args.front() != "admin")) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string mode = args.front();
+    args.erase(args.begin());
+    ServerOptions options;
+    options.dataDir = ServerOptions::DefaultDataDir();
+    if (args.size() >= 2 && args.front() == "--data-dir") {
+        options.dataDir = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    try {
+        return mode == "serve" ? Serve(options, args) : Admin(options, args);
+    } catch (const std::exception& error) {
+        std::cerr << "shrine-server " << mode << ": " << error.what() << "\n";
+        return 1;
+    }
+}
