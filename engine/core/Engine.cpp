@@ -70,7 +70,7 @@ void Engine::ForEachLive(F&& call) {
     // Components enabled during the pass wait for the next one.
     for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_) call(*c);
+        if (c && c->started_ && !c->destroyQueued_) call(*c);
     }
 }
 
@@ -88,7 +88,7 @@ void Engine::RunStartsAndUpdates() {
     if (pendingStarts_ > 0) {
         std::vector<Component*> starting;
         for (Component* c : live_) {
-            if (c && !c->started_) starting.push_back(c);
+            if (c && !c->started_ && !c->destroyQueued_) starting.push_back(c);
         }
         // Components enabled by these Starts start in the next frame.
         pendingStarts_ = 0;
@@ -156,16 +156,16 @@ void Engine::EndOfFrame() {
 
 void Engine::Activate(Component& c) {
     if (c.live_ || c.destroyed_) return;
-    if (!c.awoken_) {
-        c.awoken_ = true;
-        Guard(c, "Awake", [&] { c.Awake(); });
-        // Awake may have disabled or destroyed it.
-        if (c.destroyed_ || !c.enabled_ || !c.owner_->ActiveInHierarchy()) return;
-    }
+    // Live before Awake, so lookups made in Awake find the component itself.
     c.live_ = true;
     c.slot_ = live_.size();
     live_.push_back(&c);
     if (!c.started_) pendingStarts_++;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Guard(c, "Awake", [&] { c.Awake(); });
+        if (!c.live_) return;  // Awake disabled it
+    }
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
 }
 

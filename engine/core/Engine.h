@@ -59,7 +59,7 @@ public:
     template <class T>
     T* FindObjectOfType() const {
         for (Component* c : live_) {
-            if (auto* found = dynamic_cast<T*>(c)) return found;
+            if (auto* found = dynamic_cast<T*>(c); found && !c->destroyQueued_) return found;
         }
         return nullptr;
     }

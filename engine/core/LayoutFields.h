@@ -100,8 +100,10 @@ class FieldList {
 public:
     explicit FieldList(ComponentRegistry::Entry& entry) : entry_(entry) {}
 
-    template <class V>
-    FieldList& Add(const std::string& name, V T::*member) {
+    // `member` may belong to a base class of T.
+    template <class V, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    FieldList& Add(const std::string& name, V Owner::*member) {
         entry_.fields[name] = [member](Component& c, const YAML::Node& node, LoadContext& ctx) {
             FieldCodec<V>::Decode(node, static_cast<T&>(c).*member, ctx);
         };

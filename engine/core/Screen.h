@@ -1,0 +1,17 @@
+#pragma once
+// The screen the game draws on, in pixels (origin bottom-left), as the display reports it.
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    // The part of the screen clear of notches and rounded corners.
+    static Rect SafeArea();
+    static void Set(int width, int height, Rect safeArea);
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/ui/InputField.h"
+
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+// Keeps whole characters only, up to `limit`.
+std::string TruncateCodePoints(const std::string& utf8, size_t limit) {
+    size_t count = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && count++ == limit) {
+            return utf8.substr(0, i);
+        }
+    }
+    return utf8;
+}
+
+}  // namespace
+
+void InputField::SetText(std::string text) {
+    text_ = characterLimit > 0 ? TruncateCodePoints(text, static_cast<size_t>(characterLimit))
+                               : std::move(text);
+}
+
+void InputField::Focus() {
+    if (IsInteractable()) focused_ = true;
+}
+
+void InputField::Insert(const std::string& utf8) {
+    if (!focused_) return;
+    composition_.clear();
+    SetText(text_ + utf8);
+}
+
+void InputField::Backspace() {
+    if (!focused_ || text_.empty()) return;
+    size_t end = text_.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
+    text_.erase(end);
+}
+
+void InputField::EndEdit() {
+    if (!focused_) return;
+    focused_ = false;
+    composition_.clear();
+    endEdit_.OnNext(text_);
+}
+
+void InputField::Update() {
+    GameObject* label = gameObject().FindChild("Text");
+    GameObject* placeholder = gameObject().FindChild("Placeholder");
+    bool empty = text_.empty() && composition_.empty();
+    if (auto* text = label ? label->GetComponent<Text>() : nullptr) text->text = text_ + composition_;
+    if (placeholder) placeholder->SetActive(empty);
+}
+
+}  // namespace engine

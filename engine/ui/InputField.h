@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Observable.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Text;
+
+// A one-line text entry. Its "Text" child shows the text, "Placeholder" the hint
+// while empty. Typing goes through the platform's text input (IME included).
+class InputField : public Selectable {
+public:
+    int characterLimit = 0;  // 0: none
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string text);
+    bool Focused() const { return focused_; }
+    void Focus();
+    // Text committed by the platform (already composed by the IME).
+    void Insert(const std::string& utf8);
+    void Backspace();
+    // The IME's text still being composed, shown but not part of the text.
+    void SetComposition(std::string utf8) { composition_ = std::move(utf8); }
+    const std::string& Composition() const { return composition_; }
+    void EndEdit();
+    Observable<std::string> OnEndEditAsObservable() { return endEdit_.AsObservable(); }
+
+    void Update() override;
+    static void Fields(FieldList<InputField>& fields);
+
+private:
+    std::string text_;
+    std::string composition_;
+    bool focused_ = false;
+    Subject<std::string> endEdit_;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+class Image;
+
+// A control with a visible pressed state: the target graphic is tinted, or shows its
+// pressed sprite, while the pointer holds it.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    SpriteRef pressedSprite;
+
+    bool IsInteractable() const;
+    bool Pressed() const { return pressed_; }
+    void SetPressed(bool pressed);
+
+protected:
+    bool pressed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "shell/FadeManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+FadeManager* FadeManager::Instance() {
+    FadeManager* found = Lookup();
+    if (!found) engine::Log::Error(engine::ComponentRegistry::NameOf<FadeManager>() + "is nothing");
+    return found;
+}
+
+void FadeManager::Awake() {
+    if (!KeepSingleInstance(true)) return;
+    overlay_ = engine::Ref<engine::ScreenOverlay>(&gameObject().AddComponent<engine::ScreenOverlay>());
+    overlay_->sortingOrder = 1000;
+}
+
+void FadeManager::LoadScene(std::string scene, float interval) {
+    TransScene(std::move(scene), interval).Forget();
+}
+
+void FadeManager::ShowOverlay() {
+    if (!overlay_) return;
+    overlay_->visible = isFading;
+    overlay_->color = fadeColor.WithAlpha(fadeAlpha);
+}
+
+engine::Task<void> FadeManager::TransScene(std::string scene, float interval) {
+    engine::Engine& engine = engine::Engine::Current();
+    isFading = true;
+    float time = 0;
+    while (time <= interval) {
+        fadeAlpha = engine::Lerp(0, 1, time / interval);
+        ShowOverlay();
+        time += engine.GetTime().deltaTime;
+        co_await engine::NextFrame();
+    }
+    engine.LoadScene(scene);
+    time = 0;
+    while (time <= interval) {
+        fadeAlpha = engine::Lerp(1, 0, time / interval);
+        ShowOverlay();
+        time += engine.GetTime().deltaTime;
+        co_await engine::NextFrame();
+    }
+    isFading = false;
+    ShowOverlay();
+}

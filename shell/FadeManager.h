@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Task.h"
+#include "engine/ui/ScreenOverlay.h"
+#include "shell/SingletonComponent.h"
+
+// The scene-fade service: fades the screen to black, loads the scene, fades back.
+class FadeManager : public SingletonComponent<FadeManager> {
+public:
+    engine::Color fadeColor = engine::Color::Black();
+    float fadeAlpha = 0;
+    bool isFading = false;
+
+    // Unlike other managers, an absent fade service is an error.
+    static FadeManager* Instance();
+
+    void Awake() override;
+    // Starts the transition and returns at once.
+    void LoadScene(std::string scene, float interval);
+    // The transition itself: about twice `interval` long.
+    engine::Task<void> TransScene(std::string scene, float interval);
+
+private:
+    void ShowOverlay();
+    engine::Ref<engine::ScreenOverlay> overlay_;
+};

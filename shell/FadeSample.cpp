@@ -1,0 +1,8 @@
+#include "shell/FadeSample.h"
+
+#include "shell/FadeManager.h"
+#include "shell/SceneNames.h"
+
+void FadeSample::FadeScene() {
+    if (FadeManager* fade = FadeManager::Instance()) fade->TransScene(SceneNames::Scene1, 2).Forget();
+}

@@ -1,0 +1,9 @@
+#include "shell/InitScene.h"
+
+#include "shell/FadePanelManager.h"
+
+namespace Base {
+
+void InitScene::Start() { FadePanelManager::Instance()->isFadeOut = true; }
+
+}  // namespace Base

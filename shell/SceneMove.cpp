@@ -1,0 +1,24 @@
+#include "shell/SceneMove.h"
+
+#include "engine/core/LayoutFields.h"
+#include "engine/ui/Button.h"
+#include "games/TimerManager.h"
+#include "shell/FadeManager.h"
+
+namespace Lib {
+
+void SceneMove::Start() {
+    GetComponent<engine::Button>()
+        ->OnClickAsObservable()
+        .Subscribe([this] {
+            TimerManager::ad_flg = false;
+            if (FadeManager* fade = FadeManager::Instance()) fade->TransScene(_SceneName, 0.3f).Forget();
+        })
+        .AddTo(*this);
+}
+
+void SceneMove::Fields(engine::FieldList<SceneMove>& fields) {
+    fields.Add("_SceneName", &SceneMove::_SceneName);
+}
+
+}  // namespace Lib

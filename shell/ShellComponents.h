@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the app shell's components available to layouts.
+void RegisterShellComponents();
