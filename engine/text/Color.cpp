@@ -14,18 +14,18 @@ struct NamedColor {
 
 // The names players of rich-text markup already know, with their usual values.
 constexpr std::array kNamedColors{
-    NamedColor{"aqua", {0, 255, 255, 255}},       NamedColor{"black", {0, 0, 0, 255}},
-    NamedColor{"blue", {0, 0, 255, 255}},         NamedColor{"brown", {165, 42, 42, 255}},
-    NamedColor{"cyan", {0, 255, 255, 255}},       NamedColor{"darkblue", {0, 0, 160, 255}},
-    NamedColor{"fuchsia", {255, 0, 255, 255}},    NamedColor{"gray", {128, 128, 128, 255}},
-    NamedColor{"green", {0, 128, 0, 255}},        NamedColor{"grey", {128, 128, 128, 255}},
+    NamedColor{"aqua", {0, 255, 255, 255}},        NamedColor{"black", {0, 0, 0, 255}},
+    NamedColor{"blue", {0, 0, 255, 255}},          NamedColor{"brown", {165, 42, 42, 255}},
+    NamedColor{"cyan", {0, 255, 255, 255}},        NamedColor{"darkblue", {0, 0, 160, 255}},
+    NamedColor{"fuchsia", {255, 0, 255, 255}},     NamedColor{"gray", {128, 128, 128, 255}},
+    NamedColor{"green", {0, 128, 0, 255}},         NamedColor{"grey", {128, 128, 128, 255}},
     NamedColor{"lightblue", {173, 216, 230, 255}}, NamedColor{"lime", {0, 255, 0, 255}},
-    NamedColor{"magenta", {255, 0, 255, 255}},    NamedColor{"maroon", {128, 0, 0, 255}},
-    NamedColor{"navy", {0, 0, 128, 255}},         NamedColor{"olive", {128, 128, 0, 255}},
-    NamedColor{"orange", {255, 165, 0, 255}},     NamedColor{"pink", {255, 192, 203, 255}},
-    NamedColor{"purple", {128, 0, 128, 255}},     NamedColor{"red", {255, 0, 0, 255}},
-    NamedColor{"silver", {192, 192, 192, 255}},   NamedColor{"teal", {0, 128, 128, 255}},
-    NamedColor{"white", {255, 255, 255, 255}},    NamedColor{"yellow", {255, 255, 0, 255}},
+    NamedColor{"magenta", {255, 0, 255, 255}},     NamedColor{"maroon", {128, 0, 0, 255}},
+    NamedColor{"navy", {0, 0, 128, 255}},          NamedColor{"olive", {128, 128, 0, 255}},
+    NamedColor{"orange", {255, 165, 0, 255}},      NamedColor{"pink", {255, 192, 203, 255}},
+    NamedColor{"purple", {128, 0, 128, 255}},      NamedColor{"red", {255, 0, 0, 255}},
+    NamedColor{"silver", {192, 192, 192, 255}},    NamedColor{"teal", {0, 128, 128, 255}},
+    NamedColor{"white", {255, 255, 255, 255}},     NamedColor{"yellow", {255, 255, 0, 255}},
 };
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

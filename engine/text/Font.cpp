@@ -43,8 +43,8 @@ std::unique_ptr<Font> Font::Open(const FontFace& face, int pixelSize, FontStyle 
         if (!TTF_GlyphIsProvided32(handle, ch)) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-            throw std::runtime_error("Text: font " + Describe(face) + " has no glyph for " +
-                                     code + "; install a Japanese font such as fonts-noto-cjk");
+            throw std::runtime_error("Text: font " + Describe(face) + " has no glyph for " + code +
+                                     "; install a Japanese font such as fonts-noto-cjk");
         }
     }
     return font;
@@ -53,11 +53,17 @@ std::unique_ptr<Font> Font::Open(const FontFace& face, int pixelSize, FontStyle 
 Font::Font(TTF_Font* font, FontFace face, int pixelSize, FontStyle style)
     : font_(font), face_(std::move(face)), pixelSize_(pixelSize), style_(style) {}
 
-Font::~Font() { TTF_CloseFont(font_); }
+Font::~Font() {
+    TTF_CloseFont(font_);
+}
 
-int Font::Height() const { return TTF_FontHeight(font_); }
+int Font::Height() const {
+    return TTF_FontHeight(font_);
+}
 
-int Font::LineSkip() const { return TTF_FontLineSkip(font_); }
+int Font::LineSkip() const {
+    return TTF_FontLineSkip(font_);
+}
 
 int Font::MeasureWidth(std::string_view utf8) const {
     if (utf8.empty()) {

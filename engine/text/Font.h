@@ -14,7 +14,7 @@ namespace engine {
 enum class FontStyle { Regular, Bold };
 
 class Font {
-public:
+  public:
     // Opens `face` at `pixelSize` (em size in pixels) and checks that it draws Japanese; throws
     // std::runtime_error naming the file and the missing character otherwise.
     static std::unique_ptr<Font> Open(const FontFace& face, int pixelSize, FontStyle style);
@@ -31,7 +31,7 @@ public:
     int MeasureWidth(std::string_view utf8) const;
     TTF_Font* Handle() const { return font_; }
 
-private:
+  private:
     Font(TTF_Font* font, FontFace face, int pixelSize, FontStyle style);
 
     TTF_Font* font_;

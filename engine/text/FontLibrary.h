@@ -7,7 +7,7 @@
 namespace engine {
 
 class FontLibrary {
-public:
+  public:
     static constexpr const char* kPattern = "sans-serif:lang=ja";
     static constexpr const char* kBoldPattern = "sans-serif:lang=ja:weight=bold";
 

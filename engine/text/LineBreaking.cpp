@@ -95,8 +95,7 @@ std::vector<size_t> InteriorBoundaries(icu::BreakIterator& iterator, std::string
     Utf16Text text = ToUtf16(utf8);
     iterator.setText(text.text);
     std::vector<size_t> offsets;
-    for (int32_t unit = iterator.next(); unit != icu::BreakIterator::DONE;
-         unit = iterator.next()) {
+    for (int32_t unit = iterator.next(); unit != icu::BreakIterator::DONE; unit = iterator.next()) {
         size_t byte = text.byteOffsets[unit];
         if (byte > 0 && byte < utf8.size()) {
             offsets.push_back(byte);

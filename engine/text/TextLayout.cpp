@@ -56,7 +56,7 @@ size_t TrimTrailingSpaces(std::string_view text, size_t begin, size_t end) {
 }
 
 class LineBuilder {
-public:
+  public:
     LineBuilder(const FlatText& flat, const Font& font, int width)
         : flat_(flat), font_(font), width_(width) {}
 
@@ -77,7 +77,7 @@ public:
 
     bool WordsCut() const { return wordsCut_; }
 
-private:
+  private:
     // Width of [begin, end) as drawn: one piece per colour span.
     int Measure(size_t begin, size_t end) const {
         int width = 0;
@@ -105,29 +105,62 @@ private:
         stops.push_back(paragraph.size());
         std::vector<size_t> characters;  // only worked out when a word is too wide
 
+        // Each piece between two opportunities is measured once and lines add them up; only
+        // the chosen line is measured whole, since shaping across pieces may differ by a pixel.
+        std::vector<int> widths(stops.size());
+        std::vector<int> trimmedWidths(stops.size());
+        for (size_t i = 0; i < stops.size(); ++i) {
+            PieceWidths(begin + (i == 0 ? 0 : stops[i - 1]), begin + stops[i], widths[i],
+                        trimmedWidths[i]);
+        }
+
         size_t lineStart = 0;
-        auto next = stops.begin();
+        size_t first = 0;  // the first opportunity after lineStart
         while (lineStart < paragraph.size()) {
-            next = std::upper_bound(next, stops.end(), lineStart);
-            size_t lineEnd = lineStart;
-            for (auto stop = next; stop != stops.end() && Fits(begin + lineStart, begin + *stop);
-                 ++stop) {
-                lineEnd = *stop;
+            while (stops[first] <= lineStart) {
+                ++first;
             }
-            if (lineEnd == lineStart) {
+            size_t end = first;  // one past the last opportunity that fits
+            int used = 0;
+            for (size_t i = first; i < stops.size(); ++i) {
+                int width = widths[i];
+                int trimmed = trimmedWidths[i];
+                bool cutPiece = i == first && lineStart != (first == 0 ? 0 : stops[first - 1]);
+                if (cutPiece) {  // the rest of a word cut on the line before
+                    PieceWidths(begin + lineStart, begin + stops[i], width, trimmed);
+                }
+                if (used + trimmed > width_) {
+                    break;
+                }
+                used += width;
+                end = i + 1;
+            }
+            while (end > first + 1 && !Fits(begin + lineStart, begin + stops[end - 1])) {
+                --end;
+            }
+            size_t lineEnd;
+            if (end == first) {
                 if (characters.empty()) {
                     characters = CharacterBoundaries(paragraph);
                     characters.push_back(paragraph.size());
                 }
-                lineEnd = CutWord(begin, lineStart, *next, characters);
+                lineEnd = CutWord(begin, lineStart, stops[first], characters);
                 wordsCut_ = true;
+            } else {
+                lineEnd = stops[end - 1];
             }
             bool last = lineEnd == paragraph.size();
             Emit(begin + lineStart,
-                 last ? begin + lineEnd : TrimTrailingSpaces(flat_.text, begin + lineStart,
-                                                             begin + lineEnd));
+                 last ? begin + lineEnd
+                      : TrimTrailingSpaces(flat_.text, begin + lineStart, begin + lineEnd));
             lineStart = lineEnd;
         }
+    }
+
+    void PieceWidths(size_t from, size_t to, int& width, int& trimmed) const {
+        width = Measure(from, to);
+        size_t trimmedEnd = TrimTrailingSpaces(flat_.text, from, to);
+        trimmed = trimmedEnd == to ? width : Measure(from, trimmedEnd);
     }
 
     // The longest run of whole characters of an over-wide word that fits; at least one, so a
@@ -210,7 +243,9 @@ TextLayoutResult LayoutAtSize(const FlatText& flat, const TextBox& box, const Fo
     return result;
 }
 
-bool FitsBox(const TextLayoutResult& layout) { return !layout.overflows && !layout.wordsCut; }
+bool FitsBox(const TextLayoutResult& layout) {
+    return !layout.overflows && !layout.wordsCut;
+}
 
 }  // namespace
 

@@ -46,15 +46,14 @@ struct TextLayoutResult {
     std::vector<TextLine> lines;
     const Font* font = nullptr;  // the size used; smaller than asked when shrunk
     int boxWidth = 0;
-    int boxHeight = 0;           // the box's height, or the text's when the box has none
-    int width = 0;               // measured size of the text block
+    int boxHeight = 0;  // the box's height, or the text's when the box has none
+    int width = 0;      // measured size of the text block
     int height = 0;
-    bool wordsCut = false;       // some word was wider than the box and was cut by characters
-    bool overflows = false;      // the text reaches outside the box's height
+    bool wordsCut = false;   // some word was wider than the box and was cut by characters
+    bool overflows = false;  // the text reaches outside the box's height
 };
 
 // Throws std::invalid_argument for a box without width or with a non-positive line spacing.
-TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextBox& box,
-                            const Font& font);
+TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextBox& box, const Font& font);
 
 }  // namespace engine

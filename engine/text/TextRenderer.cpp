@@ -18,8 +18,8 @@ namespace {
 // The glyphs of one run as coverage: SDL_ttf draws them white, we keep only the alpha and
 // colour them ourselves, so the result does not depend on how SDL_ttf treats a colour's alpha.
 SurfacePtr RenderCoverage(const Font& font, const PlacedRun& run) {
-    SurfacePtr glyphs(TTF_RenderUTF8_Blended(font.Handle(), run.text.c_str(),
-                                             SDL_Color{255, 255, 255, 255}));
+    SurfacePtr glyphs(
+        TTF_RenderUTF8_Blended(font.Handle(), run.text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!glyphs) {
         Fail("cannot draw \"" + run.text + "\"", TTF_GetError());
     }
@@ -51,15 +51,14 @@ uint32_t Over(uint32_t dst, Color color, uint32_t coverage) {
            channel(color.b, 0);
 }
 
-void Composite(SDL_Surface* target, const SDL_Surface* coverage, int left, int top,
-               Color color) {
+void Composite(SDL_Surface* target, const SDL_Surface* coverage, int left, int top, Color color) {
     int x0 = std::max(0, left);
     int y0 = std::max(0, top);
     int x1 = std::min(target->w, left + coverage->w);
     int y1 = std::min(target->h, top + coverage->h);
     for (int y = y0; y < y1; ++y) {
-        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                y * target->pitch);
+        auto* dst =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
         auto* src = reinterpret_cast<const uint32_t*>(
             static_cast<const uint8_t*>(coverage->pixels) + (y - top) * coverage->pitch);
         for (int x = x0; x < x1; ++x) {

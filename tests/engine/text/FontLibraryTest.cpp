@@ -65,8 +65,7 @@ TEST(Font, MissingFileFailsNamingIt) {
         Font::Open(missing, 16, FontStyle::Regular);
         FAIL() << "opened a font that does not exist";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("/nonexistent/NoSuchFont.ttc"),
-                  std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("/nonexistent/NoSuchFont.ttc"), std::string::npos);
     }
 }
 

@@ -47,7 +47,9 @@ TEST(LineBreaking, OffsetsAreUtf8BytesEvenPastSurrogatePairs) {
 }
 
 TEST(LineBreaking, MalformedBytesCountAsCharacters) {
-    std::string text = "あ\xff" "い";
+    std::string text =
+        "あ\xff"
+        "い";
     for (size_t offset : BreakOpportunities(text)) {
         EXPECT_GT(offset, 0u);
         EXPECT_LT(offset, text.size());

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kSize = 32;
 
-const Font& TestFont() { return FontLibrary::Get(kSize); }
+const Font& TestFont() {
+    return FontLibrary::Get(kSize);
+}
 
 // A box that holds `count` full-width characters and not one more, whatever the font's metrics.
 int WidthForCharacters(int count) {
@@ -42,7 +44,9 @@ struct KinsokuCase {
     std::vector<std::string> lines;  // at four full-width characters per line
 };
 
-void PrintTo(const KinsokuCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const KinsokuCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class KinsokuWrapping : public testing::TestWithParam<KinsokuCase> {};
 
@@ -51,18 +55,17 @@ TEST_P(KinsokuWrapping, MovesTheBreakToAnAllowedPlace) {
 }
 
 // Each text would break before its fifth character if wrapping counted characters only.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KinsokuWrapping,
-    testing::Values(KinsokuCase{"あいうえおかきく", {"あいうえ", "おかきく"}},
-                    KinsokuCase{"あいうえ」かき", {"あいう", "え」かき"}},
-                    KinsokuCase{"あいうえ）かき", {"あいう", "え）かき"}},
-                    KinsokuCase{"あいうえゃかき", {"あいう", "えゃかき"}},
-                    KinsokuCase{"あいうえっかき", {"あいう", "えっかき"}},
-                    KinsokuCase{"あいうえーかき", {"あいう", "えーかき"}},
-                    KinsokuCase{"あいうえ。かき", {"あいう", "え。かき"}},
-                    KinsokuCase{"あいうえ、かき", {"あいう", "え、かき"}},
-                    KinsokuCase{"あいう「えお」", {"あいう", "「えお」"}},
-                    KinsokuCase{"あいう（えお", {"あいう", "（えお"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, KinsokuWrapping,
+                         testing::Values(KinsokuCase{"あいうえおかきく", {"あいうえ", "おかきく"}},
+                                         KinsokuCase{"あいうえ」かき", {"あいう", "え」かき"}},
+                                         KinsokuCase{"あいうえ）かき", {"あいう", "え）かき"}},
+                                         KinsokuCase{"あいうえゃかき", {"あいう", "えゃかき"}},
+                                         KinsokuCase{"あいうえっかき", {"あいう", "えっかき"}},
+                                         KinsokuCase{"あいうえーかき", {"あいう", "えーかき"}},
+                                         KinsokuCase{"あいうえ。かき", {"あいう", "え。かき"}},
+                                         KinsokuCase{"あいうえ、かき", {"あいう", "え、かき"}},
+                                         KinsokuCase{"あいう「えお」", {"あいう", "「えお」"}},
+                                         KinsokuCase{"あいう（えお", {"あいう", "（えお"}}));
 
 TEST(TextLayout, LatinWordsAndNumbersStayWhole) {
     const Font& font = TestFont();
@@ -158,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextAlignment,
 
 TEST(TextLayout, MeasuresTheBlockAndSpacesLines) {
     const Font& font = TestFont();
-    auto layout = LayoutText(ParseMarkup("大吉\n小吉です\n末吉"),
-                             {.width = 1000, .lineSpacing = 1.5f}, font);
+    auto layout =
+        LayoutText(ParseMarkup("大吉\n小吉です\n末吉"), {.width = 1000, .lineSpacing = 1.5f}, font);
     ASSERT_EQ(layout.lines.size(), 3u);
     EXPECT_EQ(layout.width, font.MeasureWidth("小吉です"));
     EXPECT_NEAR(layout.lines[1].y, font.LineSkip() * 1.5, 0.5);
@@ -202,8 +205,8 @@ TEST(TextLayout, ShrinkToFitStopsAtTheSmallestReadableSize) {
     for (int i = 0; i < 400; ++i) {
         endless += "吉";
     }
-    auto layout = LayoutText(ParseMarkup(endless),
-                             {.width = 60, .height = 20, .shrinkToFit = true}, TestFont());
+    auto layout = LayoutText(ParseMarkup(endless), {.width = 60, .height = 20, .shrinkToFit = true},
+                             TestFont());
     EXPECT_EQ(layout.font->PixelSize(), 8);
     EXPECT_TRUE(layout.overflows);
 }

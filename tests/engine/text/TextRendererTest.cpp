@@ -50,7 +50,8 @@ TextLayoutResult Layout(const char* markup, TextBox box) {
 }
 
 TEST(TextRenderer, DrawsEachRunInItsColourWithSoftEdges) {
-    auto layout = Layout("<color=red>吉</color><color=blue>凶</color>", {.width = 200, .height = 60});
+    auto layout =
+        Layout("<color=red>吉</color><color=blue>凶</color>", {.width = 200, .height = 60});
     SurfacePtr surface = RenderText(layout);
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_ARGB8888);
@@ -113,8 +114,8 @@ TEST(TextRenderer, EmptyTextIsATransparentBox) {
     SurfacePtr surface = RenderText(Layout("", {.width = 30, .height = 20}));
     EXPECT_EQ(surface->w, 30);
     EXPECT_EQ(surface->h, 20);
-    EXPECT_EQ(CountInk(surface.get(), 0, 30, {}).opaque + CountInk(surface.get(), 0, 30, {}).partial,
-              0);
+    EXPECT_EQ(
+        CountInk(surface.get(), 0, 30, {}).opaque + CountInk(surface.get(), 0, 30, {}).partial, 0);
 }
 
 }  // namespace
