@@ -81,6 +81,48 @@ TEST(TextLayout, LatinWordsAndNumbersStayWhole) {
     EXPECT_FALSE(layout.wordsCut);
 }
 
+bool StartsWithAny(const std::string& text, std::initializer_list<const char*> prefixes) {
+    for (const char* prefix : prefixes) {
+        if (text.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(TextLayout, LongMixedTextKeepsEveryRuleAtEveryWidth) {
+    const Font& font = TestFont();
+    const std::string text =
+        "今日の運勢は<color=red>大吉</color>です。「ちょっとした幸運」が訪れるでしょう。"
+        "ラッキーナンバーは2024、ラッキーカラーはOrange（オレンジ）。"
+        "Good luck and keep smiling!";
+    std::string withoutSpaces;
+    for (const TextRun& run : ParseMarkup(text)) {
+        withoutSpaces += run.text;
+    }
+    std::erase(withoutSpaces, ' ');
+    // From the widest group that cannot be broken ("「ちょっ") upwards.
+    for (int characters = 4; characters <= 24; ++characters) {
+        int width = WidthForCharacters(characters);
+        auto layout = LayoutText(ParseMarkup(text), {.width = width}, font);
+        std::string joined;
+        for (size_t i = 0; i < layout.lines.size(); ++i) {
+            std::string line = layout.lines[i].Text();
+            SCOPED_TRACE(std::to_string(characters) + " per line, line " + std::to_string(i) +
+                         ": " + line);
+            EXPECT_LE(layout.lines[i].width, width);
+            EXPECT_FALSE(line.ends_with("「") || line.ends_with("（"));
+            if (i > 0) {
+                EXPECT_FALSE(StartsWithAny(line, {"」", "）", "。", "、", "ょ", "っ", "ー", "ッ"}));
+            }
+            joined += line;
+        }
+        std::erase(joined, ' ');
+        EXPECT_EQ(joined, withoutSpaces) << characters << " per line";
+        EXPECT_FALSE(layout.wordsCut) << characters << " per line";
+    }
+}
+
 TEST(TextLayout, WordWiderThanTheBoxIsCutByCharactersWithoutLosingAny) {
     const Font& font = TestFont();
     const std::string word = "Supercalifragilistic";
