@@ -1,0 +1,58 @@
+#pragma once
+// HTTPS requests over libcurl's multi interface, serviced from the frame loop.
+//
+// Send() starts a request and returns at once; the frame loop calls Poll() once per
+// frame, and every request that finished completes its task there, so continuations
+// run on the polling thread (the main thread in the game). Any number of requests may
+// be under way; connections to the same host are kept alive and reused.
+// Certificates are always verified. One thread uses a client.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Task.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/http/HttpResponse.h"
+
+namespace engine {
+
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The client the game's frame loop polls.
+    static HttpClient& Shared();
+
+    // PEM file of the authorities to trust; empty trusts the system's bundle.
+    void SetCaBundle(std::string path);
+    const std::string& CaBundle() const;
+    // Shortens every request's timeout to at most `limit` (zero lifts the cap), so a
+    // test sees a timeout without waiting for the real one.
+    void SetMaxTimeout(std::chrono::milliseconds limit);
+
+    Task<HttpResponse> Send(HttpRequest request);
+
+    // Services every transfer without blocking and completes the finished ones.
+    void Poll();
+    // Polls, waiting in curl for socket activity, until `done` holds, nothing is under
+    // way any more, or `limit` has passed. Returns whether `done` held.
+    bool PollUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(30));
+    template <class T>
+    bool Wait(const Task<T>& task, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        return PollUntil([&task] { return task.IsCompleted(); }, limit);
+    }
+
+    size_t ActiveRequests() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
