@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LayoutLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace engine::testing {
+namespace {
+namespace fs = std::filesystem;
+
+// A component whose server-like call outlives its scene.
+class Caller : public Component {
+public:
+    Ref<GameObject> label;
+    int finished = 0;
+    bool sawLabel = true;
+
+    Task<void> Call(Task<int> reply) {
+        int value = co_await reply;
+        finished = value;
+        sawLabel = static_cast<bool>(label);
+    }
+};
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestComponents();
+        Calls().clear();
+        root_ = fs::temp_directory_path() / ("shrine-scenes-" + std::to_string(::getpid()));
+        fs::create_directories(root_ / "Scenes");
+        fs::create_directories(root_ / "Prefabs");
+        Write("Scenes/A.yaml", R"(
+objects:
+  - name: Canvas
+    rect: {anchorMin: [0, 0], anchorMax: [1, 1], size: [0, 0]}
+    children:
+      - name: Label
+        components:
+          - type: Test.Recorder
+            label: a
+            count: 3
+            speed: 0.25
+            flag: true
+            tint: "#FF000080"
+            target: Canvas/Keeper
+            numbers: [1, 2, 3]
+      - name: Keeper
+        components:
+          - type: Test.Other
+            recorder: Canvas/Label
+)");
+        Write("Scenes/B.yaml", "objects:\n  - name: OnlyInB\n");
+        Write("Prefabs/Item.yaml", R"(
+object:
+  name: Item
+  position: [5, 0]
+  children:
+    - name: Icon
+      components:
+        - type: Test.Recorder
+          label: icon
+        - type: Test.Other
+          recorder: Item/Icon
+)");
+        saved_ = Resources::Roots();
+        Resources::SetRoots({root_});
+    }
+    void TearDown() override {
+        Resources::SetRoots(saved_);
+        fs::remove_all(root_);
+    }
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(root_ / path) << text;
+    }
+
+    fs::path root_;
+    std::vector<fs::path> saved_;
+    Engine engine;
+};
+
+TEST_F(Scenes, LayoutSetsFieldsAndResolvesReferences) {
+    engine.LoadSceneNow("A");
+    GameObject* label = engine.Find("Canvas/Label");
+    ASSERT_NE(label, nullptr);
+    auto* recorder = label->GetComponent<Recorder>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->label, "a");
+    EXPECT_EQ(recorder->count, 3);
+    EXPECT_FLOAT_EQ(recorder->speed, 0.25f);
+    EXPECT_TRUE(recorder->flag);
+    EXPECT_NEAR(recorder->tint.a, 0.5f, 0.01f);
+    EXPECT_EQ(recorder->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(recorder->target.Get(), engine.Find("Keeper"));
+    EXPECT_EQ(engine.Find("Keeper")->GetComponent<Other>()->recorder.Get(), recorder);
+    EXPECT_EQ(Calls().front(), "a.Awake") << "Awake runs once fields are set";
+}
+
+TEST_F(Scenes, LoadReplacesTheSceneButKeepsPersistentObjects) {
+    engine.LoadSceneNow("A");
+    GameObject& kept = CreateObject("Kept");
+    DontDestroyOnLoad(kept);
+    Ref<GameObject> label(engine.Find("Label"));
+    engine.LoadScene("B");
+    EXPECT_TRUE(label) << "the load happens at the end of the frame";
+    engine.Frame(0.01f);
+    EXPECT_FALSE(label);
+    EXPECT_EQ(engine.ActiveScene().Name(), "B");
+    EXPECT_NE(engine.Find("OnlyInB"), nullptr);
+    EXPECT_EQ(engine.Find("Kept"), &kept);
+    EXPECT_EQ(Calls().back(), "a.OnDestroy");
+}
+
+TEST_F(Scenes, UnknownSceneIsLoggedAndIgnored) {
+    LogCapture log;
+    engine.LoadSceneNow("A");
+    engine.LoadScene("Nowhere");
+    engine.Frame(0.01f);
+    EXPECT_EQ(engine.ActiveScene().Name(), "A");
+    EXPECT_TRUE(log.Contains("Nowhere"));
+}
+
+TEST_F(Scenes, LayoutErrorsNameTheFileObjectAndField) {
+    struct Case {
+        std::string yaml, expected;
+    };
+    std::vector<Case> cases = {
+        {"objects:\n  - name: X\n    components:\n      - type: Nope\n", "component 'Nope'"},
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        speeed: 1\n",
+         "object 'X': component 'Test.Recorder': field 'speeed': unknown field"},
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        count: many\n",
+         "field 'count': expected a number"},
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        target: Y/Z\n",
+         "field 'target': no object at path 'Y/Z'"},
+        {"objects:\n  - name: X\n    colour: red\n", "unknown object key 'colour'"},
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Other\n        recorder: X\n",
+         "object 'X' has no Test.Recorder"},
+        {"objects: [\n", "bad.yaml:"},
+    };
+    for (const Case& c : cases) {
+        Scene scene("bad");
+        try {
+            LayoutLoader::LoadSceneText(c.yaml, "bad.yaml", scene);
+            ADD_FAILURE() << "loaded: " << c.yaml;
+        } catch (const LayoutError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << e.what() << "\nexpected: " << c.expected;
+            EXPECT_NE(std::string(e.what()).find("bad.yaml"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Scenes, TemplatesInstantiateUnderAParentKeepingLocalOrWorldPlacement) {
+    GameObject& list = CreateObject("List");
+    list.SetLocalPosition({100, 0});
+    auto prefab = LayoutLoader::LoadPrefab("Prefabs/Item");
+    GameObject& local = LayoutLoader::Instantiate(*prefab, &list, false);
+    EXPECT_EQ(local.Parent(), &list);
+    EXPECT_FLOAT_EQ(local.Position().x, 105);
+    GameObject& world = LayoutLoader::Instantiate(*prefab, &list, true);
+    EXPECT_FLOAT_EQ(world.Position().x, 5);
+    // References inside a template bind within each copy.
+    GameObject* icon = local.FindChild("Icon");
+    EXPECT_EQ(icon->GetComponent<Other>()->recorder.Get(), icon->GetComponent<Recorder>());
+    EXPECT_NE(world.FindChild("Icon")->GetComponent<Other>()->recorder.Get(),
+              icon->GetComponent<Recorder>());
+}
+
+TEST_F(Scenes, ACallThatOutlivesItsSceneFinishesSafely) {
+    engine.LoadSceneNow("A");
+    GameObject* label = engine.Find("Label");
+    auto& caller = label->AddComponent<Caller>();
+    caller.label = Ref<GameObject>(label);
+    Ref<Caller> callerRef(&caller);
+    TaskCompletionSource<int> reply;
+    Task<void> call = caller.Call(reply.GetTask());
+
+    engine.LoadScene("B");
+    engine.Frame(0.01f);
+    ASSERT_FALSE(callerRef) << "the caller's scene is gone";
+
+    // The reply arrives after the unload; the coroutine still owns its component.
+    reply.TrySetResult(7);
+    ASSERT_TRUE(call.IsCompleted());
+    call.Result();
+    EXPECT_EQ(engine.ActiveScene().Name(), "B");
+}
+
+}  // namespace
+}  // namespace engine::testing

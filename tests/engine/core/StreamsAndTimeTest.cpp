@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Observable.h"
+#include "engine/core/Random.h"
+
+namespace engine {
+namespace {
+
+TEST(Streams, ThrottleFirstTakesAClickOnlyAfterAQuietWindow) {
+    Engine engine;
+    Subject<> clicks;
+    int taken = 0;
+    auto subscription = clicks.AsObservable().ThrottleFirst(1.0f).Subscribe([&] { taken++; });
+    clicks.OnNext();
+    clicks.OnNext();
+    EXPECT_EQ(taken, 1);
+    for (int i = 0; i < 9; ++i) engine.Frame(0.1f);
+    clicks.OnNext();
+    EXPECT_EQ(taken, 1) << "0.9 s later is still inside the window";
+    engine.Frame(0.1f);
+    clicks.OnNext();
+    EXPECT_EQ(taken, 2);
+}
+
+TEST(Streams, SubscriptionsEndWithTheirObjectAndOnDispose) {
+    Engine engine;
+    Subject<int> values;
+    GameObject& owner = CreateObject("Owner");
+    int seen = 0;
+    values.AsObservable().Subscribe([&](int v) { seen += v; }).AddTo(owner);
+    auto manual = values.AsObservable().Subscribe([&](int v) { seen += 100 * v; });
+    values.OnNext(1);
+    EXPECT_EQ(seen, 101);
+    manual.Dispose();
+    Destroy(owner);
+    engine.Frame(0.01f);
+    values.OnNext(1);
+    EXPECT_EQ(seen, 101);
+}
+
+TEST(Streams, OneShotTimerFiresOnceAfterItsDelay) {
+    Engine engine;
+    int fired = 0;
+    TimerAfter(0.6f).Subscribe([&] { fired++; });
+    for (int i = 0; i < 35; ++i) engine.Frame(1.0f / 60);
+    EXPECT_EQ(fired, 0);
+    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Culture, JapaneseGeneralFormatRoundTrips) {
+    DateTime t{2018, 3, 4, 2, 27, 52};
+    EXPECT_EQ(Culture::FormatGeneral(t), "2018/03/04 2:27:52");
+    EXPECT_EQ(Culture::ParseGeneral("2018/03/04 2:27:52"), t);
+    EXPECT_EQ(Culture::ParseGeneral("2026/12/24 23:59:00")->hour, 23);
+    for (const char* bad : {"", "2018-03-04 2:27:52", "2018/02/30 1:00:00", "2018/03/04 25:00:00",
+                            "garbage"}) {
+        EXPECT_FALSE(Culture::ParseGeneral(bad)) << bad;
+    }
+}
+
+TEST(Clock, ASetLocalTimeAdvancesWithEngineTime) {
+    Engine engine;
+    Clock::SetUtcOffsetMinutes(9 * 60);
+    Clock::SetLocalNow({2026, 12, 24, 23, 59, 0});
+    EXPECT_EQ(Clock::UtcNow(), (DateTime{2026, 12, 24, 14, 59, 0}));
+    for (int i = 0; i < 61; ++i) engine.Frame(1.0f);
+    EXPECT_EQ(Clock::LocalNow(), (DateTime{2026, 12, 25, 0, 0, 1}));
+    Clock::Reset();
+}
+
+TEST(Clock, EpochConversionsAgree) {
+    EXPECT_EQ((DateTime{1970, 1, 1, 0, 0, 0}).ToEpochSeconds(), 0);
+    EXPECT_EQ((DateTime{2000, 2, 29, 12, 0, 0}).ToEpochSeconds(), 951825600);
+    EXPECT_EQ(DateTime::FromEpochSeconds(951825600), (DateTime{2000, 2, 29, 12, 0, 0}));
+}
+
+TEST(Random, RangesRespectTheirBoundsAndSeeds) {
+    Random::Seed(7);
+    bool sawTop = false;
+    for (int i = 0; i < 2000; ++i) {
+        int n = Random::Range(1, 47);
+        ASSERT_GE(n, 1);
+        ASSERT_LT(n, 47);
+        float f = Random::Range(0.0f, 1.0f);
+        ASSERT_GE(f, 0.0f);
+        ASSERT_LE(f, 1.0f);
+        sawTop |= n == 46;
+    }
+    EXPECT_TRUE(sawTop);
+    Random::Seed(3);
+    int first = Random::Range(0, 1000);
+    Random::Seed(3);
+    EXPECT_EQ(Random::Range(0, 1000), first);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "TestComponents.h"
+
+#include "engine/core/LayoutFields.h"
+
+namespace engine::testing {
+
+void Recorder::Fields(FieldList<Recorder>& fields) {
+    fields.Add("label", &Recorder::label)
+        .Add("count", &Recorder::count)
+        .Add("speed", &Recorder::speed)
+        .Add("flag", &Recorder::flag)
+        .Add("tint", &Recorder::tint)
+        .Add("target", &Recorder::target)
+        .Add("numbers", &Recorder::numbers);
+}
+
+void Other::Fields(FieldList<Other>& fields) { fields.Add("recorder", &Other::recorder); }
+
+void RegisterTestComponents() {
+    ComponentRegistry::Register<Recorder>("Test.Recorder");
+    ComponentRegistry::Register<Other>("Test.Other");
+}
+
+}  // namespace engine::testing

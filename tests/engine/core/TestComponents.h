@@ -1,0 +1,49 @@
+#pragma once
+// Components that record their lifecycle, for the core tests.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ref.h"
+
+namespace engine::testing {
+
+inline std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    int count = 0;
+    float speed = 1.5f;
+    bool flag = false;
+    Color tint;
+    Ref<GameObject> target;
+    std::vector<int> numbers;
+
+    void Awake() override { Calls().push_back(label + ".Awake"); }
+    void OnEnable() override { Calls().push_back(label + ".OnEnable"); }
+    void Start() override { Calls().push_back(label + ".Start"); }
+    void Update() override { updates++; }
+    void FixedUpdate() override { fixedUpdates++; }
+    void OnDisable() override { Calls().push_back(label + ".OnDisable"); }
+    void OnDestroy() override { Calls().push_back(label + ".OnDestroy"); }
+
+    int updates = 0;
+    int fixedUpdates = 0;
+    static void Fields(FieldList<Recorder>& fields);
+};
+
+class Other : public Component {
+public:
+    Ref<Recorder> recorder;
+    static void Fields(FieldList<Other>& fields);
+};
+
+void RegisterTestComponents();
+
+}  // namespace engine::testing
