@@ -128,6 +128,14 @@ void GameObject::MarkDestroyed() {
     for (auto& child : children_) child->MarkDestroyed();
 }
 
+void GameObject::DiscardUnplaced() {
+    if (scene_) return;
+    MarkDestroyed();
+    for (auto& child : children_) child->DiscardUnplaced();
+    children_.clear();
+    components_.clear();
+}
+
 GameObject* GameObject::FindChild(std::string_view path) const {
     std::string_view rest;
     std::string_view head = FirstSegment(path, rest);

@@ -106,6 +106,10 @@ public:
 
     std::shared_ptr<SharedOwned> SharedFromThis() { return shared_from_this(); }
 
+    // Frees a subtree that never joined a scene (a layout that failed to load):
+    // components hold their object, so it would otherwise never be released.
+    void DiscardUnplaced();
+
 private:
     friend class Scene;
     friend class Engine;

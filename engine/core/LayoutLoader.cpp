@@ -88,6 +88,16 @@ void FieldCodec<Color>::Decode(const YAML::Node& node, Color& out, LoadContext& 
     if (node.size() == 4) FieldCodec<float>::Decode(node[3], out.a, ctx);
 }
 
+template <class F>
+void LayoutLoader::Building(LoadContext& ctx, F&& build) {
+    try {
+        build();
+    } catch (...) {
+        for (auto& object : ctx.built_) object->DiscardUnplaced();
+        throw;
+    }
+}
+
 std::string LayoutLoader::ScenePath(const std::string& sceneName) {
     return "Scenes/" + sceneName + ".yaml";
 }
@@ -107,8 +117,10 @@ void LayoutLoader::LoadSceneText(const std::string& yaml, const std::string& fil
     LoadContext ctx(file);
     YAML::Node objects = doc["objects"];
     if (!objects || !objects.IsSequence()) ctx.Fail("a scene layout needs an 'objects' list");
-    for (const YAML::Node& node : objects) ctx.roots_.push_back(BuildObject(node, ctx, ""));
-    ResolveAll(ctx);
+    Building(ctx, [&] {
+        for (const YAML::Node& node : objects) ctx.roots_.push_back(BuildObject(node, ctx, ""));
+        ResolveAll(ctx);
+    });
     for (auto& root : ctx.roots_) scene.AddRoot(root);
 }
 
@@ -137,9 +149,12 @@ std::shared_ptr<Prefab> LayoutLoader::LoadPrefab(const std::string& path) {
 GameObject& LayoutLoader::Instantiate(const Prefab& prefab, GameObject* parent,
                                       bool worldPositionStays) {
     LoadContext ctx(prefab.file_);
-    auto root = BuildObject(*prefab.root_, ctx, "");
-    ctx.roots_.push_back(root);
-    ResolveAll(ctx);
+    std::shared_ptr<GameObject> root;
+    Building(ctx, [&] {
+        root = BuildObject(*prefab.root_, ctx, "");
+        ctx.roots_.push_back(root);
+        ResolveAll(ctx);
+    });
     if (parent) {
         root->SetParent(parent, worldPositionStays);
     } else {
@@ -169,12 +184,16 @@ std::shared_ptr<GameObject> LayoutLoader::BuildObject(const YAML::Node& node, Lo
             ctx.Fail(e.what());
         }
         LoadContext inner(prefab->file_);
-        object = BuildObject(*prefab->root_, inner, "");
-        inner.roots_.push_back(object);
-        ResolveAll(inner);
+        Building(inner, [&] {
+            object = BuildObject(*prefab->root_, inner, "");
+            inner.roots_.push_back(object);
+            ResolveAll(inner);
+        });
+        ctx.built_.push_back(object);
     } else {
         if (!node["name"]) ctx.Fail("an object needs a name");
         object = GameObject::Create(node["name"].as<std::string>());
+        ctx.built_.push_back(object);
     }
     if (node["name"]) object->SetName(node["name"].as<std::string>());
     std::string path = parentPath.empty() ? object->Name() : parentPath + "/" + object->Name();

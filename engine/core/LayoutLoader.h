@@ -61,6 +61,7 @@ private:
     int line_ = 0;
     std::vector<Pending> pending_;
     std::vector<std::shared_ptr<GameObject>> roots_;
+    std::vector<std::shared_ptr<GameObject>> built_;  // discarded when the load fails
 };
 
 // A parsed template file, loaded once per path.
@@ -98,6 +99,9 @@ private:
     static void ApplyPlacement(const YAML::Node& node, GameObject& object, LoadContext& ctx);
     static void AddComponents(const YAML::Node& list, GameObject& object, LoadContext& ctx);
     static void ResolveAll(LoadContext& ctx);
+    // Runs `build`; on failure frees what it had built, then rethrows.
+    template <class F>
+    static void Building(LoadContext& ctx, F&& build);
 };
 
 }  // namespace engine
