@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+#   scripts/test.sh             normal build in build/
+#   scripts/test.sh --sanitize  AddressSanitizer + UBSan build in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize=OFF
+build=build
+if [[ "${1:-}" == "--sanitize" ]]; then
+  sanitize=ON
+  build=build-asan
+fi
+
+scripts/setup.sh
+cmake -S . -B "$build" -G Ninja -DSHRINE_WERROR=ON -DSHRINE_SANITIZE="$sanitize" \
+  -DCMAKE_BUILD_TYPE="$([[ $sanitize == ON ]] && echo Debug || echo RelWithDebInfo)" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+# Headless everywhere: no display, no sound card.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
