@@ -47,28 +47,31 @@ void Bloom::Extract(Size canvas) {
     const int ds = settings_.downscale;
     const int width = (canvas.w + ds - 1) / ds;
     const int height = (canvas.h + ds - 1) / ds;
-    glow_.assign(static_cast<size_t>(width) * height * 3, 0.0f);
+    // Integer sums: a block of 4x4 bytes cannot overflow, and this loop sees every pixel.
+    sums_.assign(static_cast<size_t>(width) * height * 3, 0);
     for (int y = 0; y < canvas.h; ++y) {
         const Uint32* row = &frame_[static_cast<size_t>(y) * canvas.w];
-        float* out = &glow_[static_cast<size_t>(y / ds) * width * 3];
+        Uint32* out = &sums_[static_cast<size_t>(y / ds) * width * 3];
         for (int x = 0; x < canvas.w; ++x) {
             const Uint32 p = row[x];
-            float* cell = out + (x / ds) * 3;
-            cell[0] += static_cast<float>((p >> 16) & 0xFF);
-            cell[1] += static_cast<float>((p >> 8) & 0xFF);
-            cell[2] += static_cast<float>(p & 0xFF);
+            Uint32* cell = out + (x / ds) * 3;
+            cell[0] += (p >> 16) & 0xFF;
+            cell[1] += (p >> 8) & 0xFF;
+            cell[2] += p & 0xFF;
         }
     }
+    glow_.resize(sums_.size());
     const float threshold = settings_.threshold;
     for (int y = 0; y < height; ++y) {
         const int rows = std::min(ds, canvas.h - y * ds);
         for (int x = 0; x < width; ++x) {
             const int cols = std::min(ds, canvas.w - x * ds);
-            float* cell = &glow_[(static_cast<size_t>(y) * width + x) * 3];
+            const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+            float* cell = &glow_[at];
             const float scale = 1.0f / (255.0f * static_cast<float>(rows * cols));
-            const float r = cell[0] * scale;
-            const float g = cell[1] * scale;
-            const float b = cell[2] * scale;
+            const float r = static_cast<float>(sums_[at]) * scale;
+            const float g = static_cast<float>(sums_[at + 1]) * scale;
+            const float b = static_cast<float>(sums_[at + 2]) * scale;
             const float brightness = std::max({r, g, b});
             const float keep =
                 brightness > threshold ? (brightness - threshold) / brightness : 0.0f;

@@ -14,7 +14,7 @@ namespace engine::render {
 struct BloomSettings {
     float threshold = 0.8f;  // brightness (max channel, 0..1) below which nothing glows
     int downscale = 4;       // canvas pixels per glow pixel, each way
-    int blurRadius = 3;      // in glow pixels
+    int blurRadius = 6;      // in glow pixels
     int blurPasses = 2;      // box passes; two look close to a Gaussian
 };
 
@@ -38,6 +38,7 @@ private:
 
     BloomSettings settings_;
     std::vector<Uint32> frame_;
+    std::vector<Uint32> sums_;    // rgb block sums at glow resolution
     std::vector<float> glow_;     // rgb triples at glow resolution
     std::vector<float> scratch_;  // blur's other buffer
     std::vector<Uint32> packed_;

@@ -54,6 +54,9 @@ std::unique_ptr<Display> Display::CreateWindowed(const WindowOptions& options) {
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.size.w, options.size.h, flags);
     if (display->window_ == nullptr) Fail("SDL_CreateWindow");
+    if (!options.renderDriver.empty()) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
+    }
     display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
     if (display->renderer_ == nullptr) Fail("SDL_CreateRenderer");
     display->UpdateLayout();

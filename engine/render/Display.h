@@ -3,7 +3,8 @@
 // HiDPI-aware, letterboxed to the canvas aspect) or a headless memory surface drawn by SDL's
 // software renderer, which needs no display. The same Painter calls work on both.
 //
-// Per frame: BeginFrame, draw through GetPainter(), optionally SaveScreenshot, then Present.
+// Per frame: BeginFrame; through GetPainter() the world, the canvases, Bloom::Apply,
+// DrawFadeOverlay and last the BusySpinner; optionally SaveScreenshot; then Present.
 
 #include <SDL.h>
 
@@ -23,6 +24,8 @@ struct WindowOptions {
     // SDL video driver ("x11", "wayland", "offscreen"...). Empty: SDL_VIDEODRIVER or SDL's own
     // pick. Tests name one; with no display SDL would silently pick an invisible one.
     std::string videoDriver;
+    // SDL render driver ("opengl", "software"...). Empty: SDL's best.
+    std::string renderDriver;
 };
 
 class Display {

@@ -56,12 +56,14 @@ TEST(Display, ScreenshotFailureNamesThePath) {
     }
 }
 
-// The offscreen driver gives a real SDL window without a display.
+// The dummy driver gives a real SDL window without a display, and unlike "offscreen" it loads
+// no EGL, whose driver leaks at unload would fail the sanitizer run.
 TEST(Display, WindowFollowsResizesAndF11) {
     LogCapture log;
-    auto display = Display::CreateWindowed({.size = {540, 960}, .videoDriver = "offscreen"});
+    auto display = Display::CreateWindowed(
+        {.size = {540, 960}, .videoDriver = "dummy", .renderDriver = "software"});
     ASSERT_FALSE(display->IsHeadless());
-    EXPECT_TRUE(log.Contains("video driver offscreen"));
+    EXPECT_TRUE(log.Contains("video driver dummy"));
     EXPECT_EQ(display->CanvasSize(), (Size{540, 960}));
 
     SDL_SetWindowSize(display->Window(), 1000, 960);
@@ -76,7 +78,7 @@ TEST(Display, WindowFollowsResizesAndF11) {
     const Letterbox expected = Letterbox::Fit({1000, 960}, {outW, outH}, {540, 960});
     EXPECT_EQ(display->Layout().CanvasRect().x, expected.CanvasRect().x);
     EXPECT_EQ(display->CanvasSize(), expected.CanvasSize());
-    EXPECT_EQ(outW, 1000) << "offscreen windows have no HiDPI scale";
+    EXPECT_EQ(outW, 1000) << "dummy windows have no HiDPI scale";
 
     // Drawing lands inside the canvas, the bars stay black.
     display->BeginFrame({1, 1, 1, 1});
