@@ -29,6 +29,20 @@ void WidenListenBacklog(int port) {
     }
 }
 
+// A kept-alive connection holds its pool thread until httplib's keep-alive timeout
+// (5 s) even after stop(); shutting the socket down lets it go at once. The fd is
+// checked to be still that connection before it is touched.
+void ShutDownConnection(int fd, int serverPort, int peerPort) {
+    sockaddr_in local{}, peer{};
+    socklen_t localSize = sizeof local, peerSize = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+        getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 &&
+        local.sin_family == AF_INET && ntohs(local.sin_port) == serverPort &&
+        ntohs(peer.sin_port) == peerPort) {
+        ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
 }  // namespace
 
 std::string RecordedRequest::Header(const std::string& name) const {
@@ -65,6 +79,7 @@ TestHttpsServer::TestHttpsServer()
         {
             std::unique_lock lock(mutex_);
             requests_.push_back(std::move(recorded));
+            if (req.ssl) connections_.emplace_back(SSL_get_fd(req.ssl), req.remote_port);
             reply = NextReply();
             stopping_.wait_for(lock, reply.delay, [this] { return stopped_; });
         }
@@ -97,6 +112,10 @@ TestHttpsServer::~TestHttpsServer() {
     }
     stopping_.notify_all();
     server_->stop();
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [fd, peerPort] : connections_) ShutDownConnection(fd, port_, peerPort);
+    }
     thread_.join();
 }
 

@@ -78,6 +78,7 @@ private:
     std::deque<ScriptedReply> queued_;
     ScriptedReply default_;
     std::vector<RecordedRequest> requests_;
+    std::vector<std::pair<int, int>> connections_;  // socket, peer port
 };
 
 }  // namespace shrine::test

@@ -1,0 +1,46 @@
+#include "api/ApiUrlSingleton.h"
+
+#include <stdexcept>
+
+#include "engine/http/HttpClient.h"
+
+namespace Base {
+
+ApiUrlSingleton& ApiUrlSingleton::Instance() {
+    static ApiUrlSingleton instance;
+    return instance;
+}
+
+ApiUrlSingleton::ApiUrlSingleton() { RestoreStartState(); }
+
+bool ApiUrlSingleton::IsDevelopmentBuild() { return SHRINE_DEVELOPMENT != 0; }
+
+void ApiUrlSingleton::RestoreStartState() {
+    developmentUrl_ = SHRINE_API_URL_DEVELOPMENT;
+    engine::HttpClient::Shared().SetCaBundle(SHRINE_CA_BUNDLE);
+    UseBuildUrl();
+}
+
+void ApiUrlSingleton::UseBuildUrl() {
+    sinsa_flg = false;
+    ServerUrl = IsDevelopmentBuild() ? developmentUrl_ : SHRINE_API_URL_PRODUCTION;
+    client = std::make_unique<RESTClient>(ServerUrl);
+}
+
+void ApiUrlSingleton::SetShinsaServer() {
+    sinsa_flg = true;
+    ServerUrl = developmentUrl_;
+    client = std::make_unique<RESTClient>(ServerUrl);
+}
+
+void ApiUrlSingleton::SetDevelopmentServer(std::string baseUrl, std::string caBundle) {
+    if (!IsDevelopmentBuild()) {
+        throw std::logic_error("ApiUrlSingleton::SetDevelopmentServer: release builds keep their server");
+    }
+    developmentUrl_ = std::move(baseUrl);
+    engine::HttpClient::Shared().SetCaBundle(std::move(caBundle));
+    ServerUrl = developmentUrl_;
+    client = std::make_unique<RESTClient>(ServerUrl);
+}
+
+}  // namespace Base

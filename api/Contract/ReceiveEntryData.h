@@ -1,0 +1,25 @@
+#pragma once
+// Reply of "receive/entry".
+
+#include <cstdint>
+#include <string>
+
+#include "engine/json/JsonFields.h"
+
+namespace Contract {
+
+struct ReceiveEntryData {
+    struct Args {
+        bool entryFlg = false;
+        int32_t errorCode = 0;
+        std::string version;
+        bool mainteFlg = false;
+        SHRINE_JSON_FIELDS(entryFlg, errorCode, version, mainteFlg)
+    };
+
+    int32_t code = 0;
+    Args args;
+    SHRINE_JSON_FIELDS(code, args)
+};
+
+}  // namespace Contract

@@ -1,0 +1,40 @@
+#pragma once
+// The server's result codes and the user-name error codes of "login/createUser".
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace Commons {
+
+class Defines {
+public:
+    static constexpr int32_t ResultSuccess = 0;
+    static constexpr int32_t ResultDisplay = 1;
+    static constexpr int32_t ResultErrorReload = 2;
+    static constexpr int32_t ResultVersionError = 3;
+
+    static constexpr int32_t ErrorCodeOverLength = 1;
+    static constexpr int32_t ErrorCodeUnusableCharacter = 2;
+    static constexpr int32_t ErrorCodeNgWord = 3;
+    static constexpr int32_t ErrorCodeEmptyLength = 4;
+    static constexpr int32_t ErrorCodeDuplicate = 5;
+
+    // The dialog text for a rejected user name; none for 0 and for codes we do not know.
+    static std::optional<std::string_view> UserNameErrorMessage(int32_t error) {
+        switch (error) {
+            case ErrorCodeOverLength:
+                return "エラー\nユーザー名が長すぎます";
+            case ErrorCodeUnusableCharacter:
+            case ErrorCodeNgWord:
+                return "エラー\nユーザー名に使用できない文字が含まれています";
+            case ErrorCodeEmptyLength:
+            case ErrorCodeDuplicate:
+                return "エラー\nユーザー名が入力されていません";
+            default:
+                return std::nullopt;
+        }
+    }
+};
+
+}  // namespace Commons
