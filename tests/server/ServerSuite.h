@@ -1,0 +1,105 @@
+#pragma once
+// One real shrine-server per test suite: a fresh data folder, a free loopback port, its
+// own CA, the frozen test clock. Requests go over HTTPS with verification on.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/Database.h"
+#include "server/ShrineServer.h"
+
+namespace shrine_test {
+
+using Json = nlohmann::json;
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpResult {
+    int curlCode = 0;  // CURLE_OK is 0
+    long status = 0;
+    std::string body;
+};
+
+struct HttpOptions {
+    bool trustCa = true;
+    // Connect to the server under this host name instead of 127.0.0.1.
+    std::string hostName = "127.0.0.1";
+    long timeoutMs = 10000;
+    bool maxTls11 = false;
+};
+
+// A small libcurl client; one per thread.
+class HttpClient {
+public:
+    HttpClient(int port, std::filesystem::path caFile, HttpOptions options = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpResult Send(const std::string& method, const std::string& path, const std::string& body);
+    static std::string Encode(const Fields& fields);
+
+private:
+    int port_;
+    std::filesystem::path caFile_;
+    HttpOptions options_;
+    void* curl_;
+};
+
+struct Player {
+    std::string name;
+    std::string userId;
+    std::string loginToken;
+    std::string sessionToken;
+};
+
+class ServerSuite : public ::testing::Test {
+public:
+    static constexpr int64_t kWeek = 7 * 86400;
+    static constexpr int64_t kJst = 9 * 3600;
+
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+public:
+    void SetUp() override;
+
+
+    static int Port();
+    static std::filesystem::path DataDir();
+
+    // POST of a form; expects HTTP 200 with a JSON body and returns it.
+    static Json Post(const std::string& endpoint, const Fields& fields);
+    static HttpResult Raw(const std::string& method, const std::string& endpoint,
+                          const std::string& body);
+    // Runs an admin command line; expects success and returns what it printed.
+    static std::string Admin(const std::vector<std::string>& args);
+    static int AdminStatus(const std::vector<std::string>& args, std::string* err = nullptr);
+
+    // A new account that has logged in once.
+    static Player NewPlayer(const std::string& name);
+    static Fields Session(const Player& player, const Fields& extra = {});
+    static void Grant(const Player& player, int64_t points, int64_t tickets = 0);
+    static int64_t Points(const Player& player);
+
+    // A Sunday 00:00 JST well after the real today, k weeks further on.
+    static int64_t FutureWeek(int k);
+    static void SetClock(int64_t unixSeconds);
+    // A unique name for this test's players.
+    static std::string UniqueName(const std::string& stem);
+
+    static std::unique_ptr<shrine_server::ShrineServer> server_;
+    static std::unique_ptr<shrine_server::Database> database_;
+    static std::unique_ptr<HttpClient> client_;
+    static std::filesystem::path dataDir_;
+    static int port_;
+    static int nameCounter_;
+};
+
+}  // namespace shrine_test
