@@ -8,7 +8,8 @@ namespace engine::render {
 
 Bloom::Bloom(SDL_Renderer* renderer, BloomSettings settings)
     : settings_(settings), renderer_(renderer) {
-    if (renderer_ == nullptr) throw std::invalid_argument("Bloom: no renderer");
+    if (renderer_ == nullptr)
+        throw std::invalid_argument("Bloom: no renderer");
     if (settings_.downscale < 1 || settings_.blurRadius < 0 || settings_.blurPasses < 0) {
         throw std::invalid_argument(
             "Bloom: downscale must be at least 1, blur radius and passes not negative");
@@ -16,11 +17,13 @@ Bloom::Bloom(SDL_Renderer* renderer, BloomSettings settings)
 }
 
 Bloom::~Bloom() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (texture_ != nullptr)
+        SDL_DestroyTexture(texture_);
 }
 
 void Bloom::Apply(Painter& painter) {
-    if (!(intensity > 0)) return;
+    if (!(intensity > 0))
+        return;
     if (painter.Renderer() != renderer_) {
         throw std::invalid_argument("Bloom: painter draws with another renderer");
     }
@@ -84,7 +87,8 @@ void Bloom::Extract(Size canvas) {
 
 void Bloom::Blur(int width, int height) {
     const int radius = settings_.blurRadius;
-    if (radius == 0) return;
+    if (radius == 0)
+        return;
     scratch_.resize(glow_.size());
     const float norm = 1.0f / static_cast<float>(2 * radius + 1);
     // One box pass along a line of `count` cells `stride` floats apart, edges clamped.
@@ -116,7 +120,8 @@ void Bloom::Blur(int width, int height) {
 void Bloom::Composite(Painter& painter, int width, int height) {
     SDL_Renderer* renderer = renderer_;
     if (texture_ == nullptr || textureSize_ != Size{width, height}) {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (texture_ != nullptr)
+            SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, width, height);
         if (texture_ == nullptr) {

@@ -19,7 +19,7 @@ struct BloomSettings {
 };
 
 class Bloom {
-public:
+  public:
     // Holds a texture of `renderer`: destroy the bloom before the display.
     explicit Bloom(SDL_Renderer* renderer, BloomSettings settings = {});
     ~Bloom();
@@ -31,7 +31,7 @@ public:
 
     void Apply(Painter& painter);
 
-private:
+  private:
     void Extract(Size canvas);
     void Blur(int width, int height);
     void Composite(Painter& painter, int width, int height);

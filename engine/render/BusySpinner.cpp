@@ -6,7 +6,8 @@
 namespace engine::render {
 
 void BusySpinner::Start() {
-    if (!spinning_) phase_ = 0;
+    if (!spinning_)
+        phase_ = 0;
     spinning_ = true;
 }
 
@@ -15,7 +16,8 @@ void BusySpinner::Stop() {
 }
 
 void BusySpinner::Update(float dt) {
-    if (!spinning_) return;
+    if (!spinning_)
+        return;
     phase_ = std::fmod(phase_ + dt * kTurnsPerSecond, 1.0f);
 }
 
@@ -24,7 +26,8 @@ int BusySpinner::HeadBar() const {
 }
 
 void BusySpinner::Draw(Painter& painter) const {
-    if (!spinning_) return;
+    if (!spinning_)
+        return;
     const Size canvas = painter.CanvasSize();
     // Sized from the canvas width so it looks the same on every screen density.
     const float radius = static_cast<float>(canvas.w) * 0.05f;

@@ -8,7 +8,7 @@
 namespace engine::render {
 
 class BusySpinner {
-public:
+  public:
     static constexpr int kBars = 12;
     static constexpr float kTurnsPerSecond = 1;
 
@@ -23,7 +23,7 @@ public:
     // Which bar is brightest now, 0 at the top, counting clockwise.
     int HeadBar() const;
 
-private:
+  private:
     bool spinning_ = false;
     float phase_ = 0;  // turns, 0..1
 };

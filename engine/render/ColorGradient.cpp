@@ -8,7 +8,8 @@
 namespace engine::render {
 
 ColorGradient::ColorGradient(std::vector<GradientKey> keys) : keys_(std::move(keys)) {
-    if (keys_.empty()) throw std::invalid_argument("ColorGradient: needs at least one key");
+    if (keys_.empty())
+        throw std::invalid_argument("ColorGradient: needs at least one key");
     for (const GradientKey& key : keys_) {
         if (!(key.time >= 0 && key.time <= 1)) {
             throw std::invalid_argument("ColorGradient: key time " + std::to_string(key.time) +
@@ -20,7 +21,8 @@ ColorGradient::ColorGradient(std::vector<GradientKey> keys) : keys_(std::move(ke
 }
 
 Color ColorGradient::Evaluate(float t) const {
-    if (t <= keys_.front().time) return keys_.front().color;
+    if (t <= keys_.front().time)
+        return keys_.front().color;
     for (size_t i = 1; i < keys_.size(); ++i) {
         const GradientKey& next = keys_[i];
         if (t <= next.time) {

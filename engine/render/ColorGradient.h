@@ -13,14 +13,14 @@ struct GradientKey {
 };
 
 class ColorGradient {
-public:
+  public:
     ColorGradient() = default;  // plain white
     // Keys in any order; throws on an empty list or a time outside 0..1.
     explicit ColorGradient(std::vector<GradientKey> keys);
 
     Color Evaluate(float t) const;
 
-private:
+  private:
     std::vector<GradientKey> keys_{{0, Color{}}};
 };
 

@@ -24,9 +24,11 @@ std::unique_ptr<Display> Display::CreateHeadless(Size canvas) {
     display->aspect_ = canvas;
     display->surface_ =
         SDL_CreateRGBSurfaceWithFormat(0, canvas.w, canvas.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (display->surface_ == nullptr) Fail("SDL_CreateRGBSurfaceWithFormat");
+    if (display->surface_ == nullptr)
+        Fail("SDL_CreateRGBSurfaceWithFormat");
     display->renderer_ = SDL_CreateSoftwareRenderer(display->surface_);
-    if (display->renderer_ == nullptr) Fail("SDL_CreateSoftwareRenderer");
+    if (display->renderer_ == nullptr)
+        Fail("SDL_CreateSoftwareRenderer");
     display->UpdateLayout();
     return display;
 }
@@ -40,34 +42,42 @@ std::unique_ptr<Display> Display::CreateWindowed(const WindowOptions& options) {
     if (!options.videoDriver.empty()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("SDL_InitSubSystem(video)");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        Fail("SDL_InitSubSystem(video)");
     display->ownsVideo_ = true;
     const std::string driver = SDL_GetCurrentVideoDriver();
     engine::Log::Info("Display: video driver " + driver);
     if (options.videoDriver.empty() && (driver == "offscreen" || driver == "dummy")) {
-        engine::Log::Error("Display: no display found, the window is invisible (driver " +
-                           driver + "); name a driver or use headless mode");
+        engine::Log::Error("Display: no display found, the window is invisible (driver " + driver +
+                           "); name a driver or use headless mode");
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     display->window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.size.w, options.size.h, flags);
-    if (display->window_ == nullptr) Fail("SDL_CreateWindow");
+    if (display->window_ == nullptr)
+        Fail("SDL_CreateWindow");
     if (!options.renderDriver.empty()) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
     }
     display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
-    if (display->renderer_ == nullptr) Fail("SDL_CreateRenderer");
+    if (display->renderer_ == nullptr)
+        Fail("SDL_CreateRenderer");
     display->UpdateLayout();
     return display;
 }
 
 Display::~Display() {
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (surface_ != nullptr) SDL_FreeSurface(surface_);
-    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (renderer_ != nullptr)
+        SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    if (surface_ != nullptr)
+        SDL_FreeSurface(surface_);
+    if (ownsVideo_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Display::UpdateLayout() {
@@ -76,7 +86,8 @@ void Display::UpdateLayout() {
         Fail("SDL_GetRendererOutputSize");
     }
     Size window = output;
-    if (window_ != nullptr) SDL_GetWindowSize(window_, &window.w, &window.h);
+    if (window_ != nullptr)
+        SDL_GetWindowSize(window_, &window.w, &window.h);
     if (output.w <= 0 || output.h <= 0 || window.w <= 0 || window.h <= 0) {
         return;  // minimised: keep the last layout
     }
@@ -84,7 +95,8 @@ void Display::UpdateLayout() {
 }
 
 bool Display::HandleEvent(const SDL_Event& event) {
-    if (window_ == nullptr) return false;
+    if (window_ == nullptr)
+        return false;
     if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_) &&
         (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
          event.window.event == SDL_WINDOWEVENT_RESIZED)) {
@@ -103,7 +115,8 @@ bool Display::IsFullscreen() const {
 }
 
 void Display::ToggleFullscreen() {
-    if (window_ == nullptr) return;
+    if (window_ == nullptr)
+        return;
     const Uint32 mode = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_, mode) != 0) {
         engine::Log::Error(std::string("Display: full-screen toggle failed: ") + SDL_GetError());
@@ -125,7 +138,8 @@ void Display::SaveScreenshot(const std::string& path) const {
     const Size size = CanvasSize();
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (shot == nullptr) Fail("screenshot '" + path + "': SDL_CreateRGBSurfaceWithFormat");
+    if (shot == nullptr)
+        Fail("screenshot '" + path + "': SDL_CreateRGBSurfaceWithFormat");
     // Reads the viewport, which is the canvas without its bars.
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                              shot->pitch) != 0) {
@@ -134,7 +148,8 @@ void Display::SaveScreenshot(const std::string& path) const {
     }
     const int saved = IMG_SavePNG(shot, path.c_str());
     SDL_FreeSurface(shot);
-    if (saved != 0) Fail("screenshot '" + path + "': IMG_SavePNG");
+    if (saved != 0)
+        Fail("screenshot '" + path + "': IMG_SavePNG");
 }
 
 void Display::Present() {

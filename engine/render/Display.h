@@ -29,7 +29,7 @@ struct WindowOptions {
 };
 
 class Display {
-public:
+  public:
     static std::unique_ptr<Display> CreateHeadless(Size canvas = {540, 960});
     static std::unique_ptr<Display> CreateWindowed(const WindowOptions& options);
     ~Display();
@@ -56,7 +56,7 @@ public:
     void SaveScreenshot(const std::string& path) const;
     void Present();
 
-private:
+  private:
     Display() = default;
     void UpdateLayout();
 

@@ -10,7 +10,7 @@
 namespace engine::render {
 
 class Letterbox {
-public:
+  public:
     Letterbox() = default;
     // window: size in window points (what mouse events use); output: the renderer's drawable
     // pixels (larger than window on HiDPI screens); aspect: the canvas shape, e.g. 540x960.
@@ -28,7 +28,7 @@ public:
     // SDL touch events give positions normalised to the window.
     Vec2 TouchToCanvas(float normalizedX, float normalizedY) const;
 
-private:
+  private:
     Size window_;
     SDL_Rect canvas_{0, 0, 0, 0};
     float density_ = 1;

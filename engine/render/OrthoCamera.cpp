@@ -16,8 +16,7 @@ void OrthoCamera::SetCanvas(Size canvas) {
 Vec3 OrthoCamera::WorldToScreen(const Vec3& world) const {
     const float ppu = PixelsPerUnit();
     return {(world.x - position.x) * ppu + static_cast<float>(canvas_.w) / 2,
-            (world.y - position.y) * ppu + static_cast<float>(canvas_.h) / 2,
-            world.z - position.z};
+            (world.y - position.y) * ppu + static_cast<float>(canvas_.h) / 2, world.z - position.z};
 }
 
 Vec3 OrthoCamera::ScreenToWorld(const Vec3& screen) const {

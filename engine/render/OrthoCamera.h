@@ -14,7 +14,7 @@ struct Ray {
 };
 
 class OrthoCamera {
-public:
+  public:
     Vec3 position{0, 0, -10};
     float orthographicSize = 5;
 
@@ -34,7 +34,7 @@ public:
     // Starts on the camera plane and points along the view, for 2D hit tests.
     Ray ScreenPointToRay(const Vec2& screen) const;
 
-private:
+  private:
     Size canvas_;
 };
 

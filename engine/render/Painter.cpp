@@ -62,8 +62,10 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawPara
     const SDL_FRect dst{rect.x, static_cast<float>(canvas_.h) - (rect.y + rect.h), rect.w, rect.h};
     const SDL_FPoint pivot{params.pivot.x * rect.w, (1 - params.pivot.y) * rect.h};
     int flip = SDL_FLIP_NONE;
-    if (params.flipX) flip |= SDL_FLIP_HORIZONTAL;
-    if (params.flipY) flip |= SDL_FLIP_VERTICAL;
+    if (params.flipX)
+        flip |= SDL_FLIP_HORIZONTAL;
+    if (params.flipY)
+        flip |= SDL_FLIP_VERTICAL;
     Check(SDL_SetTextureColorMod(texture, ToByte(params.tint.r), ToByte(params.tint.g),
                                  ToByte(params.tint.b)),
           "SDL_SetTextureColorMod");

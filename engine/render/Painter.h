@@ -18,7 +18,7 @@ struct DrawParams {
 };
 
 class Painter {
-public:
+  public:
     // canvas: the renderer's current viewport size; the display keeps the viewport on the
     // letterboxed canvas.
     Painter(SDL_Renderer* renderer, Size canvas) : renderer_(renderer), canvas_(canvas) {}
@@ -32,7 +32,7 @@ public:
 
     static Uint8 ToByte(float channel);
 
-private:
+  private:
     SDL_Renderer* renderer_;
     Size canvas_;
 };

@@ -21,17 +21,19 @@ void ParticleEmitter::Play() {
     elapsed_ = 0;
     std::uniform_real_distribution<float> offset(-0.5f, 0.5f);
     for (int i = 0; i < settings_.burstCount; ++i) {
-        const float degrees = settings_.directionDegrees + offset(random_) * settings_.spreadDegrees;
+        const float degrees =
+            settings_.directionDegrees + offset(random_) * settings_.spreadDegrees;
         const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-        particles_.push_back({origin_,
-                              {std::cos(radians) * settings_.startSpeed,
-                               std::sin(radians) * settings_.startSpeed},
-                              0});
+        particles_.push_back(
+            {origin_,
+             {std::cos(radians) * settings_.startSpeed, std::sin(radians) * settings_.startSpeed},
+             0});
     }
 }
 
 void ParticleEmitter::Update(float dt) {
-    if (!playing_) return;
+    if (!playing_)
+        return;
     elapsed_ += dt;
     for (Particle& p : particles_) {
         p.age += dt;

@@ -17,13 +17,13 @@ namespace engine::render {
 
 struct ParticleSettings {
     int burstCount = 20;
-    float lifetime = 1;             // seconds each particle lives
-    float startSpeed = 3;           // world units per second
-    float startSize = 0.2f;         // world units, edge of the square
-    float directionDegrees = 90;    // centre of the spread, counter-clockwise from +x
-    float spreadDegrees = 360;      // full width of the cone
-    Vec2 gravity{0, 0};             // world units per second squared
-    float duration = 1;             // seconds the system runs; its owner may outlive it by this
+    float lifetime = 1;           // seconds each particle lives
+    float startSpeed = 3;         // world units per second
+    float startSize = 0.2f;       // world units, edge of the square
+    float directionDegrees = 90;  // centre of the spread, counter-clockwise from +x
+    float spreadDegrees = 360;    // full width of the cone
+    Vec2 gravity{0, 0};           // world units per second squared
+    float duration = 1;           // seconds the system runs; its owner may outlive it by this
     ColorGradient colorOverLife;
 };
 
@@ -34,7 +34,7 @@ struct Particle {
 };
 
 class ParticleEmitter {
-public:
+  public:
     ParticleEmitter(ParticleSettings settings, Vec2 origin, std::uint32_t seed);
 
     // Emits the burst at the origin and restarts the duration.
@@ -50,7 +50,7 @@ public:
     Color ColorOf(const Particle& particle) const;
     const ParticleSettings& Settings() const { return settings_; }
 
-private:
+  private:
     ParticleSettings settings_;
     Vec2 origin_;
     std::mt19937 random_;

@@ -29,7 +29,8 @@ void Unpremultiply(std::vector<Uint32>& pixels) {
     for (Uint32& p : pixels) {
         const Uint32 a = p >> 24;
         if (a == 0 || a == 255) {
-            if (a == 0) p = 0;
+            if (a == 0)
+                p = 0;
             continue;
         }
         auto channel = [&](int shift) {
@@ -48,19 +49,22 @@ void BleedIntoTransparent(std::vector<Uint32>& pixels, int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             Uint32& out = pixels[static_cast<size_t>(y) * width + x];
-            if ((out >> 24) != 0) continue;
+            if ((out >> 24) != 0)
+                continue;
             Uint32 r = 0, g = 0, b = 0, count = 0;
             for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny) {
                 for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
                     const Uint32 n = source[static_cast<size_t>(ny) * width + nx];
-                    if ((n >> 24) == 0) continue;
+                    if ((n >> 24) == 0)
+                        continue;
                     r += (n >> 16) & 0xFF;
                     g += (n >> 8) & 0xFF;
                     b += n & 0xFF;
                     ++count;
                 }
             }
-            if (count > 0) out = ((r / count) << 16) | ((g / count) << 8) | (b / count);
+            if (count > 0)
+                out = ((r / count) << 16) | ((g / count) << 8) | (b / count);
         }
     }
 }
@@ -72,7 +76,8 @@ struct TextureCache::Svg {
     double width = 0;
     double height = 0;
     ~Svg() {
-        if (handle != nullptr) g_object_unref(handle);
+        if (handle != nullptr)
+            g_object_unref(handle);
     }
 };
 
@@ -99,7 +104,8 @@ Size TextureCache::RasterSize(Size drawnPixels) {
 
 TextureCache::Svg& TextureCache::LoadSvg(const std::string& path) {
     auto found = svgs_.find(path);
-    if (found != svgs_.end()) return *found->second;
+    if (found != svgs_.end())
+        return *found->second;
 
     auto svg = std::make_unique<Svg>();
     GError* error = nullptr;
@@ -115,18 +121,19 @@ TextureCache::Svg& TextureCache::LoadSvg(const std::string& path) {
         RsvgRectangle viewBox{};
         rsvg_handle_get_intrinsic_dimensions(svg->handle, nullptr, nullptr, nullptr, nullptr,
                                              &hasViewBox, &viewBox);
-        if (!hasViewBox) Fail(path, "the SVG has neither a size nor a viewBox");
+        if (!hasViewBox)
+            Fail(path, "the SVG has neither a size nor a viewBox");
         svg->width = viewBox.width;
         svg->height = viewBox.height;
     }
-    if (svg->width <= 0 || svg->height <= 0) Fail(path, "the SVG has an empty size");
+    if (svg->width <= 0 || svg->height <= 0)
+        Fail(path, "the SVG has an empty size");
     return *svgs_.emplace(path, std::move(svg)).first->second;
 }
 
 TextureCache::TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg& svg,
                                                     Size pixels) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.w, pixels.h);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.w, pixels.h);
     cairo_t* cr = cairo_create(surface);
     // Stretch to the drawn rectangle like a PNG would be, instead of keeping the SVG's aspect.
     cairo_scale(cr, pixels.w / svg.width, pixels.h / svg.height);
@@ -156,7 +163,8 @@ TextureCache::TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg
     // cairo's ARGB32 is a native-endian 32-bit word, the same layout as SDL's ARGB8888.
     TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h));
-    if (!texture) Fail(path, std::string("SDL_CreateTexture: ") + SDL_GetError());
+    if (!texture)
+        Fail(path, std::string("SDL_CreateTexture: ") + SDL_GetError());
     if (SDL_UpdateTexture(texture.get(), nullptr, pixelsOut.data(), pixels.w * 4) != 0) {
         Fail(path, std::string("SDL_UpdateTexture: ") + SDL_GetError());
     }
@@ -165,7 +173,8 @@ TextureCache::TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg
 
 TextureCache::TexturePtr TextureCache::LoadPng(const std::string& path) {
     TexturePtr texture(IMG_LoadTexture(renderer_, path.c_str()));
-    if (!texture) Fail(path, IMG_GetError());
+    if (!texture)
+        Fail(path, IMG_GetError());
     return texture;
 }
 
@@ -174,7 +183,8 @@ SDL_Texture* TextureCache::Get(const std::string& path, Size drawnPixels) {
     const Size raster = svg ? RasterSize(drawnPixels) : Size{0, 0};
     auto key = std::make_pair(path, std::make_pair(raster.w, raster.h));
     auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second.get();
+    if (found != textures_.end())
+        return found->second.get();
 
     TexturePtr texture = svg ? RasteriseSvg(path, LoadSvg(path), raster) : LoadPng(path);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -186,11 +196,13 @@ SDL_Texture* TextureCache::Get(const std::string& path, Size drawnPixels) {
 Size TextureCache::NaturalSize(const std::string& path) {
     if (IsSvg(path)) {
         const Svg& svg = LoadSvg(path);
-        return {static_cast<int>(std::lround(svg.width)), static_cast<int>(std::lround(svg.height))};
+        return {static_cast<int>(std::lround(svg.width)),
+                static_cast<int>(std::lround(svg.height))};
     }
     int w = 0;
     int h = 0;
-    if (SDL_QueryTexture(Get(path, {}), nullptr, nullptr, &w, &h) != 0) Fail(path, SDL_GetError());
+    if (SDL_QueryTexture(Get(path, {}), nullptr, nullptr, &w, &h) != 0)
+        Fail(path, SDL_GetError());
     return {w, h};
 }
 

@@ -16,7 +16,7 @@
 namespace engine::render {
 
 class TextureCache {
-public:
+  public:
     static constexpr int kRasterStep = 16;
 
     explicit TextureCache(SDL_Renderer* renderer);
@@ -34,7 +34,7 @@ public:
     int LoadCount() const { return loads_; }
     static Size RasterSize(Size drawnPixels);
 
-private:
+  private:
     struct Svg;
     struct TextureDeleter {
         void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }

@@ -13,7 +13,7 @@ namespace {
 using testing::PixelAt;
 
 class BloomTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { display_ = Display::CreateHeadless({540, 960}); }
 
     // Dark sky with a white lantern in the middle and a dim grey patch in a corner.
@@ -26,8 +26,8 @@ protected:
 
     std::vector<Uint32> Frame() {
         std::vector<Uint32> pixels(540 * 960);
-        SDL_RenderReadPixels(display_->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                             pixels.data(), 540 * 4);
+        SDL_RenderReadPixels(display_->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             540 * 4);
         return pixels;
     }
 

@@ -45,10 +45,10 @@ TEST(Letterbox, MapsWindowPointsToCanvasPixelsFromBottomLeft) {
     struct {
         float wx, wy, cx, cy;
     } cases[] = {
-        {328, 540, 0, 0},       // bottom-left of the canvas
-        {632, 0, 608, 1080},    // top-right
-        {480, 270, 304, 540},   // centre
-        {0, 270, -656, 540},    // on the left bar: outside the canvas
+        {328, 540, 0, 0},      // bottom-left of the canvas
+        {632, 0, 608, 1080},   // top-right
+        {480, 270, 304, 540},  // centre
+        {0, 270, -656, 540},   // on the left bar: outside the canvas
     };
     for (const auto& c : cases) {
         const Vec2 p = box.WindowToCanvas(c.wx, c.wy);

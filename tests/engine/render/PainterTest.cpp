@@ -15,7 +15,7 @@ using testing::PixelAt;
 using testing::Rgba;
 
 class PainterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         display_ = Display::CreateHeadless({100, 100});
         display_->BeginFrame({0, 0, 1, 1});

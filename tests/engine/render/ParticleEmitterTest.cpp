@@ -26,7 +26,8 @@ TEST(ParticleEmitter, BurstLivesItsLifetimeAndTheSystemItsDuration) {
     EXPECT_FALSE(emitter.IsAlive()) << "nothing before Play";
     emitter.Play();
     EXPECT_EQ(emitter.Particles().size(), 30u);
-    for (int frame = 0; frame < 29; ++frame) emitter.Update(1.0f / 60);  // 0.483 s
+    for (int frame = 0; frame < 29; ++frame)
+        emitter.Update(1.0f / 60);  // 0.483 s
     EXPECT_EQ(emitter.Particles().size(), 30u);
     emitter.Update(1.0f / 30);  // past 0.5 s
     EXPECT_TRUE(emitter.Particles().empty());
@@ -52,7 +53,8 @@ TEST(ParticleEmitter, MotionFollowsSpeedSpreadAndGravity) {
     s.gravity = {0, -10};
     ParticleEmitter emitter(s, {1, 2}, 3);
     emitter.Play();
-    for (int i = 0; i < 10; ++i) emitter.Update(0.01f);
+    for (int i = 0; i < 10; ++i)
+        emitter.Update(0.01f);
     for (const Particle& p : emitter.Particles()) {
         EXPECT_NEAR(p.velocity.x, 4, 1e-4);
         EXPECT_NEAR(p.velocity.y, -1, 1e-4);

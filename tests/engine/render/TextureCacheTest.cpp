@@ -27,7 +27,7 @@ const char* kDiscSvg =
     R"(<ellipse cx="100" cy="80" rx="100" ry="80" fill="#ffffff"/></svg>)";
 
 class TextureCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         display_ = Display::CreateHeadless({200, 200});
         cache_ = std::make_unique<TextureCache>(display_->Renderer());
@@ -99,8 +99,7 @@ TEST_F(TextureCacheTest, NaturalSizes) {
 TEST_F(TextureCacheTest, UnreadableFilesNameThePath) {
     const std::string broken = dir_.File("broken.svg");
     WriteFile(broken, "<svg this is not xml");
-    for (const std::string& path :
-         {dir_.File("missing.svg"), dir_.File("missing.png"), broken}) {
+    for (const std::string& path : {dir_.File("missing.svg"), dir_.File("missing.png"), broken}) {
         try {
             cache_->Get(path, {10, 10});
             ADD_FAILURE() << "no error for " << path;
