@@ -1,0 +1,115 @@
+#include "engine/input/EventSystem.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+
+namespace engine {
+
+EventSystem::EventSystem(Engine& engine, Raycast raycast, ToCanvas toCanvas)
+    : raycast_(std::move(raycast)), toCanvas_(std::move(toCanvas)) {
+    engine.AddHook(FramePhase::Input, [this] {
+        auto events = Input::BeginFrame();
+        pending_.insert(pending_.end(), events.begin(), events.end());
+    });
+    engine.AddHook(FramePhase::UiEvents, [this] { Process(); });
+}
+
+void EventSystem::PostText(std::string utf8) { text_.push_back({TextEvent::Text, std::move(utf8)}); }
+void EventSystem::PostComposition(std::string utf8) {
+    text_.push_back({TextEvent::Composition, std::move(utf8)});
+}
+void EventSystem::PostBackspace() { text_.push_back({TextEvent::Backspace, {}}); }
+void EventSystem::PostSubmit() { text_.push_back({TextEvent::Submit, {}}); }
+
+void EventSystem::Process() {
+    auto events = std::move(pending_);
+    pending_.clear();
+    for (const PointerEvent& e : events) {
+        switch (e.action) {
+            case PointerAction::Down: OnDown(e.position); break;
+            case PointerAction::Move: OnMove(e.position); break;
+            case PointerAction::Up: OnUp(e.position); break;
+        }
+    }
+    auto typed = std::move(text_);
+    text_.clear();
+    for (const TextEvent& t : typed) {
+        InputField* field = focused_.Get();
+        if (!field) break;
+        switch (t.kind) {
+            case TextEvent::Text: field->Insert(t.text); break;
+            case TextEvent::Composition: field->SetComposition(t.text); break;
+            case TextEvent::Backspace: field->Backspace(); break;
+            case TextEvent::Submit: Focus(nullptr); break;
+        }
+    }
+}
+
+GameObject* EventSystem::HitObject(Vector2 screen) const {
+    auto hits = raycast_(toCanvas_(screen));
+    return hits.empty() ? nullptr : &hits.front()->gameObject();
+}
+
+// The control that owns the topmost graphic: the nearest Selectable up from it.
+Selectable* EventSystem::SelectableAt(Vector2 screen) const {
+    for (GameObject* o = HitObject(screen); o; o = o->Parent()) {
+        if (auto* selectable = o->GetComponent<Selectable>()) {
+            return selectable->IsInteractable() ? selectable : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void EventSystem::OnDown(Vector2 screen) {
+    pressPosition_ = lastPosition_ = screen;
+    dragTarget_ = Ref<GameObject>(HitObject(screen));
+    Selectable* target = SelectableAt(screen);
+    pressed_ = Ref<Selectable>(target);
+    if (target) target->SetPressed(true);
+    if (auto* slider = dynamic_cast<Slider*>(target)) slider->SetValueFromCanvasX(toCanvas_(screen).x);
+}
+
+void EventSystem::OnMove(Vector2 screen) {
+    if (!Input::GetMouseButton(0) && !pressed_ && !dragTarget_) return;
+    Vector2 delta = screen - lastPosition_;
+    lastPosition_ = screen;
+    if (auto* slider = dynamic_cast<Slider*>(pressed_.Get())) {
+        slider->SetValueFromCanvasX(toCanvas_(screen).x);
+    }
+    if (GameObject* target = dragTarget_.Get()) {
+        PointerEventData data{screen, delta, pressPosition_};
+        auto components = target->Components();
+        for (auto& c : components) {
+            if (c->IsActiveAndEnabled()) c->OnDrag(data);
+        }
+    }
+}
+
+void EventSystem::OnUp(Vector2 screen) {
+    Selectable* pressed = pressed_.Get();
+    pressed_ = nullptr;
+    dragTarget_ = nullptr;
+    if (!pressed) {
+        Focus(nullptr);
+        return;
+    }
+    pressed->SetPressed(false);
+    if (SelectableAt(screen) != pressed) return;  // released elsewhere: no click
+    if (auto* field = dynamic_cast<InputField*>(pressed)) {
+        Focus(field);
+        return;
+    }
+    Focus(nullptr);
+    if (auto* button = dynamic_cast<Button*>(pressed)) button->Click();
+}
+
+void EventSystem::Focus(InputField* field) {
+    InputField* current = focused_.Get();
+    if (current == field) return;
+    if (current) current->EndEdit();
+    focused_ = Ref<InputField>(field);
+    if (field) field->Focus();
+}
+
+}  // namespace engine

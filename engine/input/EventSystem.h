@@ -1,0 +1,62 @@
+#pragma once
+// Turns pointer and text events into UI events: presses and clicks on buttons (a press
+// and a release on the same button), slider drags, text-field focus and typing, and
+// drag callbacks on the object under the pointer. The topmost graphic under the pointer
+// takes the touch, so a full-screen blocker swallows touches meant for what lies below.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class InputField;
+class Selectable;
+
+class EventSystem {
+public:
+    // Graphics under a canvas point, topmost first.
+    using Raycast = std::function<std::vector<Graphic*>(Vector2 canvasPoint)>;
+    // Screen pixels to canvas units.
+    using ToCanvas = std::function<Vector2(Vector2 screen)>;
+
+    // Hooks itself into the engine's input and UI phases.
+    EventSystem(Engine& engine, Raycast raycast, ToCanvas toCanvas);
+
+    // Text from the platform's text input (IME results), keys that edit.
+    void PostText(std::string utf8);
+    void PostComposition(std::string utf8);
+    void PostBackspace();
+    void PostSubmit();
+
+    InputField* FocusedField() const { return focused_.Get(); }
+    // The object whose Selectable a press at this screen point would take, if any.
+    GameObject* HitObject(Vector2 screen) const;
+
+private:
+    void Process();
+    void OnDown(Vector2 screen);
+    void OnMove(Vector2 screen);
+    void OnUp(Vector2 screen);
+    Selectable* SelectableAt(Vector2 screen) const;
+    void Focus(InputField* field);
+
+    Raycast raycast_;
+    ToCanvas toCanvas_;
+    std::vector<PointerEvent> pending_;
+    Ref<Selectable> pressed_;
+    Ref<GameObject> dragTarget_;
+    Vector2 pressPosition_, lastPosition_;
+    Ref<InputField> focused_;
+    struct TextEvent {
+        enum Kind { Text, Composition, Backspace, Submit } kind;
+        std::string text;
+    };
+    std::vector<TextEvent> text_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The primary pointer (left mouse button or first touch): pressed this frame, held,
+// released this frame, and its position in screen pixels with the origin bottom-left.
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class PointerAction { Down, Move, Up };
+
+struct PointerEvent {
+    PointerAction action;
+    Vector2 position;  // screen pixels, origin bottom-left
+};
+
+class Input {
+public:
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 MousePosition();
+
+    // The platform layer (or the script runner) reports pointer activity; it takes effect
+    // in the next frame's input phase, in order.
+    static void Post(PointerEvent event);
+    // Input phase: applies what was posted and returns it for the event system.
+    static std::vector<PointerEvent> BeginFrame();
+    static void Reset();
+};
+
+}  // namespace engine

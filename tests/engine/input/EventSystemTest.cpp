@@ -1,0 +1,160 @@
+#include "engine/input/EventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+// Screen pixels equal canvas units here; later-created graphics lie on top.
+class Events : public ::testing::Test {
+protected:
+    Events()
+        : events(engine,
+                 [this](Vector2 p) {
+                     std::vector<Graphic*> hits;
+                     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+                         Graphic* g = it->Get();
+                         if (g && g->gameObject().ActiveInHierarchy() && g->CatchesTouches() &&
+                             g->gameObject().WorldRect().Contains(p)) {
+                             hits.push_back(g);
+                         }
+                     }
+                     return hits;
+                 },
+                 [](Vector2 screen) { return screen; }) {
+        Input::Reset();
+    }
+
+    GameObject& Box(const std::string& name, Rect r, GameObject* parent = nullptr) {
+        GameObject& o = CreateObject(name, parent);
+        o.Layout() = {{0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height}};
+        graphics.emplace_back(&o.AddComponent<Image>());
+        return o;
+    }
+    Button& MakeButton(const std::string& name, Rect r, int* clicks) {
+        auto& button = Box(name, r).AddComponent<Button>();
+        button.OnClickAsObservable().Subscribe([clicks] { (*clicks)++; });
+        return button;
+    }
+    void Tap(Vector2 at, Vector2 releaseAt) {
+        Input::Post({PointerAction::Down, at});
+        engine.Frame(1.0f / 60);
+        Input::Post({PointerAction::Up, releaseAt});
+        engine.Frame(1.0f / 60);
+    }
+    void Tap(Vector2 at) { Tap(at, at); }
+
+    Engine engine;
+    std::vector<Ref<Graphic>> graphics;
+    EventSystem events;
+};
+
+TEST_F(Events, AClickIsAPressAndAReleaseOnTheSameButton) {
+    int clicks = 0;
+    Button& button = MakeButton("B", {0, 0, 100, 100}, &clicks);
+    Input::Post({PointerAction::Down, {50, 50}});
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(button.Pressed()) << "visible pressed state while held";
+    EXPECT_EQ(clicks, 0);
+    Input::Post({PointerAction::Up, {60, 40}});
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(button.Pressed());
+    EXPECT_EQ(clicks, 1);
+    Tap({50, 50}, {300, 300});
+    EXPECT_EQ(clicks, 1) << "released off the button";
+}
+
+TEST_F(Events, ABlockerOnTopSwallowsTouchesAndGroupsCanStopIt) {
+    int clicks = 0;
+    MakeButton("B", {0, 0, 100, 100}, &clicks);
+    GameObject& blocker = Box("Blocker", {0, 0, 540, 960});
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 0);
+    auto& group = blocker.AddComponent<CanvasGroup>();
+    group.blocksRaycasts = false;
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 1) << "a group that does not block lets touches through";
+    blocker.SetActive(false);
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Events, NonInteractableControlsTakeNoClicks) {
+    int clicks = 0;
+    Button& button = MakeButton("B", {0, 0, 100, 100}, &clicks);
+    button.interactable = false;
+    Tap({50, 50});
+    button.interactable = true;
+    button.gameObject().AddComponent<CanvasGroup>().interactable = false;
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Events, ChildGraphicsPressTheirButton) {
+    int clicks = 0;
+    Button& button = MakeButton("B", {0, 0, 200, 100}, &clicks);
+    Box("Label", {10, 10, 50, 50}, &button.gameObject());
+    Tap({20, 20});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Events, SlidersFollowThePointer) {
+    auto& slider = Box("S", {100, 0, 200, 20}).AddComponent<Slider>();
+    float reported = -1;
+    slider.OnValueChangedAsObservable().Subscribe([&](float v) { reported = v; });
+    Input::Post({PointerAction::Down, {150, 10}});
+    engine.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+    Input::Post({PointerAction::Move, {400, 10}});
+    engine.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
+    EXPECT_FLOAT_EQ(reported, 1.0f);
+}
+
+TEST_F(Events, TextFieldsTakeTypingUntilTheEditEnds) {
+    GameObject& fieldObject = Box("Field", {0, 0, 300, 60});
+    auto& field = fieldObject.AddComponent<InputField>();
+    field.characterLimit = 10;
+    GameObject& label = CreateObject("Text", &fieldObject);
+    label.AddComponent<Text>();
+    std::string ended = "-";
+    field.OnEndEditAsObservable().Subscribe([&](std::string text) { ended = text; });
+    Tap({10, 10});
+    ASSERT_EQ(events.FocusedField(), &field);
+    events.PostComposition("じんじゃ");
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(label.GetComponent<Text>()->text, "じんじゃ") << "composition shows while typing";
+    events.PostText("神社");
+    events.PostText("たろう");
+    events.PostBackspace();
+    events.PostText("ー12345678");
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(field.GetText(), "神社たろー12345") << "limited to ten characters";
+    Tap({500, 900});
+    EXPECT_EQ(ended, "神社たろー12345");
+    EXPECT_EQ(events.FocusedField(), nullptr);
+}
+
+TEST_F(Events, DragsReachTheObjectUnderThePress) {
+    struct DragProbe : Component {
+        Vector2 total;
+        void OnDrag(const PointerEventData& e) override { total = total + e.delta; }
+    };
+    auto& probe = Box("Coin", {0, 0, 50, 50}).AddComponent<DragProbe>();
+    Input::Post({PointerAction::Down, {10, 10}});
+    Input::Post({PointerAction::Move, {30, 15}});
+    Input::Post({PointerAction::Move, {90, 40}});
+    Input::Post({PointerAction::Up, {90, 40}});
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(probe.total, (Vector2{80, 30}));
+}
+
+}  // namespace
+}  // namespace engine
