@@ -13,7 +13,8 @@ constexpr uint32_t kInvalid = 0xFFFFFFFFu;
 struct DecodeTables {
     std::array<std::array<uint32_t, 256>, 4> shifted{};
     constexpr DecodeTables() {
-        for (auto& table : shifted) table.fill(kInvalid);
+        for (auto& table : shifted)
+            table.fill(kInvalid);
         for (uint32_t i = 0; i < 64; ++i) {
             auto c = static_cast<uint8_t>(kAlphabet[i]);
             shifted[0][c] = i << 18;
@@ -27,7 +28,8 @@ constexpr DecodeTables kTables;
 
 uint32_t Sextets(const char* quad, int count) {
     uint32_t bits = 0;
-    for (int i = 0; i < count; ++i) bits |= kTables.shifted[i][static_cast<uint8_t>(quad[i])];
+    for (int i = 0; i < count; ++i)
+        bits |= kTables.shifted[i][static_cast<uint8_t>(quad[i])];
     return bits;
 }
 
@@ -47,18 +49,22 @@ std::string Base64::Encode(std::span<const uint8_t> bytes) {
     size_t rest = bytes.size() - i;
     if (rest > 0) {
         uint32_t v = uint32_t{bytes[i]} << 16;
-        if (rest == 2) v |= uint32_t{bytes[i + 1]} << 8;
+        if (rest == 2)
+            v |= uint32_t{bytes[i + 1]} << 8;
         o[0] = kAlphabet[v >> 18];
         o[1] = kAlphabet[(v >> 12) & 63];
-        if (rest == 2) o[2] = kAlphabet[(v >> 6) & 63];
+        if (rest == 2)
+            o[2] = kAlphabet[(v >> 6) & 63];
     }
     return out;
 }
 
 std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.size() % 4 != 0)
+        return std::nullopt;
     size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    if (!text.empty() && text.back() == '=')
+        padding = text[text.size() - 2] == '=' ? 2 : 1;
     std::vector<uint8_t> out(text.size() / 4 * 3 - padding);
     const size_t fullQuads = text.size() / 4 - (padding > 0 ? 1 : 0);
     uint32_t invalid = 0;
@@ -75,9 +81,11 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
         uint32_t v = Sextets(in, 4 - static_cast<int>(padding));
         invalid |= v;
         o[0] = static_cast<uint8_t>(v >> 16);
-        if (padding == 1) o[1] = static_cast<uint8_t>(v >> 8);
+        if (padding == 1)
+            o[1] = static_cast<uint8_t>(v >> 8);
     }
-    if (invalid & 0xFF000000u) return std::nullopt;
+    if (invalid & 0xFF000000u)
+        return std::nullopt;
     return out;
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Base64 {
-public:
+  public:
     static std::string Encode(std::span<const uint8_t> bytes);
     // None for anything but canonical padded Base64 without whitespace.
     static std::optional<std::vector<uint8_t>> Decode(std::string_view text);

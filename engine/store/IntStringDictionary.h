@@ -14,7 +14,7 @@
 namespace engine {
 
 class IntStringDictionary {
-public:
+  public:
     struct Entry {
         int32_t key;
         std::optional<std::string> value;  // none: a null string
@@ -40,7 +40,7 @@ public:
 
     bool operator==(const IntStringDictionary& other) const;
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::unordered_map<int32_t, size_t> index_;
     int32_t version_ = 0;

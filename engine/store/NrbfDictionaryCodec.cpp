@@ -10,7 +10,8 @@
 namespace engine {
 namespace {
 
-#define SHRINE_MSCORLIB "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"
+#define SHRINE_MSCORLIB \
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"
 constexpr std::string_view kDictionaryType =
     "System.Collections.Generic.Dictionary`2[[System.Int32, " SHRINE_MSCORLIB
     "],[System.String, " SHRINE_MSCORLIB "]]";
@@ -30,7 +31,7 @@ constexpr int32_t kComparerId = 2;
 constexpr int32_t kArrayId = 3;
 
 class StreamWriter {
-public:
+  public:
     explicit StreamWriter(size_t expected) { out_.reserve(expected); }
 
     void Byte(uint8_t b) { out_.push_back(b); }
@@ -42,13 +43,14 @@ public:
     }
     void String(std::string_view s) {
         auto n = static_cast<uint32_t>(s.size());
-        for (; n >= 0x80; n >>= 7) Byte(static_cast<uint8_t>(n | 0x80));
+        for (; n >= 0x80; n >>= 7)
+            Byte(static_cast<uint8_t>(n | 0x80));
         Byte(static_cast<uint8_t>(n));
         out_.insert(out_.end(), s.begin(), s.end());
     }
     std::vector<uint8_t> Take() { return std::move(out_); }
 
-private:
+  private:
     std::vector<uint8_t> out_;
 };
 
@@ -59,8 +61,10 @@ struct GenericName {
 };
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
     return s;
 }
 
@@ -68,16 +72,19 @@ GenericName ParseGenericName(std::string_view name) {
     GenericName parsed;
     size_t open = name.find('[');
     parsed.outer = name.substr(0, open);
-    if (open == std::string_view::npos) return parsed;
+    if (open == std::string_view::npos)
+        return parsed;
     std::string_view rest = name.substr(open + 1);
     int depth = 0;
     size_t start = 0;
     for (size_t i = 0; i < rest.size(); ++i) {
         char c = rest[i];
         if (c == '[') {
-            if (depth++ == 0) start = i + 1;
+            if (depth++ == 0)
+                start = i + 1;
         } else if (c == ']') {
-            if (depth == 0) break;
+            if (depth == 0)
+                break;
             if (--depth == 0) {
                 std::string_view argument = rest.substr(start, i - start);
                 parsed.arguments.push_back(Trim(argument.substr(0, argument.find(','))));
@@ -99,8 +106,10 @@ bool IsIntStringGeneric(std::string_view name, std::string_view outer) {
 
 int32_t IntMember(const nrbf::ClassObject& object, std::string_view name) {
     const nrbf::Value* v = object.Member(name);
-    if (v == nullptr) return 0;
-    if (v->kind != nrbf::Value::Kind::Int32) Reject("member " + std::string(name) + " is not an Int32");
+    if (v == nullptr)
+        return 0;
+    if (v->kind != nrbf::Value::Kind::Int32)
+        Reject("member " + std::string(name) + " is not an Int32");
     return v->number;
 }
 
@@ -125,9 +134,11 @@ bool ValidUtf8(std::string_view s) {
         } else {
             return false;
         }
-        if (static_cast<size_t>(end - p) <= more) return false;
+        if (static_cast<size_t>(end - p) <= more)
+            return false;
         for (size_t i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
             cp = (cp << 6) | (p[i] & 0x3F);
         }
         if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
@@ -141,11 +152,14 @@ bool ValidUtf8(std::string_view s) {
 
 template <class Body>
 const Body& ObjectAs(const nrbf::Graph& graph, const nrbf::Value& v, const char* what) {
-    if (v.kind != nrbf::Value::Kind::Object) Reject(std::string(what) + " is not an object");
+    if (v.kind != nrbf::Value::Kind::Object)
+        Reject(std::string(what) + " is not an object");
     const nrbf::Object* object = graph.Find(v.number);
-    if (object == nullptr) Reject(std::string(what) + " refers to missing object " + std::to_string(v.number));
+    if (object == nullptr)
+        Reject(std::string(what) + " refers to missing object " + std::to_string(v.number));
     const Body* body = std::get_if<Body>(&object->body);
-    if (body == nullptr) Reject(std::string(what) + " has the wrong kind of record");
+    if (body == nullptr)
+        Reject(std::string(what) + " has the wrong kind of record");
     return *body;
 }
 
@@ -158,29 +172,41 @@ void CheckReferences(const nrbf::Graph& graph) {
     };
     for (const nrbf::Object& object : graph.Objects()) {
         if (const auto* c = std::get_if<nrbf::ClassObject>(&object.body)) {
-            for (const nrbf::Value& v : c->values) check(v);
+            for (const nrbf::Value& v : c->values)
+                check(v);
         } else if (const auto* a = std::get_if<nrbf::ArrayObject>(&object.body)) {
-            for (const auto& e : a->elements) check(e.value);
+            for (const auto& e : a->elements)
+                check(e.value);
         }
     }
 }
 
-IntStringDictionary::Entry ReadPair(const nrbf::Graph& graph, const nrbf::Value& element) {
+// Pairs share their class record, so its name is checked once per record.
+IntStringDictionary::Entry ReadPair(const nrbf::Graph& graph, const nrbf::Value& element,
+                                    const nrbf::ClassInfo*& checkedType) {
     const auto& pair = ObjectAs<nrbf::ClassObject>(graph, element, "a key/value pair");
-    if (!IsIntStringGeneric(pair.info->name, "System.Collections.Generic.KeyValuePair`2")) {
-        Reject("array element of type " + std::string(pair.info->name));
+    if (pair.info != checkedType) {
+        if (!IsIntStringGeneric(pair.info->name, "System.Collections.Generic.KeyValuePair`2")) {
+            Reject("array element of type " + std::string(pair.info->name));
+        }
+        checkedType = pair.info;
     }
     // Very old writers spelled the fields with capitals.
     const nrbf::Value* key = pair.Member("key");
-    if (key == nullptr) key = pair.Member("Key");
+    if (key == nullptr)
+        key = pair.Member("Key");
     const nrbf::Value* value = pair.Member("value");
-    if (value == nullptr) value = pair.Member("Value");
-    if (key == nullptr || value == nullptr) Reject("key/value pair without key or value");
-    if (key->kind != nrbf::Value::Kind::Int32) Reject("a key is not an Int32");
+    if (value == nullptr)
+        value = pair.Member("Value");
+    if (key == nullptr || value == nullptr)
+        Reject("key/value pair without key or value");
+    if (key->kind != nrbf::Value::Kind::Int32)
+        Reject("a key is not an Int32");
     IntStringDictionary::Entry entry{key->number, std::nullopt};
     if (value->kind != nrbf::Value::Kind::Null) {
         std::string_view text = ObjectAs<nrbf::StringObject>(graph, *value, "a value").text;
-        if (!ValidUtf8(text)) Reject("the value of key " + std::to_string(entry.key) + " is not UTF-8");
+        if (!ValidUtf8(text))
+            Reject("the value of key " + std::to_string(entry.key) + " is not UTF-8");
         entry.value.emplace(text);
     }
     return entry;
@@ -190,7 +216,8 @@ IntStringDictionary::Entry ReadPair(const nrbf::Graph& graph, const nrbf::Value&
 
 std::vector<uint8_t> NrbfDictionaryCodec::Encode(const IntStringDictionary& dictionary) {
     size_t expected = 1400;
-    for (const auto& entry : dictionary.Entries()) expected += 24 + (entry.value ? entry.value->size() : 0);
+    for (const auto& entry : dictionary.Entries())
+        expected += 24 + (entry.value ? entry.value->size() : 0);
     StreamWriter w(expected);
     // Header: root object 1, header id -1, format 1.0.
     w.Byte(0);
@@ -199,8 +226,9 @@ std::vector<uint8_t> NrbfDictionaryCodec::Encode(const IntStringDictionary& dict
     w.Int32(1);
     w.Int32(0);
 
-    // A dictionary that never had buckets has no KeyValuePairs member at all.
-    const bool hasPairs = dictionary.HashSize() != 0;
+    // A dictionary that never had buckets has no KeyValuePairs member at all. (Entries
+    // under a stored size of 0 come only from odd writers; they are kept all the same.)
+    const bool hasPairs = dictionary.HashSize() != 0 || !dictionary.Empty();
     w.Byte(4);
     w.Int32(kDictionaryId);
     w.String(kDictionaryType);
@@ -208,15 +236,18 @@ std::vector<uint8_t> NrbfDictionaryCodec::Encode(const IntStringDictionary& dict
     w.String("Version");
     w.String("Comparer");
     w.String("HashSize");
-    if (hasPairs) w.String("KeyValuePairs");
+    if (hasPairs)
+        w.String("KeyValuePairs");
     w.Byte(0);  // Primitive
     w.Byte(3);  // SystemClass
     w.Byte(0);
-    if (hasPairs) w.Byte(3);
+    if (hasPairs)
+        w.Byte(3);
     w.Byte(8);  // Int32
     w.String(kComparerType);
     w.Byte(8);
-    if (hasPairs) w.String(kPairArrayType);
+    if (hasPairs)
+        w.String(kPairArrayType);
     w.Int32(dictionary.Version());
     w.Byte(9);
     w.Int32(kComparerId);
@@ -279,12 +310,14 @@ std::optional<IntStringDictionary> NrbfDictionaryCodec::Decode(std::span<const u
     const nrbf::Graph graph = nrbf::Graph::Read(bytes);
     const nrbf::Object* root = graph.Find(graph.RootId());
     if (root == nullptr) {
-        if (graph.NullRoot()) return std::nullopt;
+        if (graph.NullRoot())
+            return std::nullopt;
         Reject("the root object " + std::to_string(graph.RootId()) + " is missing");
     }
     CheckReferences(graph);
     const auto* dictionary = std::get_if<nrbf::ClassObject>(&root->body);
-    if (dictionary == nullptr) Reject("the root object is not a class");
+    if (dictionary == nullptr)
+        Reject("the root object is not a class");
     if (!IsIntStringGeneric(dictionary->info->name, "System.Collections.Generic.Dictionary`2")) {
         Reject("the stream holds " + std::string(dictionary->info->name));
     }
@@ -299,7 +332,10 @@ std::optional<IntStringDictionary> NrbfDictionaryCodec::Decode(std::span<const u
             Reject("KeyValuePairs holds nulls or primitives");
         }
         entries.reserve(array.elements.size());
-        for (const auto& element : array.elements) entries.push_back(ReadPair(graph, element.value));
+        const nrbf::ClassInfo* checkedType = nullptr;
+        for (const auto& element : array.elements) {
+            entries.push_back(ReadPair(graph, element.value, checkedType));
+        }
     }
     try {
         return IntStringDictionary(std::move(entries), version, hashSize);

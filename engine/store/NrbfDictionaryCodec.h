@@ -13,7 +13,7 @@
 namespace engine {
 
 class NrbfDictionaryCodec {
-public:
+  public:
     // The stream bytes up to and including the end record.
     static std::vector<uint8_t> Encode(const IntStringDictionary& dictionary);
     // Reads up to the end record and ignores what follows it. None when the stream's

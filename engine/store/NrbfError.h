@@ -7,7 +7,7 @@
 namespace engine {
 
 class NrbfError : public std::runtime_error {
-public:
+  public:
     explicit NrbfError(const std::string& what) : std::runtime_error(what) {}
 };
 

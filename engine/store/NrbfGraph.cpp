@@ -62,12 +62,25 @@ struct ClassLayout {
 // Bytes of one primitive value with a fixed size; 0 for the variable-size ones.
 int FixedSize(uint8_t primitive) {
     switch (primitive) {
-        case 1: case 2: case 10: return 1;          // Boolean, Byte, SByte
-        case 7: case 14: return 2;                  // Int16, UInt16
-        case 8: case 11: case 15: return 4;         // Int32, Single, UInt32
-        case 6: case 9: case 12: case 13: case 16:  // Double, Int64, TimeSpan, DateTime, UInt64
+        case 1:
+        case 2:
+        case 10:
+            return 1;  // Boolean, Byte, SByte
+        case 7:
+        case 14:
+            return 2;  // Int16, UInt16
+        case 8:
+        case 11:
+        case 15:
+            return 4;  // Int32, Single, UInt32
+        case 6:
+        case 9:
+        case 12:
+        case 13:
+        case 16:  // Double, Int64, TimeSpan, DateTime, UInt64
             return 8;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -79,23 +92,24 @@ bool ValidPrimitive(uint8_t primitive) {
 
 const Value* ClassObject::Member(std::string_view name) const {
     for (size_t i = 0; i < info->members.size(); ++i) {
-        if (info->members[i] == name) return &values[i];
+        if (info->members[i] == name)
+            return &values[i];
     }
     return nullptr;
 }
 
 const Object* Graph::Find(int32_t id) const {
-    auto it = std::lower_bound(objects_.begin(), objects_.end(), id,
-                               [](const Object& o, int32_t i) { return o.id < i; });
-    return it != objects_.end() && it->id == id ? &*it : nullptr;
+    auto it = std::lower_bound(byId_.begin(), byId_.end(), std::pair<int32_t, uint32_t>(id, 0));
+    return it != byId_.end() && it->first == id ? &objects_[it->second] : nullptr;
 }
 
 class GraphReader {
-public:
+  public:
     GraphReader(std::span<const uint8_t> bytes, Graph& graph) : bytes_(bytes), graph_(graph) {}
 
     void ReadStream() {
-        if (Byte("the header") != kHeader) Fail("the stream does not start with a header");
+        if (Byte("the header") != kHeader)
+            Fail("the stream does not start with a header");
         graph_.rootId_ = Int32("the root id");
         Int32("the header id");
         int32_t major = Int32("the major version");
@@ -109,7 +123,8 @@ public:
         for (;;) {
             size_t at = pos_;
             uint8_t type = Byte("a record");
-            if (type == kMessageEnd) break;
+            if (type == kMessageEnd)
+                break;
             ++topLevel;
             if (type == kObjectNull) {
                 sawNull = true;
@@ -119,17 +134,19 @@ public:
             ReadRecord(0);
         }
         graph_.nullRoot_ = sawNull && topLevel == 1;
-        auto& objects = graph_.objects_;
-        std::sort(objects.begin(), objects.end(),
-                  [](const Object& a, const Object& b) { return a.id < b.id; });
-        for (size_t i = 1; i < objects.size(); ++i) {
-            if (objects[i].id == objects[i - 1].id) {
-                Fail("object id " + std::to_string(objects[i].id) + " is defined twice");
+        auto& byId = graph_.byId_;
+        byId.reserve(graph_.objects_.size());
+        for (uint32_t i = 0; i < graph_.objects_.size(); ++i)
+            byId.emplace_back(graph_.objects_[i].id, i);
+        std::sort(byId.begin(), byId.end());
+        for (size_t i = 1; i < byId.size(); ++i) {
+            if (byId[i].first == byId[i - 1].first) {
+                Fail("object id " + std::to_string(byId[i].first) + " is defined twice");
             }
         }
     }
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& what) const {
         throw NrbfError("binary stream, byte " + std::to_string(pos_) + ": " + what);
     }
@@ -156,7 +173,8 @@ private:
 
     int32_t Count(const char* what) {
         int32_t n = Int32(what);
-        if (n < 0) Fail(std::string("negative ") + what);
+        if (n < 0)
+            Fail(std::string("negative ") + what);
         return n;
     }
 
@@ -164,12 +182,15 @@ private:
     std::string_view String(const char* what) {
         uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
-            if (shift == 35) Fail(std::string("bad length of ") + what);
+            if (shift == 35)
+                Fail(std::string("bad length of ") + what);
             uint8_t b = Byte(what);
             length |= uint32_t{b & 0x7Fu} << shift;
-            if ((b & 0x80) == 0) break;
+            if ((b & 0x80) == 0)
+                break;
         }
-        if (length > 0x7FFFFFFFu) Fail(std::string("bad length of ") + what);
+        if (length > 0x7FFFFFFFu)
+            Fail(std::string("bad length of ") + what);
         Need(length, what);
         std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
         pos_ += length;
@@ -178,7 +199,8 @@ private:
 
     Value Primitive(uint8_t primitive) {
         if (int size = FixedSize(primitive)) {
-            if (primitive == kInt32) return {Value::Kind::Int32, Int32("an Int32")};
+            if (primitive == kInt32)
+                return {Value::Kind::Int32, Int32("an Int32")};
             Need(size, "a primitive value");
             pos_ += size;
         } else if (primitive == kChar) {
@@ -195,7 +217,8 @@ private:
 
     uint8_t PrimitiveType(const char* what) {
         uint8_t p = Byte(what);
-        if (!ValidPrimitive(p)) Fail("unsupported primitive type " + std::to_string(p));
+        if (!ValidPrimitive(p))
+            Fail("unsupported primitive type " + std::to_string(p));
         return p;
     }
 
@@ -233,7 +256,8 @@ private:
         // Every member name takes at least one byte.
         Need(static_cast<size_t>(count), "member names");
         info.members.reserve(count);
-        for (int32_t i = 0; i < count; ++i) info.members.push_back(String("a member name"));
+        for (int32_t i = 0; i < count; ++i)
+            info.members.push_back(String("a member name"));
         return info;
     }
 
@@ -252,20 +276,22 @@ private:
             ClassLayout read;
             read.info = &ReadClassInfo(id);
             const size_t count = read.info->members.size();
-            bool typed = record == kSystemClassWithMembersAndTypes ||
-                         record == kClassWithMembersAndTypes;
+            bool typed =
+                record == kSystemClassWithMembersAndTypes || record == kClassWithMembersAndTypes;
             read.types.assign(count, MemberType{});
             if (typed) {
                 Need(count, "member types");
                 std::vector<uint8_t> binary(bytes_.begin() + pos_, bytes_.begin() + pos_ + count);
                 pos_ += count;
-                for (size_t i = 0; i < count; ++i) read.types[i] = TypeInfo(binary[i]);
+                for (size_t i = 0; i < count; ++i)
+                    read.types[i] = TypeInfo(binary[i]);
             }
             if (record == kClassWithMembers || record == kClassWithMembersAndTypes) {
                 Int32("a library id");
             }
             auto [it, added] = layouts_.try_emplace(id, std::move(read));
-            if (!added) Fail("object id " + std::to_string(id) + " is defined twice");
+            if (!added)
+                Fail("object id " + std::to_string(id) + " is defined twice");
             layout = &it->second;
         }
         ClassObject object{layout->info, {}};
@@ -280,16 +306,20 @@ private:
     Value ReadBinaryArray(int depth) {
         int32_t id = Int32("an array id");
         uint8_t shape = Byte("an array shape");
-        if (shape > 5) Fail("unknown array shape " + std::to_string(shape));
+        if (shape > 5)
+            Fail("unknown array shape " + std::to_string(shape));
         int32_t rank = Count("an array rank");
-        if (rank == 0) Fail("array of rank 0");
+        if (rank == 0)
+            Fail("array of rank 0");
         int64_t length = 1;
         for (int32_t i = 0; i < rank; ++i) {
             length *= Count("an array length");
-            if (length > 0x7FFFFFFF) Fail("array too large");
+            if (length > 0x7FFFFFFF)
+                Fail("array too large");
         }
         if (shape >= 3) {  // the *Offset shapes carry lower bounds
-            for (int32_t i = 0; i < rank; ++i) Int32("an array lower bound");
+            for (int32_t i = 0; i < rank; ++i)
+                Int32("an array lower bound");
         }
         MemberType element = TypeInfo(Byte("an array element type"));
         return ReadElements(id, length, element, depth);
@@ -319,14 +349,16 @@ private:
                 ++i;
                 continue;
             }
-            if (nulls > length - i) Fail("null run past the end of its array");
+            if (nulls > length - i)
+                Fail("null run past the end of its array");
             i += nulls;
         }
         return Add(id, std::move(array));
     }
 
     Value ReadRecord(int depth) {
-        if (depth > kMaxDepth) Fail("objects nested too deeply");
+        if (depth > kMaxDepth)
+            Fail("objects nested too deeply");
         for (;;) {
             uint8_t type = Byte("a record");
             switch (type) {

@@ -52,7 +52,7 @@ struct Object {
 };
 
 class Graph {
-public:
+  public:
     // Throws NrbfError, naming the byte offset, for anything that is not a whole stream.
     static Graph Read(std::span<const uint8_t> bytes);
 
@@ -62,11 +62,12 @@ public:
     const Object* Find(int32_t id) const;
     const std::vector<Object>& Objects() const { return objects_; }
 
-private:
+  private:
     friend class GraphReader;
     int32_t rootId_ = 0;
     bool nullRoot_ = false;
-    std::vector<Object> objects_;  // sorted by id once read
+    std::vector<Object> objects_;                     // in stream order
+    std::vector<std::pair<int32_t, uint32_t>> byId_;  // (id, position), sorted once read
     std::deque<ClassInfo> classes_;
 };
 

@@ -44,8 +44,12 @@ bool Prefs::HasKey(std::string_view key) {
     return Store::Current().Find(PrefSpace::Plain, key) != nullptr;
 }
 
-void Prefs::Save() { Store::Current().Save(); }
+void Prefs::Save() {
+    Store::Current().Save();
+}
 
-void Prefs::DeleteAll() { Store::Current().DeleteAll(); }
+void Prefs::DeleteAll() {
+    Store::Current().DeleteAll();
+}
 
 }  // namespace engine

@@ -12,22 +12,22 @@ namespace {
 constexpr int kSchemaVersion = 1;
 
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 }  // namespace
 
 PrefsDatabase::PrefsDatabase(std::filesystem::path file) : file_(std::move(file)) {
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
@@ -39,7 +39,8 @@ PrefsDatabase::PrefsDatabase(std::filesystem::path file) : file_(std::move(file)
         sqlite3_busy_timeout(db_, 5000);
         {
             Statement mode(db_, "PRAGMA journal_mode=WAL");
-            if (mode.get() == nullptr || sqlite3_step(mode.get()) != SQLITE_ROW) Fail("open");
+            if (mode.get() == nullptr || sqlite3_step(mode.get()) != SQLITE_ROW)
+                Fail("open");
             std::string journal = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
             if (journal != "wal") {
                 throw StoreError("cannot open store " + file_.string() +
@@ -51,18 +52,22 @@ PrefsDatabase::PrefsDatabase(std::filesystem::path file) : file_(std::move(file)
         int version = 0;
         {
             Statement v(db_, "PRAGMA user_version");
-            if (v.get() == nullptr || sqlite3_step(v.get()) != SQLITE_ROW) Fail("open");
+            if (v.get() == nullptr || sqlite3_step(v.get()) != SQLITE_ROW)
+                Fail("open");
             version = sqlite3_column_int(v.get(), 0);
         }
         if (version > kSchemaVersion) {
-            throw StoreError("cannot open store " + file_.string() + ": written by a newer build (format " +
-                             std::to_string(version) + ")");
+            throw StoreError("cannot open store " + file_.string() +
+                             ": written by a newer build (format " + std::to_string(version) + ")");
         }
-        Exec("CREATE TABLE IF NOT EXISTS prefs(space INTEGER NOT NULL, key TEXT NOT NULL, "
-             "value NOT NULL, PRIMARY KEY(space, key)) WITHOUT ROWID",
-             "open");
-        if (version < kSchemaVersion) Exec("PRAGMA user_version=1", "open");
-        if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(space, key, value) VALUES(?, ?, ?)",
+        Exec(
+            "CREATE TABLE IF NOT EXISTS prefs(space INTEGER NOT NULL, key TEXT NOT NULL, "
+            "value NOT NULL, PRIMARY KEY(space, key)) WITHOUT ROWID",
+            "open");
+        if (version < kSchemaVersion)
+            Exec("PRAGMA user_version=1", "open");
+        if (sqlite3_prepare_v2(db_,
+                               "INSERT OR REPLACE INTO prefs(space, key, value) VALUES(?, ?, ?)",
                                -1, &upsert_, nullptr) != SQLITE_OK) {
             Fail("open");
         }
@@ -83,12 +88,14 @@ void PrefsDatabase::Fail(const std::string& doing) const {
 }
 
 void PrefsDatabase::Exec(const char* sql, const std::string& doing) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(doing);
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(doing);
 }
 
 std::vector<PrefsDatabase::Row> PrefsDatabase::LoadAll() {
     Statement select(db_, "SELECT space, key, value FROM prefs");
-    if (select.get() == nullptr) Fail("read");
+    if (select.get() == nullptr)
+        Fail("read");
     std::vector<Row> rows;
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -98,17 +105,20 @@ std::vector<PrefsDatabase::Row> PrefsDatabase::LoadAll() {
         std::string key(keyText ? keyText : "", sqlite3_column_bytes(s, 1));
         const int type = sqlite3_column_type(s, 2);
         auto damaged = [&](const char* why) {
-            return StoreError("store " + file_.string() + " is damaged: entry '" + key + "' " + why);
+            return StoreError("store " + file_.string() + " is damaged: entry '" + key + "' " +
+                              why);
         };
         Row row{static_cast<PrefSpace>(space), key, {}};
         if (space == static_cast<int>(PrefSpace::Sealed)) {
-            if (type != SQLITE_BLOB) throw damaged("is not a sealed value");
+            if (type != SQLITE_BLOB)
+                throw damaged("is not a sealed value");
             const auto* blob = static_cast<const char*>(sqlite3_column_blob(s, 2));
             row.value = std::string(blob ? blob : "", sqlite3_column_bytes(s, 2));
         } else if (space == static_cast<int>(PrefSpace::Plain)) {
             if (type == SQLITE_INTEGER) {
                 sqlite3_int64 v = sqlite3_column_int64(s, 2);
-                if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+                if (v < std::numeric_limits<int32_t>::min() ||
+                    v > std::numeric_limits<int32_t>::max()) {
                     throw damaged("holds an integer out of range");
                 }
                 row.value = static_cast<int32_t>(v);
@@ -125,14 +135,16 @@ std::vector<PrefsDatabase::Row> PrefsDatabase::LoadAll() {
         }
         rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) Fail("read");
+    if (rc != SQLITE_DONE)
+        Fail("read");
     return rows;
 }
 
 void PrefsDatabase::Commit(bool clearFirst, const std::vector<Row>& rows) {
     Exec("BEGIN IMMEDIATE", "save");
     try {
-        if (clearFirst) Exec("DELETE FROM prefs", "save");
+        if (clearFirst)
+            Exec("DELETE FROM prefs", "save");
         for (const Row& row : rows) {
             sqlite3_reset(upsert_);
             sqlite3_bind_int(upsert_, 1, static_cast<int>(row.space));
@@ -145,12 +157,15 @@ void PrefsDatabase::Commit(bool clearFirst, const std::vector<Row>& rows) {
             } else {
                 const auto& s = std::get<std::string>(row.value);
                 if (row.space == PrefSpace::Sealed) {
-                    sqlite3_bind_blob(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                    sqlite3_bind_blob(upsert_, 3, s.data(), static_cast<int>(s.size()),
+                                      SQLITE_STATIC);
                 } else {
-                    sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                    sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()),
+                                      SQLITE_STATIC);
                 }
             }
-            if (sqlite3_step(upsert_) != SQLITE_DONE) Fail("save");
+            if (sqlite3_step(upsert_) != SQLITE_DONE)
+                Fail("save");
         }
         sqlite3_reset(upsert_);
         Exec("COMMIT", "save");

@@ -15,7 +15,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class PrefsDatabase {
-public:
+  public:
     struct Row {
         PrefSpace space;
         std::string key;
@@ -35,7 +35,7 @@ public:
 
     const std::filesystem::path& File() const { return file_; }
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& doing) const;
     void Exec(const char* sql, const std::string& doing);
 

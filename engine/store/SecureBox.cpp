@@ -19,16 +19,20 @@ constexpr uint64_t kNameSubkey = 1;
 constexpr uint64_t kValueSubkey = 2;
 
 [[noreturn]] void FailFile(const std::string& doing, const std::filesystem::path& file) {
-    throw StoreError("cannot " + doing + " secure key " + file.string() + ": " + std::strerror(errno));
+    throw StoreError("cannot " + doing + " secure key " + file.string() + ": " +
+                     std::strerror(errno));
 }
 
 bool ReadAll(int fd, unsigned char* out, size_t size, size_t& got) {
     got = 0;
     while (got < size) {
         ssize_t n = read(fd, out + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
         got += static_cast<size_t>(n);
     }
     return true;
@@ -42,7 +46,8 @@ bool CreateKeyFile(const std::filesystem::path& file) {
     crypto_kdf_keygen(key);
     std::string temp = file.string() + ".XXXXXX";
     int fd = mkstemp(temp.data());  // mode 0600
-    if (fd < 0) FailFile("create", file);
+    if (fd < 0)
+        FailFile("create", file);
     bool ok = write(fd, key, sizeof key) == static_cast<ssize_t>(sizeof key) && fsync(fd) == 0;
     int savedErrno = errno;
     close(fd);
@@ -71,16 +76,19 @@ bool CreateKeyFile(const std::filesystem::path& file) {
 }  // namespace
 
 SecureBox::SecureBox(const std::filesystem::path& keyFile) {
-    if (sodium_init() < 0) throw StoreError("cannot start libsodium");
+    if (sodium_init() < 0)
+        throw StoreError("cannot start libsodium");
     int fd = open(keyFile.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         created_ = CreateKeyFile(keyFile);
         fd = open(keyFile.c_str(), O_RDONLY | O_CLOEXEC);
     }
-    if (fd < 0) FailFile("open", keyFile);
+    if (fd < 0)
+        FailFile("open", keyFile);
     struct stat st {};
     if (fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) {
-        Log::Error("secure key " + keyFile.string() + " was readable by others; made it owner-only");
+        Log::Error("secure key " + keyFile.string() +
+                   " was readable by others; made it owner-only");
         fchmod(fd, 0600);
     }
     unsigned char master[crypto_kdf_KEYBYTES + 1];
@@ -99,7 +107,8 @@ SecureBox::SecureBox(const std::filesystem::path& keyFile) {
                          std::to_string(crypto_kdf_KEYBYTES));
     }
     crypto_kdf_derive_from_key(nameKey_.data(), nameKey_.size(), kNameSubkey, kKdfContext, master);
-    crypto_kdf_derive_from_key(valueKey_.data(), valueKey_.size(), kValueSubkey, kKdfContext, master);
+    crypto_kdf_derive_from_key(valueKey_.data(), valueKey_.size(), kValueSubkey, kKdfContext,
+                               master);
     sodium_memzero(master, sizeof master);
 }
 
@@ -124,9 +133,9 @@ std::string SecureBox::Seal(std::string_view sealedName, std::string_view plain)
     randombytes_buf(bytes, kNonce);
     unsigned long long written = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
-        bytes + kNonce, &written, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
-        reinterpret_cast<const unsigned char*>(sealedName.data()), sealedName.size(), nullptr,
-        bytes, valueKey_.data());
+        bytes + kNonce, &written, reinterpret_cast<const unsigned char*>(plain.data()),
+        plain.size(), reinterpret_cast<const unsigned char*>(sealedName.data()), sealedName.size(),
+        nullptr, bytes, valueKey_.data());
     return out;
 }
 
@@ -134,7 +143,8 @@ std::optional<std::string> SecureBox::Open(std::string_view sealedName,
                                            std::string_view sealed) const {
     constexpr size_t kNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
     constexpr size_t kTag = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-    if (sealed.size() < kNonce + kTag) return std::nullopt;
+    if (sealed.size() < kNonce + kTag)
+        return std::nullopt;
     const auto* bytes = reinterpret_cast<const unsigned char*>(sealed.data());
     std::string plain(sealed.size() - kNonce - kTag, '\0');
     unsigned long long length = 0;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class SecureBox {
-public:
+  public:
     // Reads the key file, or creates it (mode 0600) when it is missing. Throws StoreError
     // for a key file that cannot be read, written or has the wrong size.
     explicit SecureBox(const std::filesystem::path& keyFile);
@@ -30,7 +30,7 @@ public:
     // None when the bytes fail authentication.
     std::optional<std::string> Open(std::string_view sealedName, std::string_view sealed) const;
 
-private:
+  private:
     static constexpr size_t kKeyBytes = 32;
     std::array<unsigned char, kKeyBytes> nameKey_{};
     std::array<unsigned char, kKeyBytes> valueKey_{};

@@ -28,14 +28,16 @@ std::optional<std::string> Read(std::string_view key, char tag) {
     const Store& store = Store::Current();
     std::string name = store.Secure().SealedName(key);
     const PrefValue* stored = store.Find(PrefSpace::Sealed, name);
-    if (stored == nullptr) return std::nullopt;
+    if (stored == nullptr)
+        return std::nullopt;
     std::optional<std::string> plain = store.Secure().Open(name, std::get<std::string>(*stored));
     if (!plain) {
         Log::Error("SecurePrefs: the stored value of '" + std::string(key) +
                    "' failed authentication (tampered with); reading it as absent");
         return std::nullopt;
     }
-    if (plain->empty() || plain->front() != tag) return std::nullopt;
+    if (plain->empty() || plain->front() != tag)
+        return std::nullopt;
     plain->erase(0, 1);
     return plain;
 }
@@ -44,9 +46,11 @@ std::optional<std::string> Read(std::string_view key, char tag) {
 
 int32_t SecurePrefs::GetInt(std::string_view key, int32_t defaultValue) {
     std::optional<std::string> payload = Read(key, kIntTag);
-    if (!payload || payload->size() != sizeof(int32_t)) return defaultValue;
+    if (!payload || payload->size() != sizeof(int32_t))
+        return defaultValue;
     uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<uint8_t>((*payload)[i]);
+    for (int i = 3; i >= 0; --i)
+        bits = (bits << 8) | static_cast<uint8_t>((*payload)[i]);
     return static_cast<int32_t>(bits);
 }
 
@@ -69,6 +73,8 @@ void SecurePrefs::SetString(std::string_view key, std::string_view value) {
     Write(key, kStringTag, value);
 }
 
-void SecurePrefs::Save() { Store::Current().Save(); }
+void SecurePrefs::Save() {
+    Store::Current().Save();
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class SecurePrefs {
-public:
+  public:
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static void SetInt(std::string_view key, int32_t value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");

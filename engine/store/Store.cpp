@@ -34,15 +34,19 @@ Store& Store::Open(const std::filesystem::path& dataDir) {
 
 void Store::Close() {
     auto& store = CurrentStore();
-    if (!store) return;
+    if (!store)
+        return;
     store->Save();
     store.reset();
 }
 
-bool Store::IsOpen() { return CurrentStore() != nullptr; }
+bool Store::IsOpen() {
+    return CurrentStore() != nullptr;
+}
 
 Store& Store::Current() {
-    if (!CurrentStore()) throw std::logic_error("the store is used before Store::Open");
+    if (!CurrentStore())
+        throw std::logic_error("the store is used before Store::Open");
     return *CurrentStore();
 }
 
@@ -63,17 +67,20 @@ Store::Store(const std::filesystem::path& dataDir)
     : database_(PrepareDataDir(dataDir) / kFileName), secure_(dataDir / kKeyFileName) {
     size_t sealed = 0;
     for (PrefsDatabase::Row& row : database_.LoadAll()) {
-        if (row.space == PrefSpace::Sealed) ++sealed;
+        if (row.space == PrefSpace::Sealed)
+            ++sealed;
         Of(row.space).entries.emplace(std::move(row.key), std::move(row.value));
     }
     if (secure_.CreatedKey() && sealed > 0) {
-        Log::Error("secure key " + (dataDir / kKeyFileName).string() + " was missing; a new one was made and " +
-                   std::to_string(sealed) + " protected values saved under the old key cannot be read");
+        Log::Error("secure key " + (dataDir / kKeyFileName).string() +
+                   " was missing; a new one was made and " + std::to_string(sealed) +
+                   " protected values saved under the old key cannot be read");
     }
 }
 
 Store::~Store() {
-    if (!HasUnsavedChanges()) return;
+    if (!HasUnsavedChanges())
+        return;
     try {
         Save();
     } catch (const std::exception& e) {
@@ -95,7 +102,8 @@ void Store::Set(PrefSpace space, std::string_view key, PrefValue value) {
     } else {
         it->second = std::move(value);
     }
-    if (!s.changed.contains(key)) s.changed.emplace(key);
+    if (!s.changed.contains(key))
+        s.changed.emplace(key);
 }
 
 void Store::DeleteAll() {
@@ -111,15 +119,18 @@ bool Store::HasUnsavedChanges() const {
 }
 
 void Store::Save() {
-    if (!HasUnsavedChanges()) return;
+    if (!HasUnsavedChanges())
+        return;
     std::vector<PrefsDatabase::Row> rows;
     for (PrefSpace space : {PrefSpace::Plain, PrefSpace::Sealed}) {
         const Space& s = Of(space);
-        for (const std::string& key : s.changed) rows.push_back({space, key, s.entries.find(key)->second});
+        for (const std::string& key : s.changed)
+            rows.push_back({space, key, s.entries.find(key)->second});
     }
     database_.Commit(cleared_, rows);
     cleared_ = false;
-    for (Space& s : spaces_) s.changed.clear();
+    for (Space& s : spaces_)
+        s.changed.clear();
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@
 namespace engine {
 
 class Store {
-public:
+  public:
     static constexpr const char* kFileName = "prefs.sqlite3";
     static constexpr const char* kKeyFileName = "secure-prefs.key";
 
@@ -53,7 +53,7 @@ public:
     const SecureBox& Secure() const { return secure_; }
     const std::filesystem::path& File() const { return database_.File(); }
 
-private:
+  private:
     struct Space {
         std::map<std::string, PrefValue, std::less<>> entries;
         std::set<std::string, std::less<>> changed;

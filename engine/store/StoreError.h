@@ -8,7 +8,7 @@
 namespace engine {
 
 class StoreError : public std::runtime_error {
-public:
+  public:
     explicit StoreError(const std::string& what) : std::runtime_error(what) {}
 };
 

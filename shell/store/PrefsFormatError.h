@@ -6,6 +6,6 @@
 #include <string>
 
 class PrefsFormatError : public std::runtime_error {
-public:
+  public:
     explicit PrefsFormatError(const std::string& what) : std::runtime_error(what) {}
 };

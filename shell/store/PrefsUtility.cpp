@@ -12,7 +12,8 @@ namespace {
 // the formatter never writes more than 256 bytes at once, so doubling always suffices.
 size_t BufferCapacity(size_t length) {
     size_t capacity = 256;
-    while (capacity < length) capacity *= 2;
+    while (capacity < length)
+        capacity *= 2;
     return capacity;
 }
 
@@ -23,7 +24,8 @@ void PrefsUtility::SaveDict(std::string_view key, const engine::IntStringDiction
 }
 
 engine::IntStringDictionary PrefsUtility::LoadDict(std::string_view key) {
-    if (!engine::Prefs::HasKey(key)) return {};
+    if (!engine::Prefs::HasKey(key))
+        return {};
     try {
         return Deserialize(engine::Prefs::GetString(key)).value_or(engine::IntStringDictionary{});
     } catch (const PrefsFormatError& e) {
@@ -39,7 +41,8 @@ std::string PrefsUtility::Serialize(const engine::IntStringDictionary& dictionar
 
 std::optional<engine::IntStringDictionary> PrefsUtility::Deserialize(std::string_view text) {
     std::optional<std::vector<uint8_t>> bytes = engine::Base64::Decode(text);
-    if (!bytes) throw PrefsFormatError("the text is not Base64");
+    if (!bytes)
+        throw PrefsFormatError("the text is not Base64");
     try {
         return engine::NrbfDictionaryCodec::Decode(*bytes);
     } catch (const engine::NrbfError& e) {

@@ -10,7 +10,7 @@
 #include "engine/store/IntStringDictionary.h"
 
 class PrefsUtility {
-public:
+  public:
     // Sets the key's text; the caller saves.
     static void SaveDict(std::string_view key, const engine::IntStringDictionary& dictionary);
     // An empty dictionary when the key is absent (or holds a null). Throws

@@ -6,7 +6,9 @@ using engine::Base64;
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
     const std::pair<std::string, std::string> cases[] = {
@@ -26,7 +28,8 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
 }
 
 TEST(Base64, RejectsWhatTheRuntimeWouldNotWrite) {
-    for (const char* bad : {"Zg", "Zg=", "Z===", "====", "Zm9v\n", "Zm 9", "Zm9*", "Zg==Zg==", "=Zg="}) {
+    for (const char* bad :
+         {"Zg", "Zg=", "Z===", "====", "Zm9v\n", "Zm 9", "Zm9*", "Zg==Zg==", "=Zg="}) {
         EXPECT_FALSE(Base64::Decode(bad).has_value()) << bad;
     }
 }

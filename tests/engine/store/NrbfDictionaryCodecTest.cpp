@@ -13,11 +13,14 @@ using engine::NrbfError;
 
 namespace {
 
-std::vector<uint8_t> FromBase64(const char* text) { return engine::Base64::Decode(text).value(); }
+std::vector<uint8_t> FromBase64(const char* text) {
+    return engine::Base64::Decode(text).value();
+}
 
 IntStringDictionary Built(std::initializer_list<IntStringDictionary::Entry> entries) {
     IntStringDictionary d;
-    for (const auto& e : entries) d.Add(e.key, e.value);
+    for (const auto& e : entries)
+        d.Add(e.key, e.value);
     return d;
 }
 
@@ -38,16 +41,19 @@ TEST_P(ReferenceStreamTest, WritesAndReadsTheRuntimesBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, ReferenceStreamTest,
-    testing::Values(ReferenceCase{"OneEntry", reference::kOneEntry, Built({{3, "吉あり"}})},
-                    ReferenceCase{"TwoEntries", reference::kTwoEntries, Built({{5, "a"}, {23, "bc"}})},
-                    ReferenceCase{"EmptyNeverFilled", reference::kEmptyNeverFilled, IntStringDictionary{}}),
+    testing::Values(
+        ReferenceCase{"OneEntry", reference::kOneEntry, Built({{3, "吉あり"}})},
+        ReferenceCase{"TwoEntries", reference::kTwoEntries, Built({{5, "a"}, {23, "bc"}})},
+        ReferenceCase{"EmptyNeverFilled", reference::kEmptyNeverFilled, IntStringDictionary{}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(NrbfDictionaryCodec, LoadedThenAddedWritesLikeBuiltInOneGo) {
     for (int n : {1, 3, 7, 17, 69}) {
         IntStringDictionary built;
-        for (int k = 1; k <= n; ++k) built.Add(k, "おみくじ" + std::to_string(k));
-        IntStringDictionary loaded = *NrbfDictionaryCodec::Decode(NrbfDictionaryCodec::Encode(built));
+        for (int k = 1; k <= n; ++k)
+            built.Add(k, "おみくじ" + std::to_string(k));
+        IntStringDictionary loaded =
+            *NrbfDictionaryCodec::Decode(NrbfDictionaryCodec::Encode(built));
         loaded.Add(n + 1, "追加");
         built.Add(n + 1, "追加");
         EXPECT_EQ(NrbfDictionaryCodec::Encode(loaded), NrbfDictionaryCodec::Encode(built)) << n;
@@ -116,7 +122,8 @@ TEST(NrbfDictionaryCodec, ReadsOtherWritersVariants) {
         Generic("System.Collections.Generic.Dictionary`2", "System.Int32", "System.String"),
         Generic("System.Collections.Generic.KeyValuePair`2", "System.Int32", "System.String")));
     ASSERT_TRUE(d.has_value());
-    IntStringDictionary expected({{1, "大吉"}, {2, "大吉"}, {3, std::nullopt}, {-70, "後で"}}, 4, 12);
+    IntStringDictionary expected({{1, "大吉"}, {2, "大吉"}, {3, std::nullopt}, {-70, "後で"}}, 4,
+                                 12);
     EXPECT_EQ(*d, expected);
 }
 
@@ -163,16 +170,16 @@ TEST(NrbfDictionaryCodec, RejectsDamagedStreams) {
 }
 
 TEST(NrbfDictionaryCodec, RejectsOtherTypes) {
-    ExpectRejected(VariantStream(Generic("System.Collections.Generic.Dictionary`2", "System.String",
-                                         "System.Int32"),
-                                 Generic("System.Collections.Generic.KeyValuePair`2", "System.Int32",
-                                         "System.String")),
-                   "the stream holds System.Collections.Generic.Dictionary`2[[System.String");
-    ExpectRejected(VariantStream(Generic("System.Collections.Generic.Dictionary`2", "System.Int32",
-                                         "System.String"),
-                                 Generic("System.Collections.Generic.KeyValuePair`2", "System.Int64",
-                                         "System.String")),
-                   "array element of type");
+    ExpectRejected(
+        VariantStream(
+            Generic("System.Collections.Generic.Dictionary`2", "System.String", "System.Int32"),
+            Generic("System.Collections.Generic.KeyValuePair`2", "System.Int32", "System.String")),
+        "the stream holds System.Collections.Generic.Dictionary`2[[System.String");
+    ExpectRejected(
+        VariantStream(
+            Generic("System.Collections.Generic.Dictionary`2", "System.Int32", "System.String"),
+            Generic("System.Collections.Generic.KeyValuePair`2", "System.Int64", "System.String")),
+        "array element of type");
     StreamBytes root;
     root.Header().Byte(6).Int32(1).String("chara").Byte(11);
     ExpectRejected(root.bytes, "the root object is not a class");
@@ -181,7 +188,8 @@ TEST(NrbfDictionaryCodec, RejectsOtherTypes) {
 TEST(NrbfDictionaryCodec, RejectsDeepNestingWithoutExhaustingTheStack) {
     StreamBytes s;
     s.Header();
-    for (int i = 0; i < 100000; ++i) s.Byte(2).Int32(i + 1).String("N").Int32(1).String("m");
+    for (int i = 0; i < 100000; ++i)
+        s.Byte(2).Int32(i + 1).String("N").Int32(1).String("m");
     s.Byte(10).Byte(11);
     ExpectRejected(s.bytes, "nested too deeply");
 }

@@ -25,11 +25,12 @@ std::string FileText(const std::filesystem::path& file) {
 
 // The sealed rows of a closed store file, read and written as someone editing it would.
 class SealedRows {
-public:
+  public:
     explicit SealedRows(const std::filesystem::path& dir) {
         sqlite3_open((dir / Store::kFileName).c_str(), &db_);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs WHERE space = 1 ORDER BY key", -1, &s, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs WHERE space = 1 ORDER BY key", -1, &s,
+                           nullptr);
         while (sqlite3_step(s) == SQLITE_ROW) {
             rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                               std::string(static_cast<const char*>(sqlite3_column_blob(s, 1)),
@@ -40,7 +41,8 @@ public:
     ~SealedRows() { sqlite3_close(db_); }
     void Write(const std::string& key, const std::string& blob) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_, "UPDATE prefs SET value = ? WHERE space = 1 AND key = ?", -1, &s, nullptr);
+        sqlite3_prepare_v2(db_, "UPDATE prefs SET value = ? WHERE space = 1 AND key = ?", -1, &s,
+                           nullptr);
         sqlite3_bind_blob(s, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 2, key.c_str(), -1, SQLITE_TRANSIENT);
         EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
@@ -48,12 +50,12 @@ public:
     }
     std::vector<std::pair<std::string, std::string>> rows;
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
 class SecurePrefsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Store::Open(dir_.Path()); }
     void TearDown() override { Store::Close(); }
     void Reopen() {

@@ -23,17 +23,24 @@ namespace {
 constexpr int kPlainKeys = 20;
 constexpr int kSecureKeys = 5;
 
-std::string PlainKey(int i) { return "plain" + std::to_string(i); }
-std::string SecureKey(int i) { return "secure" + std::to_string(i); }
+std::string PlainKey(int i) {
+    return "plain" + std::to_string(i);
+}
+std::string SecureKey(int i) {
+    return "secure" + std::to_string(i);
+}
 
 // Every key holds the number of the save that wrote it.
 [[noreturn]] void SaveForever(const std::filesystem::path& dir, int ackFd) {
     Store::Open(dir);
     for (int32_t round = Prefs::GetInt(PlainKey(0)) + 1;; ++round) {
-        for (int i = 0; i < kPlainKeys; ++i) Prefs::SetInt(PlainKey(i), round);
-        for (int i = 0; i < kSecureKeys; ++i) SecurePrefs::SetString(SecureKey(i), std::to_string(round));
+        for (int i = 0; i < kPlainKeys; ++i)
+            Prefs::SetInt(PlainKey(i), round);
+        for (int i = 0; i < kSecureKeys; ++i)
+            SecurePrefs::SetString(SecureKey(i), std::to_string(round));
         Prefs::Save();
-        if (write(ackFd, &round, sizeof round) != sizeof round) _exit(2);
+        if (write(ackFd, &round, sizeof round) != sizeof round)
+            _exit(2);
     }
 }
 
@@ -42,7 +49,9 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
     sqlite3_open(file.c_str(), &db);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
-    std::string result = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "no answer";
+    std::string result = sqlite3_step(s) == SQLITE_ROW
+                             ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                             : "no answer";
     sqlite3_finalize(s);
     sqlite3_close(db);
     return result;
@@ -65,7 +74,8 @@ TEST(StoreCrash, AKillDuringSavesLeavesTheLastWholeSave) {
         // Let it finish a few saves, then kill it wherever it is.
         int32_t acknowledged = lastSeen;
         for (int n = std::uniform_int_distribution<int>(1, 8)(random); n > 0; --n) {
-            ASSERT_EQ(read(pipeFds[0], &acknowledged, sizeof acknowledged), static_cast<ssize_t>(sizeof acknowledged));
+            ASSERT_EQ(read(pipeFds[0], &acknowledged, sizeof acknowledged),
+                      static_cast<ssize_t>(sizeof acknowledged));
         }
         kill(child, SIGKILL);
         int status = 0;
@@ -79,7 +89,8 @@ TEST(StoreCrash, AKillDuringSavesLeavesTheLastWholeSave) {
         // The acknowledged save is durable; the one in flight may or may not have landed.
         EXPECT_GE(saved, acknowledged);
         EXPECT_LE(saved, acknowledged + 1);
-        for (int i = 0; i < kPlainKeys; ++i) ASSERT_EQ(Prefs::GetInt(PlainKey(i)), saved) << "run " << run;
+        for (int i = 0; i < kPlainKeys; ++i)
+            ASSERT_EQ(Prefs::GetInt(PlainKey(i)), saved) << "run " << run;
         for (int i = 0; i < kSecureKeys; ++i) {
             ASSERT_EQ(SecurePrefs::GetString(SecureKey(i)), std::to_string(saved)) << "run " << run;
         }

@@ -17,7 +17,7 @@ using engine::Store;
 namespace {
 
 class StoreTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Store::Open(dir_.Path()); }
     void TearDown() override { Store::Close(); }
     void Reopen() {
@@ -116,7 +116,8 @@ TEST(StoreOpen, ADamagedFileIsReportedWithItsPathAndLeftAlone) {
         FAIL() << "opened a damaged store";
     } catch (const engine::StoreError& e) {
         EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("file is not a database"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("file is not a database"), std::string::npos)
+            << e.what();
     }
     EXPECT_FALSE(Store::IsOpen());
     std::ifstream in(file, std::ios::binary);
@@ -136,7 +137,8 @@ TEST(StoreOpen, DataFolderFollowsXdgDataHome) {
     setenv("XDG_DATA_HOME", "/srv/data", 1);
     EXPECT_EQ(Store::DefaultDataDir(), "/srv/data/omikuji-shrine");
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(Store::DefaultDataDir(), std::filesystem::path(std::getenv("HOME")) / ".local/share/omikuji-shrine");
+    EXPECT_EQ(Store::DefaultDataDir(),
+              std::filesystem::path(std::getenv("HOME")) / ".local/share/omikuji-shrine");
     if (oldXdg) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     } else {

@@ -13,11 +13,12 @@ struct StreamBytes {
         return *this;
     }
     StreamBytes& Int32(int32_t v) {
-        for (int i = 0; i < 4; ++i) Byte(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            Byte(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
         return *this;
     }
     StreamBytes& String(std::string_view s) {
-        for (auto n = static_cast<uint32_t>(s.size()); ; n >>= 7) {
+        for (auto n = static_cast<uint32_t>(s.size());; n >>= 7) {
             if (n < 0x80) {
                 Byte(static_cast<int>(n));
                 break;
@@ -27,5 +28,7 @@ struct StreamBytes {
         bytes.insert(bytes.end(), s.begin(), s.end());
         return *this;
     }
-    StreamBytes& Header(int32_t root = 1) { return Byte(0).Int32(root).Int32(-1).Int32(1).Int32(0); }
+    StreamBytes& Header(int32_t root = 1) {
+        return Byte(0).Int32(root).Int32(-1).Int32(1).Int32(0);
+    }
 };

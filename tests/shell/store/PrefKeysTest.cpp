@@ -8,7 +8,7 @@
 namespace {
 
 class PrefKeysTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Store::Open(dir_.Path()); }
     void TearDown() override { engine::Store::Close(); }
     TempDir dir_;

@@ -14,15 +14,16 @@ using engine::IntStringDictionary;
 namespace {
 
 class PrefsUtilityTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Store::Open(dir_.Path()); }
     void TearDown() override { engine::Store::Close(); }
     TempDir dir_;
 };
 
 TEST_F(PrefsUtilityTest, TextIsTheWholeBufferTheRuntimeWouldLeave) {
-    const std::pair<const char*, size_t> cases[] = {
-        {reference::kOneEntry, 2048}, {reference::kTwoEntries, 2048}, {reference::kEmptyNeverFilled, 1024}};
+    const std::pair<const char*, size_t> cases[] = {{reference::kOneEntry, 2048},
+                                                    {reference::kTwoEntries, 2048},
+                                                    {reference::kEmptyNeverFilled, 1024}};
     for (auto [stream, capacity] : cases) {
         std::vector<uint8_t> expected = engine::Base64::Decode(stream).value();
         const size_t length = expected.size();
