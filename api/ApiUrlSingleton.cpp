@@ -11,9 +11,13 @@ ApiUrlSingleton& ApiUrlSingleton::Instance() {
     return instance;
 }
 
-ApiUrlSingleton::ApiUrlSingleton() { RestoreStartState(); }
+ApiUrlSingleton::ApiUrlSingleton() {
+    RestoreStartState();
+}
 
-bool ApiUrlSingleton::IsDevelopmentBuild() { return SHRINE_DEVELOPMENT != 0; }
+bool ApiUrlSingleton::IsDevelopmentBuild() {
+    return SHRINE_DEVELOPMENT != 0;
+}
 
 void ApiUrlSingleton::RestoreStartState() {
     developmentUrl_ = SHRINE_API_URL_DEVELOPMENT;
@@ -35,7 +39,8 @@ void ApiUrlSingleton::SetShinsaServer() {
 
 void ApiUrlSingleton::SetDevelopmentServer(std::string baseUrl, std::string caBundle) {
     if (!IsDevelopmentBuild()) {
-        throw std::logic_error("ApiUrlSingleton::SetDevelopmentServer: release builds keep their server");
+        throw std::logic_error(
+            "ApiUrlSingleton::SetDevelopmentServer: release builds keep their server");
     }
     developmentUrl_ = std::move(baseUrl);
     engine::HttpClient::Shared().SetCaBundle(std::move(caBundle));

@@ -10,7 +10,7 @@
 namespace Base {
 
 class ApiUrlSingleton {
-public:
+  public:
     // Created on first use; sends nothing.
     static ApiUrlSingleton& Instance();
 
@@ -29,7 +29,7 @@ public:
     // Back to the state of a process start, with the built-in URLs (tests).
     void RestoreStartState();
 
-private:
+  private:
     ApiUrlSingleton();
     void UseBuildUrl();
 

@@ -8,7 +8,7 @@
 namespace Commons {
 
 class Defines {
-public:
+  public:
     static constexpr int32_t ResultSuccess = 0;
     static constexpr int32_t ResultDisplay = 1;
     static constexpr int32_t ResultErrorReload = 2;

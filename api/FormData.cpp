@@ -26,7 +26,8 @@ void AppendEncoded(std::string& out, const std::string& text) {
 std::string EncodeForm(const FormData& form) {
     std::string body;
     for (const auto& [name, value] : form) {
-        if (!body.empty()) body += '&';
+        if (!body.empty())
+            body += '&';
         AppendEncoded(body, name);
         body += '=';
         AppendEncoded(body, value);

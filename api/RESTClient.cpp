@@ -3,10 +3,11 @@
 RESTClient::RESTClient(std::string hostName, engine::HttpClient& http)
     : hostName_(std::move(hostName)), http_(http) {}
 
-std::string RESTClient::getURL(const std::string& path) const { return hostName_ + path; }
+std::string RESTClient::getURL(const std::string& path) const {
+    return hostName_ + path;
+}
 
-engine::HttpRequest RESTClient::MakeFormPost(const std::string& path,
-                                             const FormData& param) const {
+engine::HttpRequest RESTClient::MakeFormPost(const std::string& path, const FormData& param) const {
     engine::HttpRequest req;
     req.method = "POST";
     req.url = getURL(path);
@@ -17,7 +18,8 @@ engine::HttpRequest RESTClient::MakeFormPost(const std::string& path,
 }
 
 void RESTClient::SetHeaders(engine::HttpRequest& req) const {
-    for (const auto& header : headers) req.headers.push_back(header);
+    for (const auto& header : headers)
+        req.headers.push_back(header);
 }
 
 engine::Task<engine::HttpResponse> RESTClient::ExecuteRequestToGetTask(engine::HttpRequest req) {
@@ -25,5 +27,6 @@ engine::Task<engine::HttpResponse> RESTClient::ExecuteRequestToGetTask(engine::H
 }
 
 void RESTClient::AssertRequestErrors(const engine::HttpResponse& response) {
-    if (response.Failed()) throw std::runtime_error(response.error);
+    if (response.Failed())
+        throw std::runtime_error(response.error);
 }

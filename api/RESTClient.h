@@ -18,7 +18,7 @@
 #include "engine/json/JsonMapper.h"
 
 class RESTClient {
-public:
+  public:
     static constexpr std::chrono::seconds kPostTimeout{10};
     static constexpr const char* kFormContentType = "application/x-www-form-urlencoded";
 
@@ -57,7 +57,7 @@ public:
     // Sent with every request. Nothing in the game adds any.
     std::vector<std::pair<std::string, std::string>> headers;
 
-private:
+  private:
     std::string hostName_;
     engine::HttpClient& http_;
 };

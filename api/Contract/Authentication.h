@@ -16,7 +16,8 @@ struct Authentication {
         std::string version;
         bool mainteFlg = false;
         int32_t ticket = 0;
-        SHRINE_JSON_FIELDS(sessionToken, dailyFortuneRemaining, currentUt, version, mainteFlg, ticket)
+        SHRINE_JSON_FIELDS(sessionToken, dailyFortuneRemaining, currentUt, version, mainteFlg,
+                           ticket)
     };
 
     int32_t code = 0;

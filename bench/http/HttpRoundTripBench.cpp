@@ -18,9 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const FormData kForm = {{"loginToken", "0123456789abcdef0123456789abcdef"},
-                        {"userId", "100234"},
-                        {"version", "1.0.0"}};
+const FormData kForm = {
+    {"loginToken", "0123456789abcdef0123456789abcdef"}, {"userId", "100234"}, {"version", "1.0.0"}};
 constexpr const char* kReply =
     R"({"code":0,"args":{"sessionToken":"fedcba9876543210","dailyFortuneRemaining":1,)"
     R"("currentUt":1700000000,"version":"0.0.0","mainteFlg":false,"ticket":3}})";
@@ -41,7 +40,8 @@ void Report(benchmark::State& state, std::vector<double>& micros, size_t firstRe
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     std::set<int> ports;
     auto requests = Peer().Requests();
-    for (size_t i = firstRequest; i < requests.size(); ++i) ports.insert(requests[i].remotePort);
+    for (size_t i = firstRequest; i < requests.size(); ++i)
+        ports.insert(requests[i].remotePort);
     state.counters["connections"] = static_cast<double>(ports.size());
 }
 
@@ -61,7 +61,8 @@ void BM_RESTClientFormPost(benchmark::State& state) {
         benchmark::DoNotOptimize(call.Result().args.ticket);
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    if (!micros.empty()) Report(state, micros, firstRequest);
+    if (!micros.empty())
+        Report(state, micros, firstRequest);
 }
 
 size_t Discard(char*, size_t size, size_t count, void* body) {
@@ -73,7 +74,8 @@ void BM_BareCurlEasyFormPost(benchmark::State& state) {
     const std::string url = Peer().BaseUrl() + "api/login/authentication";
     const std::string body = EncodeForm(kForm);
     CURL* easy = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+    curl_slist* headers =
+        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
     headers = curl_slist_append(headers, "Expect:");
     std::string reply;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -97,7 +99,8 @@ void BM_BareCurlEasyFormPost(benchmark::State& state) {
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(easy);
-    if (!micros.empty()) Report(state, micros, firstRequest);
+    if (!micros.empty())
+        Report(state, micros, firstRequest);
 }
 
 BENCHMARK(BM_RESTClientFormPost)->Iterations(1000)->Unit(benchmark::kMicrosecond);

@@ -37,7 +37,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     std::string_view line(data, size * count);
     if (line.starts_with("HTTP/")) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.remove_suffix(1);
         static_cast<Transfer*>(user)->statusLine = line;
     }
     return size * count;
@@ -64,11 +65,13 @@ struct HttpClient::Impl {
 
     Impl() {
         multi = curl_multi_init();
-        if (!multi) throw std::runtime_error("HttpClient: curl_multi_init failed");
+        if (!multi)
+            throw std::runtime_error("HttpClient: curl_multi_init failed");
     }
 
     ~Impl() {
-        for (auto& transfer : active) curl_multi_remove_handle(multi, transfer->easy);
+        for (auto& transfer : active)
+            curl_multi_remove_handle(multi, transfer->easy);
         std::vector<std::unique_ptr<Transfer>> abandoned = std::move(active);
         active.clear();
         for (auto& transfer : abandoned) {
@@ -77,14 +80,16 @@ struct HttpClient::Impl {
             transfer->done.TrySetException(std::make_exception_ptr(
                 std::runtime_error("request abandoned: the HTTP client was shut down")));
         }
-        for (CURL* easy : idle) curl_easy_cleanup(easy);
+        for (CURL* easy : idle)
+            curl_easy_cleanup(easy);
         curl_multi_cleanup(multi);
     }
 
     CURL* TakeEasy() {
         if (idle.empty()) {
             CURL* easy = curl_easy_init();
-            if (!easy) throw std::runtime_error("HttpClient: curl_easy_init failed");
+            if (!easy)
+                throw std::runtime_error("HttpClient: curl_easy_init failed");
             return easy;
         }
         CURL* easy = idle.back();
@@ -94,8 +99,10 @@ struct HttpClient::Impl {
     }
 
     std::chrono::milliseconds EffectiveTimeout(std::chrono::milliseconds requested) const {
-        if (maxTimeout.count() == 0) return requested;
-        if (requested.count() == 0) return maxTimeout;
+        if (maxTimeout.count() == 0)
+            return requested;
+        if (requested.count() == 0)
+            return maxTimeout;
         return std::min(requested, maxTimeout);
     }
 
@@ -135,11 +142,14 @@ struct HttpClient::Impl {
 
         // Our bodies are small: waiting for "100 Continue" would only add a round trip.
         std::vector<std::string> lines = {"Expect:"};
-        if (!request.contentType.empty()) lines.push_back("Content-Type: " + request.contentType);
-        for (const auto& [name, value] : request.headers) lines.push_back(name + ": " + value);
+        if (!request.contentType.empty())
+            lines.push_back("Content-Type: " + request.contentType);
+        for (const auto& [name, value] : request.headers)
+            lines.push_back(name + ": " + value);
         for (const std::string& line : lines) {
             curl_slist* grown = curl_slist_append(t.headers, line.c_str());
-            if (!grown) throw std::runtime_error("HttpClient: out of memory for headers");
+            if (!grown)
+                throw std::runtime_error("HttpClient: out of memory for headers");
             t.headers = grown;
         }
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
@@ -156,8 +166,8 @@ struct HttpClient::Impl {
         }
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
         if (response.HttpError()) {
-            response.error = t.statusLine.empty() ? "HTTP " + std::to_string(response.status)
-                                                  : t.statusLine;
+            response.error =
+                t.statusLine.empty() ? "HTTP " + std::to_string(response.status) : t.statusLine;
         }
     }
 
@@ -165,12 +175,14 @@ struct HttpClient::Impl {
         std::vector<std::unique_ptr<Transfer>> finished;
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
+            if (message->msg != CURLMSG_DONE)
+                continue;
             CURL* easy = message->easy_handle;
             CURLcode result = message->data.result;
             auto it = std::find_if(active.begin(), active.end(),
                                    [easy](const auto& t) { return t->easy == easy; });
-            if (it == active.end()) continue;
+            if (it == active.end())
+                continue;
             Finish(**it, result);
             curl_multi_remove_handle(multi, easy);
             finished.push_back(std::move(*it));
@@ -183,7 +195,8 @@ struct HttpClient::Impl {
             idle.push_back(t->easy);
             t->easy = nullptr;
         }
-        for (auto& t : finished) t->done.TrySetResult(std::move(t->response));
+        for (auto& t : finished)
+            t->done.TrySetResult(std::move(t->response));
     }
 };
 
@@ -195,10 +208,18 @@ HttpClient& HttpClient::Shared() {
     return client;
 }
 
-void HttpClient::SetCaBundle(std::string path) { impl_->caBundle = std::move(path); }
-const std::string& HttpClient::CaBundle() const { return impl_->caBundle; }
-void HttpClient::SetMaxTimeout(std::chrono::milliseconds limit) { impl_->maxTimeout = limit; }
-size_t HttpClient::ActiveRequests() const { return impl_->active.size(); }
+void HttpClient::SetCaBundle(std::string path) {
+    impl_->caBundle = std::move(path);
+}
+const std::string& HttpClient::CaBundle() const {
+    return impl_->caBundle;
+}
+void HttpClient::SetMaxTimeout(std::chrono::milliseconds limit) {
+    impl_->maxTimeout = limit;
+}
+size_t HttpClient::ActiveRequests() const {
+    return impl_->active.size();
+}
 
 Task<HttpResponse> HttpClient::Send(HttpRequest request) {
     auto transfer = std::make_unique<Transfer>();
@@ -223,7 +244,8 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request) {
 }
 
 void HttpClient::Poll() {
-    if (impl_->active.empty()) return;
+    if (impl_->active.empty())
+        return;
     int running = 0;
     curl_multi_perform(impl_->multi, &running);
     impl_->CollectFinished();
@@ -233,11 +255,14 @@ bool HttpClient::PollUntil(const std::function<bool()>& done, std::chrono::milli
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         Poll();
-        if (done()) return true;
-        if (impl_->active.empty()) return false;
+        if (done())
+            return true;
+        if (impl_->active.empty())
+            return false;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        if (left.count() <= 0)
+            return false;
         // curl wakes on socket activity or its own timers, whichever comes first.
         curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(left.count()), nullptr);
     }

@@ -19,7 +19,7 @@
 namespace engine {
 
 class HttpClient {
-public:
+  public:
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -50,7 +50,7 @@ public:
 
     size_t ActiveRequests() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

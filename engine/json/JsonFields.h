@@ -19,15 +19,15 @@
 #define SHRINE_JSON_EACH_9_(f, a, ...) f(a) SHRINE_JSON_EACH_8_(f, __VA_ARGS__)
 #define SHRINE_JSON_EACH_10_(f, a, ...) f(a) SHRINE_JSON_EACH_9_(f, __VA_ARGS__)
 #define SHRINE_JSON_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, name, ...) name
-#define SHRINE_JSON_EACH_(f, ...)                                                          \
-    SHRINE_JSON_PICK_(__VA_ARGS__, SHRINE_JSON_EACH_10_, SHRINE_JSON_EACH_9_,              \
-                      SHRINE_JSON_EACH_8_, SHRINE_JSON_EACH_7_, SHRINE_JSON_EACH_6_,       \
-                      SHRINE_JSON_EACH_5_, SHRINE_JSON_EACH_4_, SHRINE_JSON_EACH_3_,       \
-                      SHRINE_JSON_EACH_2_, SHRINE_JSON_EACH_1_)                            \
+#define SHRINE_JSON_EACH_(f, ...)                                                                  \
+    SHRINE_JSON_PICK_(__VA_ARGS__, SHRINE_JSON_EACH_10_, SHRINE_JSON_EACH_9_, SHRINE_JSON_EACH_8_, \
+                      SHRINE_JSON_EACH_7_, SHRINE_JSON_EACH_6_, SHRINE_JSON_EACH_5_,               \
+                      SHRINE_JSON_EACH_4_, SHRINE_JSON_EACH_3_, SHRINE_JSON_EACH_2_,               \
+                      SHRINE_JSON_EACH_1_)                                                         \
     (f, __VA_ARGS__)
 
-#define SHRINE_JSON_FIELDS(...)                                \
-    template <class Visitor>                                   \
-    void VisitJsonFields(Visitor& visit) {                     \
-        SHRINE_JSON_EACH_(SHRINE_JSON_FIELD_, __VA_ARGS__)     \
+#define SHRINE_JSON_FIELDS(...)                            \
+    template <class Visitor>                               \
+    void VisitJsonFields(Visitor& visit) {                 \
+        SHRINE_JSON_EACH_(SHRINE_JSON_FIELD_, __VA_ARGS__) \
     }

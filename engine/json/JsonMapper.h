@@ -14,10 +14,12 @@ namespace engine::json {
 class FieldReader;
 
 template <class T>
-concept JsonRecord = requires(T& record, FieldReader& reader) { record.VisitJsonFields(reader); };
+concept JsonRecord = requires(T& record, FieldReader& reader) {
+    record.VisitJsonFields(reader);
+};
 
 class FieldReader {
-public:
+  public:
     explicit FieldReader(const JsonObject& object) : object_(object) {}
 
     void operator()(const char* name, int32_t& field) { object_.Read(name, field); }
@@ -35,7 +37,8 @@ public:
     template <JsonRecord R>
     void operator()(const char* name, std::vector<R>& field) {
         auto elements = object_.Objects(name);
-        if (!elements) return;
+        if (!elements)
+            return;
         field.assign(elements->size(), R{});
         for (size_t i = 0; i < elements->size(); ++i) {
             FieldReader reader((*elements)[i]);
@@ -43,7 +46,7 @@ public:
         }
     }
 
-private:
+  private:
     const JsonObject& object_;
 };
 

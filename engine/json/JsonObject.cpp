@@ -9,7 +9,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Json& Node(const void* node) { return *static_cast<const Json*>(node); }
+const Json& Node(const void* node) {
+    return *static_cast<const Json*>(node);
+}
 
 std::string ChildPath(const std::string& parent, const char* name) {
     return parent.empty() ? std::string(name) : parent + "." + name;
@@ -37,8 +39,8 @@ JsonDocument JsonDocument::ParseObject(std::string_view text) {
         impl->root = Json::parse(text);
     } catch (const Json::parse_error& e) {
         // nlohmann's own message quotes the text around the fault; the position is enough.
-        throw JsonError("reply is not valid JSON (syntax error at byte " +
-                        std::to_string(e.byte) + ")");
+        throw JsonError("reply is not valid JSON (syntax error at byte " + std::to_string(e.byte) +
+                        ")");
     }
     if (!impl->root.is_object()) {
         throw JsonError(std::string("reply is not a JSON object but ") + impl->root.type_name());
@@ -46,18 +48,22 @@ JsonDocument JsonDocument::ParseObject(std::string_view text) {
     return JsonDocument(std::move(impl));
 }
 
-JsonObject JsonDocument::Root() const { return JsonObject(&impl_->root, ""); }
+JsonObject JsonDocument::Root() const {
+    return JsonObject(&impl_->root, "");
+}
 
 const void* JsonObject::Member(const char* name) const {
     const Json& object = Node(node_);
     auto it = object.find(name);
-    if (it == object.end() || it->is_null()) return nullptr;
+    if (it == object.end() || it->is_null())
+        return nullptr;
     return &*it;
 }
 
 bool JsonObject::Read(const char* name, int32_t& out) const {
     const void* member = Member(name);
-    if (!member) return false;
+    if (!member)
+        return false;
     const Json& value = Node(member);
     constexpr auto kMin = std::numeric_limits<int32_t>::min();
     constexpr auto kMax = std::numeric_limits<int32_t>::max();
@@ -87,42 +93,51 @@ bool JsonObject::Read(const char* name, int32_t& out) const {
 
 bool JsonObject::Read(const char* name, bool& out) const {
     const void* member = Member(name);
-    if (!member) return false;
+    if (!member)
+        return false;
     const Json& value = Node(member);
-    if (!value.is_boolean()) WrongType(ChildPath(path_, name), "true or false", value);
+    if (!value.is_boolean())
+        WrongType(ChildPath(path_, name), "true or false", value);
     out = value.get<bool>();
     return true;
 }
 
 bool JsonObject::Read(const char* name, std::string& out) const {
     const void* member = Member(name);
-    if (!member) return false;
+    if (!member)
+        return false;
     const Json& value = Node(member);
-    if (!value.is_string()) WrongType(ChildPath(path_, name), "a string", value);
+    if (!value.is_string())
+        WrongType(ChildPath(path_, name), "a string", value);
     out = value.get_ref<const std::string&>();
     return true;
 }
 
 std::optional<JsonObject> JsonObject::Object(const char* name) const {
     const void* member = Member(name);
-    if (!member) return std::nullopt;
+    if (!member)
+        return std::nullopt;
     const Json& value = Node(member);
-    if (!value.is_object()) WrongType(ChildPath(path_, name), "an object", value);
+    if (!value.is_object())
+        WrongType(ChildPath(path_, name), "an object", value);
     return JsonObject(member, ChildPath(path_, name));
 }
 
 std::optional<std::vector<JsonObject>> JsonObject::Objects(const char* name) const {
     const void* member = Member(name);
-    if (!member) return std::nullopt;
+    if (!member)
+        return std::nullopt;
     const Json& value = Node(member);
     const std::string path = ChildPath(path_, name);
-    if (!value.is_array()) WrongType(path, "an array", value);
+    if (!value.is_array())
+        WrongType(path, "an array", value);
     std::vector<JsonObject> elements;
     elements.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
         const Json& element = value[i];
         std::string elementPath = path + "[" + std::to_string(i) + "]";
-        if (!element.is_object()) WrongType(elementPath, "an object", element);
+        if (!element.is_object())
+            WrongType(elementPath, "an object", element);
         elements.push_back(JsonObject(&element, std::move(elementPath)));
     }
     return elements;

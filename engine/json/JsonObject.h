@@ -17,14 +17,14 @@
 namespace engine::json {
 
 class JsonError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class JsonDocument;
 
 class JsonObject {
-public:
+  public:
     // Each returns whether the member was there and set `out`.
     bool Read(const char* name, int32_t& out) const;
     bool Read(const char* name, bool& out) const;
@@ -36,7 +36,7 @@ public:
 
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     friend class JsonDocument;
     JsonObject(const void* node, std::string path) : node_(node), path_(std::move(path)) {}
     const void* Member(const char* name) const;
@@ -47,7 +47,7 @@ private:
 
 // A parsed reply body whose top level must be an object.
 class JsonDocument {
-public:
+  public:
     // Throws JsonError when the text is not JSON or not an object.
     static JsonDocument ParseObject(std::string_view text);
     ~JsonDocument();
@@ -56,7 +56,7 @@ public:
 
     JsonObject Root() const;
 
-private:
+  private:
     struct Impl;
     explicit JsonDocument(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -10,16 +10,15 @@ namespace {
 using Base::ApiUrlSingleton;
 
 class ApiUrlSingletonTest : public testing::Test {
-protected:
+  protected:
     ~ApiUrlSingletonTest() override { ApiUrlSingleton::Instance().RestoreStartState(); }
 };
 
 TEST_F(ApiUrlSingletonTest, StartsOnTheBuildsUrlWithoutTheReviewFlag) {
     auto& urls = ApiUrlSingleton::Instance();
     EXPECT_EQ(&urls, &ApiUrlSingleton::Instance());
-    const std::string expected = ApiUrlSingleton::IsDevelopmentBuild()
-                                     ? SHRINE_API_URL_DEVELOPMENT
-                                     : SHRINE_API_URL_PRODUCTION;
+    const std::string expected = ApiUrlSingleton::IsDevelopmentBuild() ? SHRINE_API_URL_DEVELOPMENT
+                                                                       : SHRINE_API_URL_PRODUCTION;
     EXPECT_EQ(urls.GetServerUrl(), expected);
     EXPECT_EQ(urls.GetRestClient().HostName(), expected);
     EXPECT_FALSE(urls.SinsaFlg());

@@ -16,8 +16,10 @@ using shrine::test::ScriptedReply;
 using shrine::test::TestHttpsServer;
 
 class RESTClientTest : public testing::Test {
-protected:
-    RESTClientTest() : client(server.BaseUrl() + "api/", http) { http.SetCaBundle(server.CaFile()); }
+  protected:
+    RESTClientTest() : client(server.BaseUrl() + "api/", http) {
+        http.SetCaBundle(server.CaFile());
+    }
 
     template <class T>
     T Await(engine::Task<T> task) {
@@ -29,7 +31,8 @@ protected:
     template <class T>
     std::string FailureOf(engine::Task<T> task) {
         EXPECT_TRUE(http.Wait(task));
-        if (!task.IsFaulted()) return "(succeeded)";
+        if (!task.IsFaulted())
+            return "(succeeded)";
         return engine::ErrorMessage(task.Error());
     }
 
@@ -66,7 +69,8 @@ TEST_F(RESTClientTest, NoFormAndEmptyFormSendAnEmptyBody) {
 }
 
 TEST_F(RESTClientTest, PathIsAppendedAsWritten) {
-    for (std::string path : {"login/home", "fortune/draw/", "fortune/isDraw/", "fortune/exchange"}) {
+    for (std::string path :
+         {"login/home", "fortune/draw/", "fortune/isDraw/", "fortune/exchange"}) {
         EXPECT_EQ(client.getURL(path), server.BaseUrl() + "api/" + path);
         Await(client.Post<Contract::Authentication>(path));
         EXPECT_EQ(server.LastRequest().path, "/api/" + path);
@@ -76,7 +80,8 @@ TEST_F(RESTClientTest, PathIsAppendedAsWritten) {
 TEST_F(RESTClientTest, RequestsCarryOnlyTheClientsOwnHeadersUnlessSomeAreSet) {
     Await(client.Post<Contract::Authentication>("x"));
     std::set<std::string> names;
-    for (const auto& [name, value] : server.LastRequest().headers) names.insert(name);
+    for (const auto& [name, value] : server.LastRequest().headers)
+        names.insert(name);
     EXPECT_EQ(names, (std::set<std::string>{"Accept", "Content-Length", "Content-Type", "Host"}));
 
     client.headers.emplace_back("X-Debug", "1");
@@ -95,7 +100,8 @@ TEST_F(RESTClientTest, ReplyIsMappedIgnoringExtraMembersAndKeepingDefaultsForMis
     EXPECT_EQ(reply.args.dailyFortuneRemaining, 0);
     EXPECT_FALSE(reply.args.mainteFlg);
 
-    server.QueueReply({.body = R"({"code":0,"args":{"topRanking":[{"rank":1,"name":"巫女","record":120}],
+    server.QueueReply(
+        {.body = R"({"code":0,"args":{"topRanking":[{"rank":1,"name":"巫女","record":120}],
                                    "userRanking":[]}})"});
     auto ranking = Await(client.Post<Contract::RankingData>("game/ranking"));
     ASSERT_EQ(ranking.args.topRanking.size(), 1u);
@@ -120,7 +126,8 @@ TEST_F(RESTClientTest, FailuresCarryTheTransportsOrTheMappersText) {
     const Case cases[] = {
         {{.status = 500, .body = R"({"code":0,"args":{}})"}, "HTTP/1.1 500 Internal Server Error"},
         {{.status = 403, .body = R"({"code":0})"}, "HTTP/1.1 403 Forbidden"},
-        {{.body = "<html>Service Unavailable</html>", .contentType = "text/html"}, "not valid JSON"},
+        {{.body = "<html>Service Unavailable</html>", .contentType = "text/html"},
+         "not valid JSON"},
         {{.body = R"([{"code":0}])"}, "not a JSON object"},
         {{.body = R"({"code":"0"})"}, "'code' should be a number"},
         {{.body = "{}", .drop = true}, "transfer closed"},
@@ -161,10 +168,12 @@ TEST_F(RESTClientTest, ManyCallsAtOnceEachGetTheirOwnReply) {
     std::vector<engine::Task<Contract::Authentication>> calls;
     for (int i = 0; i < 5; ++i) {
         server.QueueReply({.body = R"({"code":0,"args":{"ticket":1}})", .delay = 10ms});
-        calls.push_back(client.Post<Contract::Authentication>("x", FormData{{"n", std::to_string(i)}}));
+        calls.push_back(
+            client.Post<Contract::Authentication>("x", FormData{{"n", std::to_string(i)}}));
     }
     ASSERT_TRUE(http.PollUntil([&] { return http.ActiveRequests() == 0; }));
-    for (auto& call : calls) EXPECT_EQ(call.Result().args.ticket, 1);
+    for (auto& call : calls)
+        EXPECT_EQ(call.Result().args.ticket, 1);
 }
 
 TEST_F(RESTClientTest, CallOutlivesItsClient) {

@@ -7,7 +7,7 @@
 namespace shrine::test {
 
 class TestCertificates {
-public:
+  public:
     TestCertificates();
     ~TestCertificates();
     TestCertificates(const TestCertificates&) = delete;
@@ -17,7 +17,7 @@ public:
     const std::string& CertFile() const { return certFile_; }
     const std::string& KeyFile() const { return keyFile_; }
 
-private:
+  private:
     std::string folder_;
     std::string caFile_;
     std::string certFile_;

@@ -47,14 +47,16 @@ void ShutDownConnection(int fd, int serverPort, int peerPort) {
 
 std::string RecordedRequest::Header(const std::string& name) const {
     for (const auto& [key, value] : headers) {
-        if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+        if (strcasecmp(key.c_str(), name.c_str()) == 0)
+            return value;
     }
     return {};
 }
 
 bool RecordedRequest::HasHeader(const std::string& name) const {
     for (const auto& header : headers) {
-        if (strcasecmp(header.first.c_str(), name.c_str()) == 0) return true;
+        if (strcasecmp(header.first.c_str(), name.c_str()) == 0)
+            return true;
     }
     return false;
 }
@@ -62,7 +64,8 @@ bool RecordedRequest::HasHeader(const std::string& name) const {
 TestHttpsServer::TestHttpsServer()
     : server_(std::make_unique<httplib::SSLServer>(certificates_.CertFile().c_str(),
                                                    certificates_.KeyFile().c_str())) {
-    if (!server_->is_valid()) throw std::runtime_error("TestHttpsServer: TLS setup failed");
+    if (!server_->is_valid())
+        throw std::runtime_error("TestHttpsServer: TLS setup failed");
     server_->set_tcp_nodelay(true);
     server_->set_keep_alive_max_count(100000);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
@@ -79,7 +82,8 @@ TestHttpsServer::TestHttpsServer()
         {
             std::unique_lock lock(mutex_);
             requests_.push_back(std::move(recorded));
-            if (req.ssl) connections_.emplace_back(SSL_get_fd(req.ssl), req.remote_port);
+            if (req.ssl)
+                connections_.emplace_back(SSL_get_fd(req.ssl), req.remote_port);
             reply = NextReply();
             stopping_.wait_for(lock, reply.delay, [this] { return stopped_; });
         }
@@ -97,12 +101,14 @@ TestHttpsServer::TestHttpsServer()
     server_->Put(anyPath, handler);
     server_->Delete(anyPath, handler);
     port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("TestHttpsServer: cannot bind 127.0.0.1");
+    if (port_ <= 0)
+        throw std::runtime_error("TestHttpsServer: cannot bind 127.0.0.1");
     WidenListenBacklog(port_);
     // The socket listens from here on, so clients may connect before the thread runs.
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() is ignored until the accept loop runs; a short-lived server must not outrun it.
-    while (!server_->is_running()) std::this_thread::yield();
+    while (!server_->is_running())
+        std::this_thread::yield();
 }
 
 TestHttpsServer::~TestHttpsServer() {
@@ -114,7 +120,8 @@ TestHttpsServer::~TestHttpsServer() {
     server_->stop();
     {
         std::lock_guard lock(mutex_);
-        for (const auto& [fd, peerPort] : connections_) ShutDownConnection(fd, port_, peerPort);
+        for (const auto& [fd, peerPort] : connections_)
+            ShutDownConnection(fd, port_, peerPort);
     }
     thread_.join();
 }
@@ -140,12 +147,14 @@ std::vector<RecordedRequest> TestHttpsServer::Requests() const {
 
 RecordedRequest TestHttpsServer::LastRequest() const {
     std::lock_guard lock(mutex_);
-    if (requests_.empty()) throw std::logic_error("TestHttpsServer: no request arrived");
+    if (requests_.empty())
+        throw std::logic_error("TestHttpsServer: no request arrived");
     return requests_.back();
 }
 
 ScriptedReply TestHttpsServer::NextReply() {
-    if (queued_.empty()) return default_;
+    if (queued_.empty())
+        return default_;
     ScriptedReply reply = std::move(queued_.front());
     queued_.pop_front();
     return reply;

@@ -46,7 +46,7 @@ struct ScriptedReply {
 };
 
 class TestHttpsServer {
-public:
+  public:
     TestHttpsServer();
     ~TestHttpsServer();
     TestHttpsServer(const TestHttpsServer&) = delete;
@@ -64,7 +64,7 @@ public:
     std::vector<RecordedRequest> Requests() const;
     RecordedRequest LastRequest() const;
 
-private:
+  private:
     ScriptedReply NextReply();
 
     TestCertificates certificates_;

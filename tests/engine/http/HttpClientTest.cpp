@@ -16,7 +16,7 @@ using shrine::test::ScriptedReply;
 using shrine::test::TestHttpsServer;
 
 class HttpClientTest : public testing::Test {
-protected:
+  protected:
     HttpClientTest() { client.SetCaBundle(server.CaFile()); }
 
     HttpRequest Post(const std::string& path, std::string body = "a=1") {
@@ -126,13 +126,15 @@ TEST_F(HttpClientTest, ManyRequestsAtOnceCompleteOnThePollingThread) {
     for (int i = 0; i < 10; ++i) {
         tasks.push_back(client.Send(Post("n/" + std::to_string(i))));
         tasks.back().Then([&] {
-            if (std::this_thread::get_id() == pollingThread) ++completedHere;
+            if (std::this_thread::get_id() == pollingThread)
+                ++completedHere;
         });
     }
     EXPECT_EQ(client.ActiveRequests(), 10u);
     ASSERT_TRUE(client.PollUntil([&] { return client.ActiveRequests() == 0; }));
     EXPECT_EQ(completedHere, 10);
-    for (auto& task : tasks) EXPECT_EQ(task.Result().body, "ok");
+    for (auto& task : tasks)
+        EXPECT_EQ(task.Result().body, "ok");
     EXPECT_EQ(server.Requests().size(), 10u);
 }
 
@@ -145,7 +147,8 @@ TEST_F(HttpClientTest, CompletesOnlyWhenPolled) {
 }
 
 TEST_F(HttpClientTest, SequentialRequestsReuseOneConnection) {
-    for (int i = 0; i < 3; ++i) Run(Post("k"));
+    for (int i = 0; i < 3; ++i)
+        Run(Post("k"));
     auto seen = server.Requests();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1].remotePort, seen[0].remotePort);

@@ -98,8 +98,10 @@ TEST(JsonMapper, WrongTypeFailsNamingThePathButNotTheValue) {
         {R"({"args":{"version":7}})", "'args.version' should be a string but is number"},
         {R"({"args":"secret-token"})", "'args' should be an object but is string"},
         {R"({"args":{"items":{"rank":1}}})", "'args.items' should be an array but is object"},
-        {R"({"args":{"items":[{"rank":1},"secret-token"]}})", "'args.items[1]' should be an object"},
-        {R"({"args":{"items":[{"name":["secret-token"]}]}})", "'args.items[0].name' should be a string"},
+        {R"({"args":{"items":[{"rank":1},"secret-token"]}})",
+         "'args.items[1]' should be an object"},
+        {R"({"args":{"items":[{"name":["secret-token"]}]}})",
+         "'args.items[0].name' should be a string"},
     };
     for (const auto& [body, expected] : cases) {
         std::string error = MapError(body);
@@ -121,10 +123,14 @@ TEST(JsonMapper, IntegersMustFitInt32) {
         int32_t value;
     };
     const Case cases[] = {
-        {"2147483647", true, 2147483647},   {"-2147483648", true, INT32_MIN},
-        {"3.0", true, 3},                   {"-0", true, 0},
-        {"2147483648", false, 0},           {"-2147483649", false, 0},
-        {"18446744073709551615", false, 0}, {"2.5", false, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"3.0", true, 3},
+        {"-0", true, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"18446744073709551615", false, 0},
+        {"2.5", false, 0},
         {"1e20", false, 0},
     };
     for (const Case& c : cases) {
