@@ -1,0 +1,158 @@
+#include "engine/tween/TransformTweens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Random.h"
+
+namespace engine {
+namespace {
+
+// A wobble around the start value along offsets made when it starts; the path begins and
+// ends at zero offset, one even slice of the duration per stretch.
+class WobbleTween : public detail::TweenCore {
+public:
+    using MakeOffsets = std::function<std::vector<Vector3>()>;
+
+    WobbleTween(GameObject& object, float duration, std::function<Vector3()> getter,
+                std::function<void(Vector3)> setter, MakeOffsets makeOffsets, bool snapping)
+        : TweenCore(object, duration, Ease::Linear),
+          getter_(std::move(getter)),
+          setter_(std::move(setter)),
+          makeOffsets_(std::move(makeOffsets)),
+          snapping_(snapping) {}
+
+protected:
+    bool Begin() override {
+        if (!TargetAlive()) return false;
+        start_ = getter_();
+        path_ = {Vector3{}};
+        for (Vector3 offset : makeOffsets_()) path_.push_back(offset);
+        path_.push_back(Vector3{});
+        return true;
+    }
+    bool Show(double t) override {
+        if (!TargetAlive()) return false;
+        if (t >= Duration()) {
+            setter_(start_);
+            return true;
+        }
+        const float along = Clamp01(Progress(t)) * static_cast<float>(path_.size() - 1);
+        const size_t stretch = std::min(static_cast<size_t>(along), path_.size() - 2);
+        Vector3 value = start_ + Lerp(path_[stretch], path_[stretch + 1], along - stretch);
+        if (snapping_) value = {std::round(value.x), std::round(value.y), std::round(value.z)};
+        setter_(value);
+        return true;
+    }
+
+private:
+    std::function<Vector3()> getter_;
+    std::function<void(Vector3)> setter_;
+    MakeOffsets makeOffsets_;
+    bool snapping_;
+    Vector3 start_{};
+    std::vector<Vector3> path_;
+};
+
+// Swings between the start and the end offset: vibrato a second, at least two.
+int SwingCount(float duration, int vibrato) {
+    return std::max(2, static_cast<int>(std::lround(vibrato * duration)));
+}
+
+// Turns at the end of a partial turn on the way: a rotation whose start is re-expressed
+// within half a turn of the target moves the short way round.
+float NearestTurnOf(float degrees, float target) {
+    float difference = std::fmod(target - degrees, 360.0f);
+    if (difference > 180) difference -= 360;
+    if (difference <= -180) difference += 360;
+    return target - difference;
+}
+
+}  // namespace
+
+Tween DOMove(GameObject& object, Vector3 position, float duration) {
+    return To(
+        object, [&object] { return object.Position(); },
+        [&object](Vector3 p) { object.SetPosition(p); }, position, duration);
+}
+
+Tween DOMoveX(GameObject& object, float x, float duration) {
+    return To(
+        object, [&object] { return object.Position().x; },
+        [&object](float value) {
+            Vector3 p = object.Position();
+            p.x = value;
+            object.SetPosition(p);
+        },
+        x, duration);
+}
+
+Tween DOLocalMove(GameObject& object, Vector3 localPosition, float duration) {
+    return To(
+        object, [&object] { return object.LocalPosition(); },
+        [&object](Vector3 p) { object.SetLocalPosition(p); }, localPosition, duration);
+}
+
+Tween DORotate(GameObject& object, float degrees, float duration) {
+    return To(
+        object, [&object, degrees] { return NearestTurnOf(object.Rotation(), degrees); },
+        [&object](float value) { object.SetRotation(value); }, degrees, duration);
+}
+
+Tween DOScale(GameObject& object, Vector3 localScale, float duration) {
+    return To(
+        object, [&object] { return object.LocalScale(); },
+        [&object](Vector3 s) { object.SetLocalScale(s); }, localScale, duration);
+}
+
+Tween DOShakePosition(GameObject& object, float duration, Vector3 strength, int vibrato,
+                      float randomness, bool snapping, bool fadeOut) {
+    const int jolts = SwingCount(duration, vibrato) - 1;
+    auto offsets = [=] {
+        std::vector<Vector3> path;
+        float angle = Random::Range(0.0f, 360.0f);
+        for (int i = 0; i < jolts; ++i) {
+            const float size = fadeOut ? 1 - static_cast<float>(i) / jolts : 1;
+            const float radians = angle * std::numbers::pi_v<float> / 180;
+            path.push_back({std::cos(radians) * strength.x * size,
+                            std::sin(radians) * strength.y * size,
+                            Random::Range(-1.0f, 1.0f) * strength.z * size});
+            // Roughly back the way it came, so the object jitters instead of drifting.
+            angle += 180 + Random::Range(-randomness, randomness);
+        }
+        return path;
+    };
+    return Tween(std::make_shared<WobbleTween>(
+        object, duration, [&object] { return object.Position(); },
+        [&object](Vector3 p) { object.SetPosition(p); }, offsets, snapping));
+}
+
+Tween DOShakePosition(GameObject& object, float duration, float strength, int vibrato,
+                      float randomness, bool snapping, bool fadeOut) {
+    return DOShakePosition(object, duration, Vector3{strength, strength, 0}, vibrato, randomness,
+                           snapping, fadeOut);
+}
+
+Tween DOPunchScale(GameObject& object, Vector3 punch, float duration, int vibrato,
+                   float elasticity) {
+    const int swings = SwingCount(duration, vibrato) - 1;
+    const float back = std::clamp(elasticity, 0.0f, 1.0f);
+    auto offsets = [=] {
+        std::vector<Vector3> path;
+        for (int i = 0; i < swings; ++i) {
+            const float size = 1 - static_cast<float>(i) / swings;
+            path.push_back(punch * (i % 2 == 0 ? size : -size * back));
+        }
+        return path;
+    };
+    return Tween(std::make_shared<WobbleTween>(
+        object, duration, [&object] { return object.LocalScale(); },
+        [&object](Vector3 s) { object.SetLocalScale(s); }, offsets, false));
+}
+
+}  // namespace engine
