@@ -18,7 +18,7 @@ cmake -S . -B "$build" -G Ninja -DSHRINE_WERROR=ON -DSHRINE_SANITIZE="$sanitize"
 cmake --build "$build" -j"$(nproc)"
 
 # Headless everywhere: no display, no sound card.
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600

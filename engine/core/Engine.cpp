@@ -102,6 +102,7 @@ void Engine::RunStartsAndUpdates() {
 }
 
 void Engine::RunScheduled() {
+    RunHooks(FramePhase::Scheduled);
     if (!scheduled_.empty()) {
         std::vector<Scheduled> due;
         auto notDue = std::stable_partition(scheduled_.begin(), scheduled_.end(), [&](auto& s) {

@@ -26,7 +26,8 @@ struct Time {
     float fixedDeltaTime = 0.02f;
 };
 
-enum class FramePhase { Input, Physics, UiEvents, Tweens, Render, EndOfFrame, Count };
+// Scheduled runs with the timers and task continuations (network completions poll there).
+enum class FramePhase { Input, Physics, UiEvents, Scheduled, Tweens, Render, EndOfFrame, Count };
 
 class Engine {
 public:

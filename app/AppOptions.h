@@ -1,0 +1,26 @@
+#pragma once
+// The desktop program's own command line; the game logic reads none of it.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    std::string script;       // YAML steps for the script runner (headless)
+    std::string dataDir;      // the store's folder; empty: the user's data folder
+    std::string screenshots;  // where `screenshot` steps write
+    std::string server;       // development builds: API base URL
+    std::string caFile;       // development builds: CA bundle for that server
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    std::string firstScene = "LoginScene";
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+AppOptions ParseOptions(const std::vector<std::string>& args);
+std::string Usage();

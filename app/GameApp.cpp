@@ -1,0 +1,162 @@
+#include "app/GameApp.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "api/ApiUrlSingleton.h"
+#include "app/RegisterGame.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/OpenAudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/SceneRenderer.h"
+#include "engine/graphics/UiRaycaster.h"
+#include "engine/store/Store.h"
+
+namespace {
+
+engine::Vector2 ToScreen(engine::render::Vec2 canvasPixel) { return {canvasPixel.x, canvasPixel.y}; }
+
+}  // namespace
+
+GameApp::GameApp(const AppOptions& options) : options_(options) {
+    engine::Store::Open(options.dataDir.empty() ? engine::Store::DefaultDataDir()
+                                                : std::filesystem::path(options.dataDir));
+    if (!options.server.empty()) {
+        Base::ApiUrlSingleton::Instance().SetDevelopmentServer(options.server, options.caFile);
+    }
+    engine_ = std::make_unique<engine::Engine>();
+    engine::Engine* engine = engine_.get();
+    auto clock = [engine] { return engine->GetTime().time; };
+    if (options.headless) {
+        display_ = engine::render::Display::CreateHeadless({options.width, options.height});
+        audio_ = engine::OpenAudioDevice(engine::AudioBackend::Recording, clock);
+    } else {
+        engine::render::WindowOptions window;
+        window.size = {options.width, options.height};
+        window.fullscreen = options.fullscreen;
+        display_ = engine::render::Display::CreateWindowed(window);
+        audio_ = engine::OpenAudioDevice(engine::AudioBackend::Mixer, clock);
+    }
+    engine::Audio::SetDevice(audio_.get());
+    renderer_ = std::make_unique<engine::SceneRenderer>(*display_);
+    float scale = CanvasScale();
+    events_ = std::make_unique<engine::EventSystem>(
+        *engine_, [](engine::Vector2 canvasPoint) { return engine::UiRaycaster::RaycastAll(canvasPoint); },
+        [scale](engine::Vector2 screen) { return screen * (1.0f / scale); });
+    RegisterGameComponents();
+    engine_->LoadSceneNow(options.firstScene);
+}
+
+GameApp::~GameApp() {
+    // Scenes go before the devices their components use; a normal quit saves the store.
+    events_.reset();
+    engine_.reset();
+    renderer_.reset();
+    engine::Audio::SetDevice(nullptr);
+    audio_.reset();
+    display_.reset();
+    engine::Store::Close();
+}
+
+engine::RecordingAudioDevice* GameApp::Recorder() const {
+    return dynamic_cast<engine::RecordingAudioDevice*>(audio_.get());
+}
+
+float GameApp::CanvasScale() const {
+    return static_cast<float>(display_->CanvasSize().w) / 540.0f;
+}
+
+engine::Vector2 GameApp::ScreenPointOf(const engine::GameObject& object) const {
+    if (object.HasRect()) return object.WorldRect().Center() * CanvasScale();
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        return camera->WorldToScreenPoint(object.Position()).xy();
+    }
+    return object.Position().xy();
+}
+
+void GameApp::Draw() { renderer_->Draw(); }
+
+void GameApp::StepHeadless() { engine_->Frame(kHeadlessFrame); }
+
+void GameApp::Screenshot(const std::string& path) {
+    Draw();
+    display_->SaveScreenshot(path);
+}
+
+void GameApp::SyncTextInput() {
+    bool want = events_->FocusedField() != nullptr;
+    if (want == textInputOn_) return;
+    textInputOn_ = want;
+    if (want) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void GameApp::PumpEvents(bool& quit) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (display_->HandleEvent(e)) continue;
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+                engine::Input::Post({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerAction::Down
+                                                                    : engine::PointerAction::Up,
+                                     ToScreen(display_->WindowToCanvas(e.button.x, e.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                engine::Input::Post({engine::PointerAction::Move,
+                                     ToScreen(display_->WindowToCanvas(e.motion.x, e.motion.y))});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                if (e.tfinger.fingerId != 0) break;  // the first finger is the pointer
+                auto action = e.type == SDL_FINGERDOWN ? engine::PointerAction::Down
+                              : e.type == SDL_FINGERUP ? engine::PointerAction::Up
+                                                       : engine::PointerAction::Move;
+                engine::Input::Post(
+                    {action, ToScreen(display_->Layout().TouchToCanvas(e.tfinger.x, e.tfinger.y))});
+                break;
+            }
+            case SDL_TEXTINPUT: events_->PostText(e.text.text); break;
+            case SDL_TEXTEDITING: events_->PostComposition(e.edit.text); break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) events_->PostBackspace();
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                    events_->PostSubmit();
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+int GameApp::RunWindowed() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    bool quit = false;
+    while (!quit) {
+        PumpEvents(quit);
+        auto now = clock::now();
+        // A long stall (a dragged window) must not become one giant step.
+        float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        engine_->Frame(dt);
+        SyncTextInput();
+        Draw();
+        display_->Present();
+        int fps = engine_->TargetFrameRate() > 0 ? engine_->TargetFrameRate() : 60;
+        auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
+        std::this_thread::sleep_until(frameEnd);
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The running game: engine, display, sound, store, input and the first scene. The
+// window loop runs in real time; headless runs step frames of 1/60 s on the manual clock.
+
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/Display.h"
+
+namespace engine {
+class SceneRenderer;
+class RecordingAudioDevice;
+}  // namespace engine
+
+class GameApp {
+public:
+    static constexpr float kHeadlessFrame = 1.0f / 60;
+
+    explicit GameApp(const AppOptions& options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // The window loop, until the player closes the window. Returns the exit code.
+    int RunWindowed();
+    // One headless frame on the manual clock (drawn only when asked for a screenshot).
+    void StepHeadless();
+    // Draws the current state and writes it as a PNG.
+    void Screenshot(const std::string& path);
+
+    engine::Engine& GetEngine() { return *engine_; }
+    engine::EventSystem& Events() { return *events_; }
+    // Headless runs record what played; null with real sound.
+    engine::RecordingAudioDevice* Recorder() const;
+    // Screen pixels (origin bottom-left) of an object's centre.
+    engine::Vector2 ScreenPointOf(const engine::GameObject& object) const;
+    // Screen pixels per canvas unit.
+    float CanvasScale() const;
+
+private:
+    void PumpEvents(bool& quit);
+    void SyncTextInput();
+    void Draw();
+
+    AppOptions options_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::render::Display> display_;
+    std::unique_ptr<engine::AudioDevice> audio_;
+    std::unique_ptr<engine::SceneRenderer> renderer_;
+    std::unique_ptr<engine::EventSystem> events_;
+    bool textInputOn_ = false;
+};

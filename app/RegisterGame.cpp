@@ -1,0 +1,11 @@
+#include "app/RegisterGame.h"
+
+#include "engine/graphics/GraphicsComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "shell/ShellComponents.h"
+
+void RegisterGameComponents() {
+    engine::RegisterUiComponents();
+    engine::RegisterGraphicsComponents();
+    RegisterShellComponents();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Runs a YAML list of steps against the real game, headless on the manual clock:
+//   frames: N | seconds: S | clock: "2026-12-24 23:59:00"
+//   tap: PATH | drag: {object: PATH, by: [DX, DY]} | swipe: {from: [X, Y], to: [X, Y]}
+//   type: {object: PATH, text: T}
+//   expect_scene: NAME | expect_text: {object: PATH, equals: T} or {..., contains: T}
+//   expect_active: {object: PATH, active: BOOL} | expect_log: T | expect_played: NAME
+//   expect_pref: {key: K, secure: BOOL, equals: V} or {..., nonempty: true}
+//   screenshot: NAME.png
+// PATH is an object name or the end of its path of names ("TermPanel/ConsentButton").
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+class GameApp;
+
+namespace YAML {
+class Node;
+}
+
+class ScriptRunner {
+public:
+    ScriptRunner(GameApp& app, const engine::LogCapture& log) : app_(app), log_(log) {}
+    // 0 when every expectation held; otherwise 1, after naming the failing step.
+    int Run(const std::string& scriptFile, const std::string& screenshotDir);
+
+private:
+    void RunStep(const YAML::Node& step);
+    void Frames(int count);
+    engine::GameObject& FindActive(const std::string& path) const;
+    engine::GameObject* FindAny(const std::string& path) const;
+    void Press(engine::Vector2 from, engine::Vector2 to);
+    void ExpectPref(const YAML::Node& spec);
+
+    GameApp& app_;
+    const engine::LogCapture& log_;
+    std::string screenshotDir_;
+    size_t logSeen_ = 0;
+    size_t playedSeen_ = 0;
+    int expectations_ = 0;
+};

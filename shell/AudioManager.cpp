@@ -1,0 +1,128 @@
+#include "shell/AudioManager.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LayoutFields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/store/Prefs.h"
+
+namespace {
+
+void LoadFolder(const std::string& folder,
+                std::map<std::string, std::shared_ptr<const engine::AudioClip>>& into) {
+    for (const auto& file : engine::Resources::ListFolder(folder, {".wav"})) {
+        try {
+            auto clip = engine::AudioClip::LoadWav(file);
+            into[clip->Name()] = clip;  // a later folder's clip replaces one of the same name
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+        }
+    }
+}
+
+}  // namespace
+
+void AudioManager::Awake() {
+    if (!KeepSingleInstance()) return;
+    engine::AudioDevice& device = engine::Audio::Device();
+    AttachBGMSource = std::make_unique<engine::AudioSource>(device, "BGM");
+    AttachBGMSource->SetLoop(bgmLoop);
+    AttachSESource = std::make_unique<engine::AudioSource>(device, "SE");
+    LoadFolder("Audio/BGM", _bgmDic);
+    LoadFolder("Audio/CV", _seDic);
+    LoadFolder("Audio/SE", _seDic);
+    PlayBGM("nobara", BGM_FADE_SPEED_RATE_HIGH);
+}
+
+void AudioManager::Start() {
+    AttachBGMSource->SetVolume(GetBgmVolume());
+    engine::Log::Info("BGMのボリューム" + std::to_string(AttachBGMSource->Volume()));
+    AttachSESource->SetVolume(GetSeVolume());
+}
+
+void AudioManager::Update() {
+    if (!_isFadeOut) return;
+    float volume = AttachBGMSource->Volume() -
+                   engine::Engine::Current().GetTime().deltaTime * _bgmFadeSpeedRate;
+    AttachBGMSource->SetVolume(volume);
+    if (volume > 0) return;
+    AttachBGMSource->Stop();
+    AttachBGMSource->SetVolume(GetBgmVolume());
+    _isFadeOut = false;
+    if (!_nextBGMName.empty()) PlayBGM(_nextBGMName, BGM_FADE_SPEED_RATE_HIGH);
+}
+
+void AudioManager::PlayBGM(const std::string& bgmName, float fadeSpeedRate) {
+    auto clip = _bgmDic.find(bgmName);
+    if (clip == _bgmDic.end()) {
+        engine::Log::Info(bgmName + "という名前のBGMがありません");
+        return;
+    }
+    if (!AttachBGMSource->IsPlaying()) {
+        _nextBGMName.clear();
+        AttachBGMSource->SetClip(clip->second);
+        AttachBGMSource->Play();
+    } else if (AttachBGMSource->Clip()->Name() != bgmName) {
+        _nextBGMName = bgmName;
+        FadeOutBGM(fadeSpeedRate);
+    }
+}
+
+void AudioManager::FadeOutBGM(float fadeSpeedRate) {
+    _bgmFadeSpeedRate = fadeSpeedRate;
+    _isFadeOut = true;
+}
+
+void AudioManager::PlaySE(const std::string& seName, float delay) {
+    if (!_seDic.contains(seName)) {
+        engine::Log::Info(seName + "という名前のSEがありません");
+        return;
+    }
+    _nextSEName = seName;
+    std::weak_ptr<engine::SharedOwned> self = weak_from_this();
+    auto play = [self, this] {
+        if (auto alive = self.lock(); alive && !alive->IsDestroyed()) PlayDelayedSE();
+    };
+    engine::Engine& engine = engine::Engine::Current();
+    if (delay <= 0) {
+        engine.ScheduleNextFrame(play);
+    } else {
+        engine.ScheduleAfter(delay, play);
+    }
+}
+
+// Every pending playback plays the name requested last.
+void AudioManager::PlayDelayedSE() {
+    auto clip = _seDic.find(_nextSEName);
+    if (clip != _seDic.end()) AttachSESource->PlayOneShot(clip->second);
+}
+
+float AudioManager::GetBgmVolume() const {
+    return engine::Prefs::GetFloat(BGM_VOLUME_KEY, BGM_VOLUME_DEFULT);
+}
+
+float AudioManager::GetSeVolume() {
+    float volume = engine::Prefs::GetFloat(SE_VOLUME_KEY, SE_VOLUME_DEFULT);
+    AttachSESource->SetVolume(volume);
+    return volume;
+}
+
+void AudioManager::ChangeVolume(float BGMVolume, float SEVolume) {
+    ChangeVolumeBgm(BGMVolume);
+    ChangeVolumeSe(SEVolume);
+}
+
+void AudioManager::ChangeVolumeBgm(float BGMVolume) {
+    AttachBGMSource->SetVolume(BGMVolume);
+    engine::Prefs::SetFloat(BGM_VOLUME_KEY, BGMVolume);
+}
+
+void AudioManager::ChangeVolumeSe(float SEVolume) {
+    AttachSESource->SetVolume(SEVolume);
+    engine::Prefs::SetFloat(SE_VOLUME_KEY, SEVolume);
+}
+
+void AudioManager::Fields(engine::FieldList<AudioManager>& fields) {
+    fields.Add("bgmLoop", &AudioManager::bgmLoop);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "shell/SingletonComponent.h"
+
+// The sound hub: music on one source, effects and voices on another, by clip name.
+class AudioManager : public SingletonComponent<AudioManager> {
+public:
+    static inline const std::string BGM_VOLUME_KEY = "BGM_VOLUME_KEY";
+    static inline const std::string SE_VOLUME_KEY = "SE_VOLUME_KEY";
+    static constexpr float BGM_VOLUME_DEFULT = 0.6f;
+    static constexpr float SE_VOLUME_DEFULT = 1.0f;
+    static constexpr float BGM_FADE_SPEED_RATE_HIGH = 0.9f;
+    static constexpr float BGM_FADE_SPEED_RATE_LOW = 0.3f;
+
+    float _bgmFadeSpeedRate = BGM_FADE_SPEED_RATE_HIGH;
+    std::string _nextBGMName;
+    std::string _nextSEName;
+    bool _isFadeOut = false;
+    bool bgmLoop = true;  // layout: whether the music source loops
+    std::unique_ptr<engine::AudioSource> AttachBGMSource;
+    std::unique_ptr<engine::AudioSource> AttachSESource;
+    std::map<std::string, std::shared_ptr<const engine::AudioClip>> _bgmDic;
+    std::map<std::string, std::shared_ptr<const engine::AudioClip>> _seDic;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void PlayBGM(const std::string& bgmName, float fadeSpeedRate = BGM_FADE_SPEED_RATE_HIGH);
+    void FadeOutBGM(float fadeSpeedRate = BGM_FADE_SPEED_RATE_LOW);
+    void PauseBGM() { AttachBGMSource->Pause(); }
+    void UnPauseBGM() { AttachBGMSource->UnPause(); }
+    void PlaySE(const std::string& seName, float delay = 0.0f);
+    void StopSE() { AttachSESource->Stop(); }
+    void PauseSe() { AttachSESource->Pause(); }
+    void UnPauseSe() { AttachSESource->UnPause(); }
+    float GetBgmVolume() const;
+    float GetSeVolume();
+    void ChangeVolume(float BGMVolume, float SEVolume);
+    void ChangeVolumeBgm(float BGMVolume);
+    void ChangeVolumeSe(float SEVolume);
+
+    static void Fields(engine::FieldList<AudioManager>& fields);
+
+private:
+    void PlayDelayedSE();
+};
