@@ -1,0 +1,111 @@
+#pragma once
+// Draws a frame of the loaded scenes into a display, in the engine's render phase:
+//   1. clear with the main camera's background;
+//   2. world sprites and particles through the main camera, by sortingOrder, then scene order;
+//   3. every active canvas (see CanvasTraversal): images and texts;
+//   4. the glow of the strongest active BloomVolume;
+//   5. every visible ScreenOverlay by sortingOrder;
+//   6. the busy spinner while busy.
+// The caller presents the display after the frame (and may take a screenshot first).
+// A world object whose sprite leaves the main camera's view gets OnBecameInvisible on all
+// its components, once per exit, after the frame is drawn.
+//
+// Holds textures of the display's renderer: destroy it before the display.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/graphics/CanvasTraversal.h"
+#include "engine/graphics/TextTextureCache.h"
+#include "engine/render/Bloom.h"
+#include "engine/render/BusySpinner.h"
+#include "engine/render/Display.h"
+#include "engine/render/OrthoCamera.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+class Image;
+class ScreenOverlay;
+class SpriteRenderer;
+class ParticleSystem;
+class Text;
+
+class SceneRenderer {
+  public:
+    static constexpr float kReferenceWidth = 540;  // canvas units across the screen
+
+    // Draws in `engine`'s render phase from now on, and becomes the current renderer.
+    SceneRenderer(Engine& engine, render::Display& display);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // The newest live renderer, or none.
+    static SceneRenderer* Current();
+
+    void Draw();
+
+    // The busy indicator's spinner.
+    void SetBusy(bool busy);
+    bool IsBusy() const { return spinner_.IsSpinning(); }
+
+    // Canvas pixels per canvas unit.
+    float CanvasScale() const;
+    // Screen pixels (origin bottom-left) to canvas units, for the input's event system.
+    Vector2 ScreenToCanvas(Vector2 screen) const;
+    // A picture's own size in pixels; zero when it cannot be read (logged once).
+    Vector2 NaturalSize(const SpriteRef& sprite);
+
+    // The glow applied in the last frame.
+    float BloomIntensity() const { return bloom_.intensity; }
+    render::TextureCache& Textures() { return textures_; }
+    const TextTextureCache& TextTextures() const { return texts_; }
+
+  private:
+    class UiDrawer;
+    struct WorldItem {
+        int sortingOrder;
+        uint32_t order;
+        SpriteRenderer* sprite;  // one of these two
+        ParticleSystem* particles;
+    };
+
+    void Gather(GameObject& object);
+    void DrawWorld(render::Painter& painter, const render::OrthoCamera& camera);
+    void DrawSprite(render::Painter& painter, const render::OrthoCamera& camera,
+                    SpriteRenderer& sprite);
+    void DrawImage(render::Painter& painter, const Image& image, const UiPlacement& placement);
+    void DrawText(render::Painter& painter, const Text& text, const UiPlacement& placement);
+    void DrawOverlays(render::Painter& painter);
+    void NotifyInvisible();
+    // The file behind a sprite path, or none (reported once with where it was wanted).
+    const std::string* FileOf(const SpriteRef& sprite, const GameObject* where);
+    SDL_Texture* TextureOf(const SpriteRef& sprite, const GameObject& where, render::Size pixels);
+
+    Engine& engine_;
+    render::Display& display_;
+    render::TextureCache textures_;
+    TextTextureCache texts_;
+    render::Bloom bloom_;
+    render::BusySpinner spinner_;
+    CanvasTraversal canvases_;
+    // Per-frame lists, kept to reuse their memory.
+    std::vector<WorldItem> world_;
+    std::vector<ScreenOverlay*> overlays_;
+    std::vector<Ref<GameObject>> leftView_;
+    float strongestBloom_ = 0;
+    std::unordered_map<std::string, std::optional<std::string>> files_;
+    uint64_t frame_ = 0;
+    std::shared_ptr<SceneRenderer*> alive_;  // the render hook's way to know we are gone
+    SceneRenderer* previous_ = nullptr;
+};
+
+}  // namespace engine
