@@ -1,0 +1,44 @@
+#pragma once
+// A temporary asset folder and store for scene tests of the app shell.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/store/Store.h"
+#include "engine/ui/UiComponents.h"
+#include "shell/ShellComponents.h"
+
+class ShellFixture {
+public:
+    explicit ShellFixture(const std::string& name)
+        : root_(std::filesystem::temp_directory_path() /
+                ("shrine-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "assets");
+        savedRoots_ = engine::Resources::Roots();
+        engine::Resources::SetRoots({root_ / "assets"});
+        engine::Store::Open(root_ / "data");
+        engine::RegisterUiComponents();
+        RegisterShellComponents();
+    }
+    ~ShellFixture() {
+        engine::Store::Close();
+        engine::Resources::SetRoots(savedRoots_);
+        std::filesystem::remove_all(root_);
+    }
+    void Write(const std::string& assetPath, const std::string& text) const {
+        auto file = root_ / "assets" / assetPath;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    // A mono 16-bit WAV of `seconds` of a quiet tone.
+    void WriteWav(const std::string& assetPath, double seconds) const;
+
+private:
+    std::filesystem::path root_;
+    std::vector<std::filesystem::path> savedRoots_;
+};
