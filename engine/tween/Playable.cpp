@@ -10,12 +10,14 @@
 namespace engine::detail {
 
 void Playable::SetDelay(float seconds) {
-    if (touched_) throw std::logic_error("tween delay set after the tween began playing");
+    if (touched_)
+        throw std::logic_error("tween delay set after the tween began playing");
     delay_ = std::max(0.0f, seconds);
 }
 
 void Playable::Goto(double elapsed) {
-    if (IsDone()) return;
+    if (IsDone())
+        return;
     touched_ = true;
     try {
         Advance(elapsed);
@@ -27,7 +29,8 @@ void Playable::Goto(double elapsed) {
 }
 
 void Playable::Advance(double elapsed) {
-    if (elapsed + kTimeEpsilon < delay_) return;
+    if (elapsed + kTimeEpsilon < delay_)
+        return;
     if (state_ == State::Waiting) {
         if (!Begin()) {
             state_ = State::Killed;
@@ -35,7 +38,8 @@ void Playable::Advance(double elapsed) {
         }
         state_ = State::Running;
         Invoke(onStart_, "start");
-        if (state_ != State::Running) return;  // the start callback killed it
+        if (state_ != State::Running)
+            return;  // the start callback killed it
     }
     const double t = elapsed - delay_;
     const bool finished = t + kTimeEpsilon >= Duration();
@@ -43,13 +47,15 @@ void Playable::Advance(double elapsed) {
         state_ = State::Killed;
         return;
     }
-    if (!finished || state_ != State::Running) return;
+    if (!finished || state_ != State::Running)
+        return;
     state_ = State::Complete;
     Invoke(onComplete_, "completion");
 }
 
 void Playable::Invoke(const std::function<void()>& callback, const char* which) {
-    if (!callback) return;
+    if (!callback)
+        return;
     // A failing callback must not take the rest of the frame's tweens with it.
     try {
         callback();

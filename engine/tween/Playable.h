@@ -7,7 +7,7 @@
 namespace engine::detail {
 
 class Playable {
-public:
+  public:
     enum class State { Waiting, Running, Complete, Killed };
 
     virtual ~Playable() = default;
@@ -33,13 +33,13 @@ public:
     void SetOnStart(std::function<void()> callback) { onStart_ = std::move(callback); }
     void SetOnComplete(std::function<void()> callback) { onComplete_ = std::move(callback); }
 
-protected:
+  protected:
     // Reads start values at the end of the delay. False when the target is gone.
     virtual bool Begin() = 0;
     // Shows the state `t` seconds in, 0..Duration(). False when the target is gone.
     virtual bool Show(double t) = 0;
 
-private:
+  private:
     void Advance(double elapsed);
     void Invoke(const std::function<void()>& callback, const char* which);
 

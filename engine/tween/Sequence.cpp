@@ -13,17 +13,17 @@ namespace {
 
 // A moment in the timeline that only calls back.
 class CallbackPoint : public detail::Playable {
-public:
+  public:
     explicit CallbackPoint(std::function<void()> callback) { SetOnComplete(std::move(callback)); }
     double Duration() const override { return 0; }
 
-protected:
+  protected:
     bool Begin() override { return true; }
     bool Show(double) override { return true; }
 };
 
 class Timeline : public detail::Playable {
-public:
+  public:
     void Append(std::shared_ptr<detail::Playable> tween) {
         lastAppendPosition_ = Duration();
         Place(std::move(tween), lastAppendPosition_);
@@ -42,33 +42,40 @@ public:
 
     double Duration() const override {
         double end = intervalEnd_;
-        for (auto& m : members_) end = std::max(end, m.position + m.playable->TotalDuration());
+        for (auto& m : members_)
+            end = std::max(end, m.position + m.playable->TotalDuration());
         return end;
     }
     void Kill() override {
         Playable::Kill();
-        for (auto& m : members_) m.playable->Kill();
+        for (auto& m : members_)
+            m.playable->Kill();
     }
 
-protected:
+  protected:
     bool Begin() override { return true; }
     bool Show(double t) override {
         // Members in the order they were added, which is their order in time.
         for (auto& m : members_) {
-            if (GetState() != State::Running) break;  // a member's callback killed us
-            if (t + detail::kTimeEpsilon >= m.position) m.playable->Goto(t - m.position);
+            if (GetState() != State::Running)
+                break;  // a member's callback killed us
+            if (t + detail::kTimeEpsilon >= m.position)
+                m.playable->Goto(t - m.position);
         }
         return true;
     }
 
-private:
+  private:
     void CheckOpen() const {
-        if (Touched()) throw std::logic_error("sequence changed after it began playing");
+        if (Touched())
+            throw std::logic_error("sequence changed after it began playing");
     }
     void Place(std::shared_ptr<detail::Playable> member, double position) {
         CheckOpen();
-        if (!member) throw std::logic_error("empty tween handle added to a sequence");
-        if (member->InSequence()) throw std::logic_error("tween is already in a sequence");
+        if (!member)
+            throw std::logic_error("empty tween handle added to a sequence");
+        if (member->InSequence())
+            throw std::logic_error("tween is already in a sequence");
         if (member->Touched()) {
             throw std::logic_error("tween added to a sequence after it began playing");
         }
@@ -86,7 +93,8 @@ private:
 };
 
 Timeline& TimelineOf(const std::shared_ptr<detail::Playable>& core) {
-    if (!core) throw std::logic_error("empty sequence handle used");
+    if (!core)
+        throw std::logic_error("empty sequence handle used");
     return static_cast<Timeline&>(*core);  // a Sequence only holds these
 }
 

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Sequence : public Playback<Sequence> {
-public:
+  public:
     // Plays from the next tween step, like a tween.
     static Sequence Create();
     Sequence() = default;
@@ -23,7 +23,7 @@ public:
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> callback);
 
-private:
+  private:
     explicit Sequence(std::shared_ptr<detail::Playable> core) : Playback(std::move(core)) {}
 };
 

@@ -16,7 +16,7 @@ namespace {
 // A wobble around the start value along offsets made when it starts; the path begins and
 // ends at zero offset, one even slice of the duration per stretch.
 class WobbleTween : public detail::TweenCore {
-public:
+  public:
     using MakeOffsets = std::function<std::vector<Vector3>()>;
 
     WobbleTween(GameObject& object, float duration, std::function<Vector3()> getter,
@@ -27,17 +27,20 @@ public:
           makeOffsets_(std::move(makeOffsets)),
           snapping_(snapping) {}
 
-protected:
+  protected:
     bool Begin() override {
-        if (!TargetAlive()) return false;
+        if (!TargetAlive())
+            return false;
         start_ = getter_();
         path_ = {Vector3{}};
-        for (Vector3 offset : makeOffsets_()) path_.push_back(offset);
+        for (Vector3 offset : makeOffsets_())
+            path_.push_back(offset);
         path_.push_back(Vector3{});
         return true;
     }
     bool Show(double t) override {
-        if (!TargetAlive()) return false;
+        if (!TargetAlive())
+            return false;
         if (t >= Duration()) {
             setter_(start_);
             return true;
@@ -45,12 +48,13 @@ protected:
         const float along = Clamp01(Progress(t)) * static_cast<float>(path_.size() - 1);
         const size_t stretch = std::min(static_cast<size_t>(along), path_.size() - 2);
         Vector3 value = start_ + Lerp(path_[stretch], path_[stretch + 1], along - stretch);
-        if (snapping_) value = {std::round(value.x), std::round(value.y), std::round(value.z)};
+        if (snapping_)
+            value = {std::round(value.x), std::round(value.y), std::round(value.z)};
         setter_(value);
         return true;
     }
 
-private:
+  private:
     std::function<Vector3()> getter_;
     std::function<void(Vector3)> setter_;
     MakeOffsets makeOffsets_;
@@ -68,8 +72,10 @@ int SwingCount(float duration, int vibrato) {
 // within half a turn of the target moves the short way round.
 float NearestTurnOf(float degrees, float target) {
     float difference = std::fmod(target - degrees, 360.0f);
-    if (difference > 180) difference -= 360;
-    if (difference <= -180) difference += 360;
+    if (difference > 180)
+        difference -= 360;
+    if (difference <= -180)
+        difference += 360;
     return target - difference;
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 template <class T>
 class ValueTween : public detail::TweenCore {
-public:
+  public:
     ValueTween(SharedOwned& target, std::function<T()> getter, std::function<void(T)> setter,
                T endValue, float duration)
         : TweenCore(target, duration, Ease::OutQuad),
@@ -17,19 +17,21 @@ public:
           setter_(std::move(setter)),
           end_(endValue) {}
 
-protected:
+  protected:
     bool Begin() override {
-        if (!TargetAlive()) return false;
+        if (!TargetAlive())
+            return false;
         start_ = getter_();
         return true;
     }
     bool Show(double t) override {
-        if (!TargetAlive()) return false;
+        if (!TargetAlive())
+            return false;
         setter_(t >= Duration() ? end_ : Lerp(start_, end_, Progress(t)));
         return true;
     }
 
-private:
+  private:
     std::function<T()> getter_;
     std::function<void(T)> setter_;
     T start_{};
@@ -37,8 +39,8 @@ private:
 };
 
 template <class T>
-Tween MakeValueTween(SharedOwned& target, std::function<T()> getter,
-                     std::function<void(T)> setter, T endValue, float duration) {
+Tween MakeValueTween(SharedOwned& target, std::function<T()> getter, std::function<void(T)> setter,
+                     T endValue, float duration) {
     return Tween(std::make_shared<ValueTween<T>>(target, std::move(getter), std::move(setter),
                                                  endValue, duration));
 }
@@ -59,8 +61,8 @@ Tween To(SharedOwned& target, std::function<float()> getter, std::function<void(
     return MakeValueTween(target, std::move(getter), std::move(setter), endValue, duration);
 }
 
-Tween To(SharedOwned& target, std::function<Vector3()> getter,
-         std::function<void(Vector3)> setter, Vector3 endValue, float duration) {
+Tween To(SharedOwned& target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+         Vector3 endValue, float duration) {
     return MakeValueTween(target, std::move(getter), std::move(setter), endValue, duration);
 }
 

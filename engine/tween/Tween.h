@@ -23,7 +23,7 @@ class Sequence;
 // tween ends, so IsComplete can be asked at any time.
 template <class Self>
 class Playback {
-public:
+  public:
     // Waits this long (engine seconds) after the first step before starting.
     Self& SetDelay(float seconds) {
         Core().SetDelay(seconds);
@@ -40,7 +40,8 @@ public:
     }
     // Stops where it stands, without callbacks. Harmless on an ended or empty handle.
     void Kill() {
-        if (core_) core_->Kill();
+        if (core_)
+            core_->Kill();
     }
     // Waiting for its first step, in its delay, or running.
     bool IsPlaying() const { return core_ && !core_->IsDone(); }
@@ -51,28 +52,29 @@ public:
     // Seconds from start to end, delay not included.
     float Duration() const { return core_ ? static_cast<float>(core_->Duration()) : 0; }
 
-protected:
+  protected:
     Playback() = default;
     explicit Playback(std::shared_ptr<detail::Playable> core) : core_(std::move(core)) {}
     detail::Playable& Core() const {
-        if (!core_) throw std::logic_error("empty tween handle used");
+        if (!core_)
+            throw std::logic_error("empty tween handle used");
         return *core_;
     }
     std::shared_ptr<detail::Playable> core_;
 
-private:
+  private:
     Self& self() { return static_cast<Self&>(*this); }
 };
 
 class Tween : public Playback<Tween> {
-public:
+  public:
     Tween() = default;
     // Starts playing with the next tween step (TweenSystem::Current takes it).
     explicit Tween(std::shared_ptr<detail::TweenCore> core);
 
     Tween& SetEase(Ease ease);
 
-private:
+  private:
     friend class Sequence;
 };
 
@@ -80,8 +82,8 @@ private:
 // value. The target only tells whether the tween may still touch the value.
 Tween To(SharedOwned& target, std::function<float()> getter, std::function<void(float)> setter,
          float endValue, float duration);
-Tween To(SharedOwned& target, std::function<Vector3()> getter,
-         std::function<void(Vector3)> setter, Vector3 endValue, float duration);
+Tween To(SharedOwned& target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+         Vector3 endValue, float duration);
 
 // An opacity fade; the UI wraps it for canvas groups, images and texts.
 Tween DOFade(SharedOwned& target, std::function<float()> get, std::function<void(float)> set,

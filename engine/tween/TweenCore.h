@@ -11,14 +11,14 @@
 namespace engine::detail {
 
 class TweenCore : public Playable {
-public:
+  public:
     TweenCore(SharedOwned& target, float duration, Ease ease)
         : target_(target.weak_from_this()), duration_(duration < 0 ? 0 : duration), ease_(ease) {}
 
     double Duration() const override { return duration_; }
     void SetEase(Ease ease) { ease_ = ease; }
 
-protected:
+  protected:
     // Whether the target may still be touched: not destroyed, not gone.
     bool TargetAlive() const {
         auto target = target_.lock();
@@ -29,7 +29,7 @@ protected:
         return Evaluate(ease_, duration_ > 0 ? static_cast<float>(t / duration_) : 1.0f);
     }
 
-private:
+  private:
     std::weak_ptr<SharedOwned> target_;
     double duration_;
     Ease ease_;

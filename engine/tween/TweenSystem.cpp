@@ -27,7 +27,8 @@ TweenSystem& TweenSystem::Current() {
     auto& registrations = Registrations();
     std::erase_if(registrations, [](const Registration& r) { return r.system.expired(); });
     for (auto& r : registrations) {
-        if (r.engine == &engine) return *r.system.lock();
+        if (r.engine == &engine)
+            return *r.system.lock();
     }
     auto system = std::make_shared<TweenSystem>();
     registrations.push_back({&engine, system});
@@ -47,13 +48,13 @@ void TweenSystem::Step(float deltaTime) {
     const size_t count = playing_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = playing_[i];
-        if (entry.playable->InSequence() || entry.playable->IsDone()) continue;
+        if (entry.playable->InSequence() || entry.playable->IsDone())
+            continue;
         entry.elapsed += deltaTime;
         entry.playable->Goto(entry.elapsed);
     }
-    std::erase_if(playing_, [](const Entry& e) {
-        return e.playable->InSequence() || e.playable->IsDone();
-    });
+    std::erase_if(playing_,
+                  [](const Entry& e) { return e.playable->InSequence() || e.playable->IsDone(); });
 }
 
 size_t TweenSystem::PlayingCount() const {

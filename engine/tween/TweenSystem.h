@@ -19,7 +19,7 @@ namespace engine {
 class Engine;
 
 class TweenSystem {
-public:
+  public:
     // The system of the current engine, made and hooked into its frame on first use.
     // It lives as long as that engine.
     static TweenSystem& Current();
@@ -29,7 +29,7 @@ public:
     // Tweens and sequences still playing or waiting for their first step.
     size_t PlayingCount() const;
 
-private:
+  private:
     struct Entry {
         std::shared_ptr<detail::Playable> playable;
         double elapsed = 0;

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 class SequenceTest : public TweenFixture {
-protected:
+  protected:
     // A linear tween of its own value that logs its start and completion by frame.
     Tween Step(const std::string& name, float duration) {
         auto& slot = values.emplace_back(0.0f);
@@ -46,7 +46,7 @@ TEST_F(SequenceTest, AppendFollowsJoinRunsBesideTheLastAppendedAndCallbacksKeepT
     EXPECT_NEAR(values[1], 1.0f / 3, 1e-5);  // b is a third of the way at 0.3 s
     Frames(3, 0.1f);
     const std::vector<std::string> expected = {
-        "sequence start @1", "a start @1", "a done @2", "b start @2", "c start @2",
+        "sequence start @1", "a start @1", "a done @2", "b start @2",      "c start @2",
         "c done @3",         "b done @5",  "call @6",   "sequence done @6"};
     EXPECT_EQ(events, expected);
     EXPECT_TRUE(sequence.IsComplete());
@@ -59,8 +59,8 @@ TEST_F(SequenceTest, JoinAfterAnIntervalOrCallbackStillJoinsTheLastTween) {
         .AppendCallback([this] { Note("call"); })
         .Join(Step("b", 0.1f));
     Frames(4, 0.1f);
-    const std::vector<std::string> expected = {"a start @1", "b start @1", "b done @1",
-                                               "a done @2", "call @4"};
+    const std::vector<std::string> expected = {"a start @1", "b start @1", "b done @1", "a done @2",
+                                               "call @4"};
     EXPECT_EQ(events, expected);
 }
 
@@ -97,14 +97,13 @@ TEST_F(SequenceTest, MemberWhoseTargetDiesStopsAloneAndTheTimelineGoesOn) {
     GameObject& doomed = CreateObject("Doomed");
     float doomedValue = 0;
     bool doomedDone = false;
-    Sequence sequence =
-        Sequence::Create()
-            .Append(DOFade(
-                        doomed, [&] { return doomedValue; }, [&](float v) { doomedValue = v; },
-                        1, 0.2f)
-                        .OnComplete([&] { doomedDone = true; }))
-            .Append(Step("b", 0.2f))
-            .OnComplete([this] { Note("sequence done"); });
+    Sequence sequence = Sequence::Create()
+                            .Append(DOFade(
+                                        doomed, [&] { return doomedValue; },
+                                        [&](float v) { doomedValue = v; }, 1, 0.2f)
+                                        .OnComplete([&] { doomedDone = true; }))
+                            .Append(Step("b", 0.2f))
+                            .OnComplete([this] { Note("sequence done"); });
     engine.Frame(0.1f);
     engine.DestroyNow(doomed);
     Frames(3, 0.1f);
@@ -130,9 +129,9 @@ TEST_F(SequenceTest, KillStopsTheSequenceAndItsMembersEvenFromAMemberCallback) {
 
 TEST_F(SequenceTest, DelayShiftsTheWholeTimelineAndAnEmptyOneCompletesAtItsFirstStep) {
     Sequence::Create().Append(Step("a", 0.1f)).SetDelay(0.2f);
-    Sequence::Create()
-        .OnStart([this] { Note("empty start"); })
-        .OnComplete([this] { Note("empty done"); });
+    Sequence::Create().OnStart([this] { Note("empty start"); }).OnComplete([this] {
+        Note("empty done");
+    });
     Frames(3, 0.1f);
     const std::vector<std::string> expected = {"empty start @1", "empty done @1", "a start @2",
                                                "a done @3"};

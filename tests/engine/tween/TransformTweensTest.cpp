@@ -107,10 +107,12 @@ TEST_F(TransformTweens, ShakeStaysWithinItsStrengthFadesAndEndsAtTheStart) {
         EXPECT_LE(std::abs(offset.x), 0.5f + 1e-5);
         EXPECT_LE(std::abs(offset.y), 0.25f + 1e-5);
         EXPECT_EQ(offset.z, 0);
-        if (i < path.size() / 4) early = std::max(early, offset.Length());
-        if (i >= path.size() * 3 / 4) late = std::max(late, offset.Length());
+        if (i < path.size() / 4)
+            early = std::max(early, offset.Length());
+        if (i >= path.size() * 3 / 4)
+            late = std::max(late, offset.Length());
     }
-    EXPECT_GT(early, 0.2f);     // it does shake
+    EXPECT_GT(early, 0.2f);      // it does shake
     EXPECT_LT(late, early / 2);  // and dies away
 
     // The same seed shakes the same way.

@@ -10,9 +10,10 @@
 namespace engine {
 
 class TweenFixture : public testing::Test {
-protected:
+  protected:
     void Frames(int count, float deltaTime) {
-        for (int i = 0; i < count; ++i) engine.Frame(deltaTime);
+        for (int i = 0; i < count; ++i)
+            engine.Frame(deltaTime);
     }
     Tween Fade(float endValue, float duration) {
         return DOFade(

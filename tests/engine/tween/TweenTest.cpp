@@ -17,7 +17,7 @@ namespace {
 
 // Runs a piece of test code once, in the frame's Update.
 class RunInUpdate : public Component {
-public:
+  public:
     std::function<void()> body;
     void Update() override {
         if (auto run = std::move(body)) {
@@ -34,10 +34,10 @@ struct EaseCase {
 
 TEST(Ease, CurvesRunFromZeroToOneWithTheirOwnShape) {
     const EaseCase cases[] = {
-        {Ease::Linear, 0.5f},      {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},   {Ease::InCubic, 0.125f},  {Ease::OutCubic, 0.875f},
-        {Ease::InOutCubic, 0.5f},  {Ease::InSine, 0.29289f}, {Ease::OutSine, 0.70711f},
-        {Ease::InOutSine, 0.5f},   {Ease::InBack, -0.0877f}, {Ease::OutBack, 1.0877f},
+        {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},  {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f}, {Ease::InSine, 0.29289f}, {Ease::OutSine, 0.70711f},
+        {Ease::InOutSine, 0.5f},  {Ease::InBack, -0.0877f}, {Ease::OutBack, 1.0877f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
@@ -175,7 +175,9 @@ TEST_F(TweenStopping, TargetDestroyedBeforeTheFirstStepIsNeverRead) {
         read = true;
         return 0.0f;
     };
-    DOFade(object, get, [&](float) { writes++; }, 1, 1).OnStart([&] { started++; });
+    DOFade(
+        object, get, [&](float) { writes++; }, 1, 1)
+        .OnStart([&] { started++; });
     engine.DestroyNow(object);
     engine.Frame(0.1f);
     EXPECT_FALSE(read);
@@ -219,8 +221,7 @@ TEST_F(TweenSharing, FailuresInCallbacksAndSettersStayWithTheirTween) {
     LogCapture log;
     Fade(1, 0.1f).OnComplete([] { throw std::runtime_error("callback broke"); });
     Tween broken = DOFade(
-        object, [] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1,
-        1);
+        object, [] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1, 1);
     float other = 0;
     Tween healthy = DOFade(
         object, [&] { return other; }, [&](float v) { other = v; }, 1, 0.2f);
