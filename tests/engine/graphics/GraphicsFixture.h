@@ -1,0 +1,118 @@
+#pragma once
+// A headless display with the scene renderer on a fresh engine, a few solid test pictures,
+// and helpers to build canvas objects by their rectangle and read pixels back.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/graphics/SceneRenderer.h"
+#include "engine/render/Display.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+
+namespace engine::testing {
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, Rgb c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// Channel by channel within `tolerance`.
+inline ::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 3) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got " << got << ", want " << want;
+}
+
+class GraphicsFixture : public ::testing::Test {
+  protected:
+    explicit GraphicsFixture(render::Size canvas = {540, 960}) {
+        previousRoots_ = Resources::Roots();
+        assets_ = std::filesystem::temp_directory_path() /
+                  ("shrine-graphics-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(assets_ / "Test");
+        // 100x50 pixels, solid white: tints show as themselves.
+        WriteSvg("Test/white", 100, 50, "#ffffff");
+        WriteSvg("Test/red", 100, 100, "#ff0000");
+        auto roots = previousRoots_;
+        roots.insert(roots.begin(), assets_);
+        Resources::SetRoots(roots);
+        display_ = render::Display::CreateHeadless(canvas);
+        renderer_ = std::make_unique<SceneRenderer>(engine_, *display_);
+    }
+    ~GraphicsFixture() override {
+        renderer_.reset();
+        display_.reset();
+        Resources::SetRoots(previousRoots_);
+        std::filesystem::remove_all(assets_);
+    }
+
+    void WriteSvg(const std::string& path, int w, int h, const std::string& fill) {
+        std::ofstream(assets_ / (path + ".svg"))
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h
+            << "'><rect width='" << w << "' height='" << h << "' fill='" << fill << "'/></svg>";
+    }
+
+    void Frame() { engine_.Frame(1.0f / 60); }
+
+    GameObject& MakeCanvas(int sortingOrder = 0) {
+        GameObject& object = CreateObject("Canvas");
+        object.AddComponent<Canvas>().sortingOrder = sortingOrder;
+        return object;
+    }
+
+    // An object whose rectangle is `r` in its parent's rectangle (bottom-left based).
+    static GameObject& Box(GameObject& parent, const std::string& name, Rect r,
+                           Vector2 pivot = {0, 0}) {
+        GameObject& object = CreateObject(name, &parent);
+        RectLayout& layout = object.Layout();
+        layout.anchorMin = layout.anchorMax = {0, 0};
+        layout.pivot = pivot;
+        layout.anchoredPosition = {r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+        layout.sizeDelta = {r.width, r.height};
+        return object;
+    }
+
+    static Image& SolidImage(GameObject& parent, const std::string& name, Rect r, Color color) {
+        Image& image = Box(parent, name, r).AddComponent<Image>();
+        image.color = color;
+        return image;
+    }
+
+    // Canvas pixel with the origin at the bottom-left.
+    Rgb Pixel(int x, int y) const {
+        const render::Size canvas = display_->CanvasSize();
+        Uint32 p = 0;
+        const SDL_Rect one{x, canvas.h - 1 - y, 1, 1};
+        if (SDL_RenderReadPixels(display_->Renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &p, 4) !=
+            0) {
+            ADD_FAILURE() << "SDL_RenderReadPixels: " << SDL_GetError();
+        }
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                static_cast<int>(p & 0xFF)};
+    }
+
+    Engine engine_;
+    std::unique_ptr<render::Display> display_;
+    std::unique_ptr<SceneRenderer> renderer_;
+
+  private:
+    std::filesystem::path assets_;
+    std::vector<std::filesystem::path> previousRoots_;
+};
+
+}  // namespace engine::testing
