@@ -2,6 +2,8 @@
 //   shrine-server serve [--data-dir DIR] [--listen HOST:PORT] [--test-clock] [--quiet]
 //   shrine-server admin [--data-dir DIR] COMMAND ...
 
+#include <pthread.h>
+
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -22,14 +24,6 @@ const char* kUsage =
     "usage: shrine-server serve [--data-dir DIR] [--listen HOST:PORT] [--fortunes FILE]\n"
     "                           [--test-clock] [--quiet]\n"
     "       shrine-server admin [--data-dir DIR] COMMAND   (shrine-server admin help)\n";
-
-shrine_server::ShrineServer* running = nullptr;
-
-void OnSignal(int) {
-    if (running) {
-        running->Stop();
-    }
-}
 
 int Serve(ServerOptions options, std::vector<std::string> args) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -57,15 +51,22 @@ int Serve(ServerOptions options, std::vector<std::string> args) {
             return 2;
         }
     }
+    // Blocked before any thread starts, so only the sigwait below ever sees them and the
+    // shutdown runs on the main thread, not in a signal handler.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     shrine_server::ShrineServer server(options);
     const int port = server.Start();
     std::cerr << "shrine-server listening on https://" << options.host << ":" << port
               << "/api/ (data " << options.dataDir.string() << ")\n";
-    running = &server;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    server.Wait();
-    running = nullptr;
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::cerr << "shrine-server stopping\n";
+    server.Stop();
     return 0;
 }
 

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Load test of shrine-server next to nginx serving a static JSON reply, both over TLS on
+# loopback, in the same run. Bounded: three 10-second runs per server by default.
+#   bench/server/run_load.sh [BUILD_DIR]       (default build-server)
+#   SHRINE_BENCH_SECONDS, SHRINE_BENCH_CONNECTIONS, SHRINE_BENCH_THREADS, SHRINE_BENCH_PLAYERS
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build-server}
+server_bin=$build/server/shrine-server
+seconds=${SHRINE_BENCH_SECONDS:-10}
+connections=${SHRINE_BENCH_CONNECTIONS:-32}
+threads=${SHRINE_BENCH_THREADS:-4}
+players=${SHRINE_BENCH_PLAYERS:-300}
+server_port=${SHRINE_BENCH_PORT:-18443}
+nginx_port=$((server_port + 1))
+here=$root/bench/server
+
+for tool in wrk nginx python3; do
+  command -v "$tool" >/dev/null || { echo "run_load: $tool is missing (SHRINE_SETUP_BENCH=1 scripts/setup.sh)" >&2; exit 1; }
+done
+[[ -x $server_bin ]] || { echo "run_load: build $server_bin first" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/shrine-load-XXXXXX)
+server_pid=""
+nginx_pid=""
+cleanup() {
+  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  [[ -n $nginx_pid ]] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$server_bin" serve --data-dir "$work/data" --listen "127.0.0.1:$server_port" --quiet \
+  2>"$work/server.log" &
+server_pid=$!
+for _ in $(seq 100); do [[ -f $work/data/ca.pem ]] && grep -q listening "$work/server.log" && break; sleep 0.1; done
+
+eval "$(python3 "$here/make_players.py" "$server_port" "$work/data/ca.pem" "$players")"
+"$server_bin" admin --data-dir "$work/data" player grant "$PLAYER_ID" --points 100000000 >/dev/null
+prize_id=$("$server_bin" admin --data-dir "$work/data" prize add 負荷試験の景品 1)
+apply_body="$SESSION_BODY&prizeId=$prize_id&unit=1"
+
+# nginx: same certificate, a fixed JSON reply of the same size class as ours.
+mkdir -p "$work/nginx"
+cat >"$work/nginx/nginx.conf" <<CONF
+worker_processes auto;
+daemon off;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  client_body_temp_path $work/nginx/body;
+  proxy_temp_path $work/nginx/proxy;
+  fastcgi_temp_path $work/nginx/fastcgi;
+  uwsgi_temp_path $work/nginx/uwsgi;
+  scgi_temp_path $work/nginx/scgi;
+  keepalive_requests 1000000;
+  server {
+    listen 127.0.0.1:$nginx_port ssl;
+    ssl_certificate $work/data/server.pem;
+    ssl_certificate_key $work/data/server-key.pem;
+    ssl_protocols TLSv1.2 TLSv1.3;
+    location / {
+      default_type application/json;
+      return 200 '{"code":0,"args":{"omikujiPoint":99999,"version":"0.0.0","mainteFlg":false}}';
+    }
+  }
+}
+CONF
+nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+nginx_pid=$!
+sleep 0.5
+
+# Runs wrk once; prints "requests/s avg p50 p99".
+measure() {
+  local url=$1 body=$2 out
+  out=$(SHRINE_BODY=$body wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency \
+    -s "$here/post.lua" "$url")
+  local rps avg p50 p99
+  rps=$(awk '/Requests\/sec/ {print $2}' <<<"$out")
+  avg=$(awk '$1 == "Latency" {print $2; exit}' <<<"$out")
+  p50=$(awk '$1 == "50%" {print $2}' <<<"$out")
+  p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
+  if grep -q "Non-2xx" <<<"$out"; then echo "run_load: $url had non-2xx replies" >&2; fi
+  echo "$rps $avg $p50 $p99"
+}
+
+base=https://127.0.0.1:$server_port/api
+nginx_url=https://127.0.0.1:$nginx_port/api/static
+read -r n_rps n_avg n_p50 n_p99 < <(measure "$nginx_url" "")
+printf '\n%-22s %12s %9s %9s %9s %9s\n' endpoint "requests/s" avg p50 p99 "vs nginx"
+printf '%-22s %12s %9s %9s %9s %9s\n' "nginx static JSON" "$n_rps" "$n_avg" "$n_p50" "$n_p99" "1.00"
+for endpoint in login/authentication game/ranking prize/apply; do
+  case $endpoint in
+    login/authentication) body=$AUTH_BODY ;;
+    game/ranking) body=$SESSION_BODY ;;
+    prize/apply) body=$apply_body ;;
+  esac
+  read -r rps avg p50 p99 < <(measure "$base/$endpoint" "$body")
+  ratio=$(awk -v a="$rps" -v b="$n_rps" 'BEGIN {printf "%.2f", a / b}')
+  printf '%-22s %12s %9s %9s %9s %9s\n' "$endpoint" "$rps" "$avg" "$p50" "$p99" "$ratio"
+done
+echo
+echo "connections $connections, wrk threads $threads, ${seconds}s per run, $players players ranked, $(nproc) cores"
+# Every apply must have been a real success: units taken equal points spent.
+"$server_bin" admin --data-dir "$work/data" prize list | grep 負荷試験 | sed 's/^/prize after the run: /'
+"$server_bin" admin --data-dir "$work/data" player show "$PLAYER_ID" | grep '^points' | sed 's/^/player /'
