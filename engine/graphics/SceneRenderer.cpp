@@ -194,12 +194,14 @@ void SceneRenderer::DrawSprite(render::Painter& painter, const render::OrthoCame
     const float w = size.x * std::abs(scale.x) * ppu;
     const float h = size.y * std::abs(scale.y) * ppu;
     const render::Vec3 centre = camera.WorldToScreen(ToRender(object.Position()));
-    // A circle round the sprite stands in for its turned outline.
-    const float reach = std::sqrt(w * w + h * h) / 2;
+    // The box round the turned sprite.
+    const float radians = object.Rotation() * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+    const float reachX = (w * c + h * s) / 2, reachY = (w * s + h * c) / 2;
     const render::Size canvas = camera.Canvas();
-    const bool visible = centre.x + reach >= 0 &&
-                         centre.x - reach <= static_cast<float>(canvas.w) &&
-                         centre.y + reach >= 0 && centre.y - reach <= static_cast<float>(canvas.h);
+    const bool visible =
+        centre.x + reachX >= 0 && centre.x - reachX <= static_cast<float>(canvas.w) &&
+        centre.y + reachY >= 0 && centre.y - reachY <= static_cast<float>(canvas.h);
     if (sprite.seenByCamera_ && !visible)
         leftView_.push_back(Ref(&object));
     sprite.seenByCamera_ = visible;
