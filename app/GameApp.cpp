@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/OpenAudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/SceneRenderer.h"
@@ -42,19 +43,23 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
         audio_ = engine::OpenAudioDevice(engine::AudioBackend::Mixer, clock);
     }
     engine::Audio::SetDevice(audio_.get());
-    renderer_ = std::make_unique<engine::SceneRenderer>(*display_);
-    float scale = CanvasScale();
+    renderer_ = std::make_unique<engine::SceneRenderer>(*engine_, *display_);
+    raycaster_ = std::make_unique<engine::UiRaycaster>(*engine_);
     events_ = std::make_unique<engine::EventSystem>(
-        *engine_, [](engine::Vector2 canvasPoint) { return engine::UiRaycaster::RaycastAll(canvasPoint); },
-        [scale](engine::Vector2 screen) { return screen * (1.0f / scale); });
+        *engine_, [this](engine::Vector2 canvasPoint) { return raycaster_->Raycast(canvasPoint); },
+        [this](engine::Vector2 screen) { return renderer_->ScreenToCanvas(screen); });
+    // The busy indicator asks the device for its spinner; the renderer draws it.
+    engine_->AddHook(engine::FramePhase::Tweens,
+                     [this] { renderer_->SetBusy(engine::Device::BusySpinnerShown()); });
     RegisterGameComponents();
     engine_->LoadSceneNow(options.firstScene);
 }
 
 GameApp::~GameApp() {
     // Scenes go before the devices their components use; a normal quit saves the store.
-    events_.reset();
     engine_.reset();
+    events_.reset();
+    raycaster_.reset();
     renderer_.reset();
     engine::Audio::SetDevice(nullptr);
     audio_.reset();
@@ -66,9 +71,7 @@ engine::RecordingAudioDevice* GameApp::Recorder() const {
     return dynamic_cast<engine::RecordingAudioDevice*>(audio_.get());
 }
 
-float GameApp::CanvasScale() const {
-    return static_cast<float>(display_->CanvasSize().w) / 540.0f;
-}
+float GameApp::CanvasScale() const { return renderer_->CanvasScale(); }
 
 engine::Vector2 GameApp::ScreenPointOf(const engine::GameObject& object) const {
     if (object.HasRect()) return object.WorldRect().Center() * CanvasScale();
@@ -78,12 +81,10 @@ engine::Vector2 GameApp::ScreenPointOf(const engine::GameObject& object) const {
     return object.Position().xy();
 }
 
-void GameApp::Draw() { renderer_->Draw(); }
-
 void GameApp::StepHeadless() { engine_->Frame(kHeadlessFrame); }
 
 void GameApp::Screenshot(const std::string& path) {
-    Draw();
+    renderer_->Draw();
     display_->SaveScreenshot(path);
 }
 
@@ -150,9 +151,8 @@ int GameApp::RunWindowed() {
         // A long stall (a dragged window) must not become one giant step.
         float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
-        engine_->Frame(dt);
+        engine_->Frame(dt);  // draws in its render phase
         SyncTextInput();
-        Draw();
         display_->Present();
         int fps = engine_->TargetFrameRate() > 0 ? engine_->TargetFrameRate() : 60;
         auto frameEnd = now + std::chrono::microseconds(1000000 / fps);

@@ -14,6 +14,7 @@
 namespace engine {
 class SceneRenderer;
 class RecordingAudioDevice;
+class UiRaycaster;
 }  // namespace engine
 
 class GameApp {
@@ -44,13 +45,13 @@ public:
 private:
     void PumpEvents(bool& quit);
     void SyncTextInput();
-    void Draw();
 
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::render::Display> display_;
     std::unique_ptr<engine::AudioDevice> audio_;
     std::unique_ptr<engine::SceneRenderer> renderer_;
+    std::unique_ptr<engine::UiRaycaster> raycaster_;
     std::unique_ptr<engine::EventSystem> events_;
     bool textInputOn_ = false;
 };

@@ -152,6 +152,25 @@ void DialogManager::Fields(engine::FieldList<DialogManager>& f) {
         .Add("LevelText", &DialogManager::LevelText)
         .Add("StatusCoinText", &DialogManager::StatusCoinText)
         .Add("ProgressText", &DialogManager::ProgressText);
+    f.Method("CloseErrorDiaLog", &DialogManager::CloseErrorDiaLog)
+        .Method("CloseReturnLoginPanel", &DialogManager::CloseReturnLoginPanel)
+        .Method("SwitchInfoDialog", &DialogManager::SwitchInfoDialog)
+        .Method("SwitchAdDialog", &DialogManager::SwitchAdDialog)
+        .Method("CloseAdDialog", &DialogManager::CloseAdDialog)
+        .Method("SwitchNewsDialog", &DialogManager::SwitchNewsDialog)
+        .Method("SwitchTermPanel", &DialogManager::SwitchTermPanel)
+        .Method("StartPanelSwitch", &DialogManager::StartPanelSwitch)
+        .Method("TermsPanelSwitch", &DialogManager::TermsPanelSwitch)
+        .Method("SwitchOmikujiPanel", &DialogManager::SwitchOmikujiPanel)
+        .Method("SwitchRetryPanel", &DialogManager::SwitchRetryPanel)
+        .Method("ClosePointPanel", &DialogManager::ClosePointPanel)
+        .Method("SwitchStatusPanel", &DialogManager::SwitchStatusPanel)
+        .Method("CloseStatusPanel", &DialogManager::CloseStatusPanel)
+        .Method("OpenRankingPanel", &DialogManager::OpenRankingPanel)
+        .Method("CloseRankingPanel", &DialogManager::CloseRankingPanel)
+        .Method("SwitchInfoMenuCanvas", &DialogManager::SwitchInfoMenuCanvas)
+        .Method("OnDialogTouchBan", &DialogManager::OnDialogTouchBan)
+        .Method("OffDialogTouchBan", &DialogManager::OffDialogTouchBan);
 }
 
 }  // namespace Manager

@@ -27,10 +27,14 @@ public:
     using Factory = std::function<std::shared_ptr<Component>()>;
     using FieldSetter = std::function<void(Component&, const YAML::Node&, LoadContext&)>;
 
+    using Method = std::function<void(Component&)>;
+
     struct Entry {
         std::string name;
         Factory make;
         std::map<std::string, FieldSetter, std::less<>> fields;
+        // Operations a layout may bind to a button ("onClick").
+        std::map<std::string, Method, std::less<>> methods;
     };
 
     // T may declare `static void Fields(engine::FieldList<T>&)` (see LayoutFields.h).

@@ -36,7 +36,9 @@ void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    for (auto& hook : hooks_[static_cast<int>(phase)]) hook();
+    // By index: a hook may add another (a piece created on first use).
+    auto& hooks = hooks_[static_cast<int>(phase)];
+    for (size_t i = 0; i < hooks.size(); ++i) hooks[i]();
 }
 
 void Engine::Frame(float deltaTime) {

@@ -95,6 +95,21 @@ struct FieldCodec<std::vector<V>> {
     }
 };
 
+// A call a layout binds to an event, like a button's click:
+//   onClick: [{object: DialogCanvas, call: Manager.DialogManager.CloseErrorDiaLog}]
+struct PersistentCall {
+    Ref<Component> target;
+    ComponentRegistry::Method method;
+    void Invoke() const {
+        if (Component* component = target.Get()) method(*component);
+    }
+};
+
+template <>
+struct FieldCodec<PersistentCall> {
+    static void Decode(const YAML::Node& node, PersistentCall& out, LoadContext& ctx);
+};
+
 template <class T>
 class FieldList {
 public:
@@ -110,6 +125,14 @@ public:
         return *this;
     }
 
+    // An operation without arguments that layouts may bind to events.
+    template <class Owner>
+        requires std::is_base_of_v<Owner, T>
+    FieldList& Method(const std::string& name, void (Owner::*method)()) {
+        entry_.methods[name] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+
 private:
     ComponentRegistry::Entry& entry_;
 };
@@ -119,7 +142,7 @@ concept HasLayoutFields = requires(FieldList<T>& list) { T::Fields(list); };
 
 template <class T>
 void ComponentRegistry::Register(std::string name) {
-    Entry entry{name, [] { return std::make_shared<T>(); }, {}};
+    Entry entry{name, [] { return std::make_shared<T>(); }, {}, {}};
     if constexpr (HasLayoutFields<T>) {
         FieldList<T> list(entry);
         T::Fields(list);

@@ -98,6 +98,32 @@ void LayoutLoader::Building(LoadContext& ctx, F&& build) {
     }
 }
 
+void FieldCodec<PersistentCall>::Decode(const YAML::Node& node, PersistentCall& out,
+                                        LoadContext& ctx) {
+    if (!node.IsMap() || !node["object"] || !node["call"]) {
+        ctx.Fail("a call needs 'object' and 'call' (Component.Type.Method)");
+    }
+    std::string path = node["object"].as<std::string>();
+    std::string call = node["call"].as<std::string>();
+    size_t dot = call.rfind('.');
+    if (dot == std::string::npos) ctx.Fail("call '" + call + "' names no component");
+    std::string type = call.substr(0, dot), method = call.substr(dot + 1);
+    const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
+    if (!entry) ctx.Fail("call '" + call + "': unknown component " + type);
+    auto found = entry->methods.find(method);
+    if (found == entry->methods.end()) ctx.Fail("call '" + call + "': " + type + " has no " + method);
+    out.method = found->second;
+    ctx.ResolveLater(path, [&out, path, type](GameObject& target, LoadContext& later) {
+        for (auto& component : target.Components()) {
+            if (ComponentRegistry::NameOf(*component) == type) {
+                out.target = Ref<Component>(component);
+                return;
+            }
+        }
+        later.Fail("object '" + path + "' has no " + type);
+    });
+}
+
 std::string LayoutLoader::ScenePath(const std::string& sceneName) {
     return "Scenes/" + sceneName + ".yaml";
 }

@@ -46,6 +46,8 @@ void EventSystem::Process() {
     }
 }
 
+InputField* EventSystem::FocusedField() const { return focused_.Get(); }
+
 GameObject* EventSystem::HitObject(Vector2 screen) const {
     auto hits = raycast_(toCanvas_(screen));
     return hits.empty() ? nullptr : &hits.front()->gameObject();

@@ -33,7 +33,7 @@ public:
     void PostBackspace();
     void PostSubmit();
 
-    InputField* FocusedField() const { return focused_.Get(); }
+    InputField* FocusedField() const;
     // The object whose Selectable a press at this screen point would take, if any.
     GameObject* HitObject(Vector2 screen) const;
 

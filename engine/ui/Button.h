@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Observable.h"
 #include "engine/ui/Selectable.h"
@@ -7,8 +9,13 @@
 namespace engine {
 
 // A click is a press and a release on the same button.
+struct PersistentCall;
+
 class Button : public Selectable {
 public:
+    Button();
+    ~Button() override;
+
     Observable<> OnClickAsObservable() { return clicks_.AsObservable(); }
     // Raised by the event system; tests and the script runner press through it too.
     void Click();
@@ -17,6 +24,7 @@ public:
 
 private:
     Subject<> clicks_;
+    std::vector<PersistentCall> onClick_;  // bound in the layout
 };
 
 }  // namespace engine

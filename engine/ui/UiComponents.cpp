@@ -54,7 +54,10 @@ void CanvasGroup::Fields(FieldList<CanvasGroup>& fields) {
 
 void Canvas::Fields(FieldList<Canvas>& fields) { fields.Add("sortingOrder", &Canvas::sortingOrder); }
 
-void Button::Fields(FieldList<Button>& fields) { AddSelectableFields(fields); }
+void Button::Fields(FieldList<Button>& fields) {
+    AddSelectableFields(fields);
+    fields.Add("onClick", &Button::onClick_);
+}
 
 void Slider::Fields(FieldList<Slider>& fields) {
     AddSelectableFields(fields);
