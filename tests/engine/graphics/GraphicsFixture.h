@@ -38,6 +38,24 @@ inline ::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 3) {
     return ::testing::AssertionFailure() << "got " << got << ", want " << want;
 }
 
+// An object whose rectangle is `r` in its parent's rectangle (bottom-left based).
+inline GameObject& Box(GameObject& parent, const std::string& name, Rect r,
+                       Vector2 pivot = {0, 0}) {
+    GameObject& object = CreateObject(name, &parent);
+    RectLayout& layout = object.Layout();
+    layout.anchorMin = layout.anchorMax = {0, 0};
+    layout.pivot = pivot;
+    layout.anchoredPosition = {r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+    layout.sizeDelta = {r.width, r.height};
+    return object;
+}
+
+inline Image& SolidImage(GameObject& parent, const std::string& name, Rect r, Color color) {
+    Image& image = Box(parent, name, r).AddComponent<Image>();
+    image.color = color;
+    return image;
+}
+
 class GraphicsFixture : public ::testing::Test {
   protected:
     explicit GraphicsFixture(render::Size canvas = {540, 960}) {
@@ -61,6 +79,7 @@ class GraphicsFixture : public ::testing::Test {
         std::filesystem::remove_all(assets_);
     }
 
+  protected:
     void WriteSvg(const std::string& path, int w, int h, const std::string& fill) {
         std::ofstream(assets_ / (path + ".svg"))
             << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h
@@ -75,24 +94,7 @@ class GraphicsFixture : public ::testing::Test {
         return object;
     }
 
-    // An object whose rectangle is `r` in its parent's rectangle (bottom-left based).
-    static GameObject& Box(GameObject& parent, const std::string& name, Rect r,
-                           Vector2 pivot = {0, 0}) {
-        GameObject& object = CreateObject(name, &parent);
-        RectLayout& layout = object.Layout();
-        layout.anchorMin = layout.anchorMax = {0, 0};
-        layout.pivot = pivot;
-        layout.anchoredPosition = {r.x + r.width * pivot.x, r.y + r.height * pivot.y};
-        layout.sizeDelta = {r.width, r.height};
-        return object;
-    }
-
-    static Image& SolidImage(GameObject& parent, const std::string& name, Rect r, Color color) {
-        Image& image = Box(parent, name, r).AddComponent<Image>();
-        image.color = color;
-        return image;
-    }
-
+  protected:
     // Canvas pixel with the origin at the bottom-left.
     Rgb Pixel(int x, int y) const {
         const render::Size canvas = display_->CanvasSize();
