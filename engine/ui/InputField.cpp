@@ -47,12 +47,17 @@ void InputField::EndEdit() {
     endEdit_.OnNext(text_);
 }
 
+void InputField::Awake() {
+    if (!textComponent) {
+        GameObject* label = gameObject().FindChild("Text");
+        textComponent = Ref<Text>(label ? label->GetComponent<Text>() : nullptr);
+    }
+    if (!placeholder) placeholder = Ref<GameObject>(gameObject().FindChild("Placeholder"));
+}
+
 void InputField::Update() {
-    GameObject* label = gameObject().FindChild("Text");
-    GameObject* placeholder = gameObject().FindChild("Placeholder");
-    bool empty = text_.empty() && composition_.empty();
-    if (auto* text = label ? label->GetComponent<Text>() : nullptr) text->text = text_ + composition_;
-    if (placeholder) placeholder->SetActive(empty);
+    if (Text* text = textComponent.Get()) text->text = text_ + composition_;
+    if (GameObject* hint = placeholder.Get()) hint->SetActive(text_.empty() && composition_.empty());
 }
 
 }  // namespace engine

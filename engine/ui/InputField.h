@@ -10,11 +10,14 @@ namespace engine {
 
 class Text;
 
-// A one-line text entry. Its "Text" child shows the text, "Placeholder" the hint
-// while empty. Typing goes through the platform's text input (IME included).
+// A one-line text entry. `textComponent` shows the text (default: the child "Text"),
+// `placeholder` the hint while empty (default: the child "Placeholder"). Typing goes
+// through the platform's text input (IME included).
 class InputField : public Selectable {
 public:
     int characterLimit = 0;  // 0: none
+    Ref<Text> textComponent;
+    Ref<GameObject> placeholder;
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string text);
@@ -29,6 +32,7 @@ public:
     void EndEdit();
     Observable<std::string> OnEndEditAsObservable() { return endEdit_.AsObservable(); }
 
+    void Awake() override;
     void Update() override;
     static void Fields(FieldList<InputField>& fields);
 

@@ -66,7 +66,9 @@ void Slider::Fields(FieldList<Slider>& fields) {
 
 void InputField::Fields(FieldList<InputField>& fields) {
     AddSelectableFields(fields);
-    fields.Add("characterLimit", &InputField::characterLimit);
+    fields.Add("characterLimit", &InputField::characterLimit)
+        .Add("textComponent", &InputField::textComponent)
+        .Add("placeholder", &InputField::placeholder);
 }
 
 void RegisterUiComponents() {

@@ -120,10 +120,10 @@ TEST_F(Events, SlidersFollowThePointer) {
 
 TEST_F(Events, TextFieldsTakeTypingUntilTheEditEnds) {
     GameObject& fieldObject = Box("Field", {0, 0, 300, 60});
-    auto& field = fieldObject.AddComponent<InputField>();
-    field.characterLimit = 10;
     GameObject& label = CreateObject("Text", &fieldObject);
     label.AddComponent<Text>();
+    auto& field = fieldObject.AddComponent<InputField>();
+    field.characterLimit = 10;
     std::string ended = "-";
     field.OnEndEditAsObservable().Subscribe([&](std::string text) { ended = text; });
     Tap({10, 10});
