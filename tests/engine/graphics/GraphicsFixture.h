@@ -79,7 +79,6 @@ class GraphicsFixture : public ::testing::Test {
         std::filesystem::remove_all(assets_);
     }
 
-  protected:
     void WriteSvg(const std::string& path, int w, int h, const std::string& fill) {
         std::ofstream(assets_ / (path + ".svg"))
             << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h
@@ -94,7 +93,6 @@ class GraphicsFixture : public ::testing::Test {
         return object;
     }
 
-  protected:
     // Canvas pixel with the origin at the bottom-left.
     Rgb Pixel(int x, int y) const {
         const render::Size canvas = display_->CanvasSize();
