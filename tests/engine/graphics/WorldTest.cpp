@@ -187,7 +187,7 @@ TEST_F(WorldTest, ParticleBurstPlaysAtTheObjectAndDiesAfterItsRun) {
 TEST_F(WorldTest, LayoutsSetTheComponentsFields) {
     RegisterUiComponents();
     RegisterGraphicsComponents();
-    Scene scene("Layout");
+    Scene& scene = engine_.ActiveScene();
     LayoutLoader::LoadSceneText(R"(
 objects:
   - name: PostProcess
