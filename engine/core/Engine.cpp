@@ -56,15 +56,11 @@ void Engine::Frame(float deltaTime) {
     EndOfFrame();
 }
 
-void Engine::Guard(Component& component, const char* callback,
-                   const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        Log::Error(component.TypeName() + "." + callback + " on '" +
-                   (component.owner_ ? component.owner_->Path() : std::string("?")) +
-                   "' failed: " + e.what());
-    }
+void Engine::LogCallbackError(Component& component, const char* callback,
+                              const std::exception& error) {
+    Log::Error(component.TypeName() + "." + callback + " on '" +
+               (component.owner_ ? component.owner_->Path() : std::string("?")) +
+               "' failed: " + error.what());
 }
 
 template <class F>

@@ -96,7 +96,17 @@ private:
     void RunHooks(FramePhase phase);
     template <class F>
     void ForEachLive(F&& call);
-    void Guard(Component& component, const char* callback, const std::function<void()>& body);
+    // Runs one callback of a component; an exception is logged with the component and object.
+    template <class F>
+    void Guard(Component& component, const char* callback, F&& body) {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            LogCallbackError(component, callback, e);
+        }
+    }
+    static void LogCallbackError(Component& component, const char* callback,
+                                 const std::exception& error);
     void DestroyComponentNow(Component& component);
     void DestroyScene(Scene& scene);
 

@@ -132,14 +132,24 @@ bool LayoutLoader::SceneExists(const std::string& sceneName) {
     return Resources::Find("Scenes/" + sceneName, {".yaml"}).has_value();
 }
 
+// Parsing is most of a load's cost, so each scene file is parsed once per run.
 void LayoutLoader::LoadScene(const std::string& sceneName, Scene& scene) {
+    static std::map<std::string, YAML::Node> parsed;
     auto file = Resources::Find("Scenes/" + sceneName, {".yaml"});
     if (!file) throw LayoutError("scene '" + sceneName + "': no layout " + ScenePath(sceneName));
-    LoadSceneText(Resources::ReadFile(*file), file->string(), scene);
+    std::string path = file->string();
+    auto cached = parsed.find(path);
+    if (cached == parsed.end()) {
+        cached = parsed.emplace(path, ParseYaml(Resources::ReadFile(*file), path)).first;
+    }
+    BuildScene(cached->second, path, scene);
 }
 
 void LayoutLoader::LoadSceneText(const std::string& yaml, const std::string& file, Scene& scene) {
-    YAML::Node doc = ParseYaml(yaml, file);
+    BuildScene(ParseYaml(yaml, file), file, scene);
+}
+
+void LayoutLoader::BuildScene(const YAML::Node& doc, const std::string& file, Scene& scene) {
     LoadContext ctx(file);
     YAML::Node objects = doc["objects"];
     if (!objects || !objects.IsSequence()) ctx.Fail("a scene layout needs an 'objects' list");

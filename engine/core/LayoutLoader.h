@@ -94,6 +94,7 @@ public:
                                    bool worldPositionStays = false);
 
 private:
+    static void BuildScene(const YAML::Node& doc, const std::string& file, Scene& scene);
     static std::shared_ptr<GameObject> BuildObject(const YAML::Node& node, LoadContext& ctx,
                                                    const std::string& parentPath);
     static void ApplyPlacement(const YAML::Node& node, GameObject& object, LoadContext& ctx);
