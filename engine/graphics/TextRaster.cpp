@@ -21,7 +21,7 @@ VAlign ToVAlign(RasterAlign a) {
 }  // namespace
 
 TextSurface RasterizeText(const TextRasterRequest& request) {
-    const auto runs = ParseMarkup(request.text, Color{request.r, request.g, request.b, 255});
+    const auto runs = ParseMarkup(request.text, TextColor{request.r, request.g, request.b, 255});
     const TextBox box{.width = request.boxWidth,
                       .height = request.boxHeight,
                       .align = ToHAlign(request.horizontal),

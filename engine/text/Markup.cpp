@@ -9,7 +9,7 @@ constexpr std::string_view kClose = "</color>";
 struct Token {
     enum class Kind { Text, Open, Close } kind;
     std::string_view source;  // the token as written, shown when a tag stays unmatched
-    Color color;              // Open only
+    TextColor color;              // Open only
     bool matched = false;
 };
 
@@ -66,12 +66,12 @@ void MatchTags(std::vector<Token>& tokens) {
 
 }  // namespace
 
-std::vector<TextRun> ParseMarkup(std::string_view text, Color baseColor) {
+std::vector<TextRun> ParseMarkup(std::string_view text, TextColor baseColor) {
     std::vector<Token> tokens = Tokenize(text);
     MatchTags(tokens);
 
     std::vector<TextRun> runs;
-    std::vector<Color> colors{baseColor};
+    std::vector<TextColor> colors{baseColor};
     auto append = [&](std::string_view piece) {
         if (runs.empty() || runs.back().color != colors.back()) {
             runs.push_back({std::string(), colors.back()});

@@ -7,18 +7,18 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/Color.h"
+#include "engine/text/TextColor.h"
 
 namespace engine {
 
 struct TextRun {
     std::string text;  // UTF-8; "\n" inside is a line break
-    Color color;
+    TextColor color;
 
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 // Runs in reading order; neighbours never share a colour and none is empty.
-std::vector<TextRun> ParseMarkup(std::string_view text, Color baseColor = {});
+std::vector<TextRun> ParseMarkup(std::string_view text, TextColor baseColor = {});
 
 }  // namespace engine

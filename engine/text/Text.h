@@ -5,7 +5,7 @@
 //   auto layout = engine::LayoutText(runs, {.width = 400, .height = 120},
 //   engine::FontLibrary::Get(32)); engine::SurfacePtr pixels = engine::RenderText(layout);
 
-#include "engine/text/Color.h"
+#include "engine/text/TextColor.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontFace.h"
 #include "engine/text/FontLibrary.h"

@@ -19,7 +19,7 @@ constexpr int kMinShrinkPixelSize = 8;
 struct ColorSpan {
     size_t begin;
     size_t end;
-    Color color;
+    TextColor color;
 };
 
 // All runs as one string, so line breaking sees across colour changes ("「" in red followed by

@@ -28,7 +28,7 @@ struct TextBox {
 // A piece of one colour on one line; x is in box pixels.
 struct PlacedRun {
     std::string text;
-    Color color;
+    TextColor color;
     int x = 0;
     int width = 0;
 };

@@ -34,7 +34,7 @@ SurfacePtr RenderCoverage(const Font& font, const PlacedRun& run) {
 
 // Straight-alpha "over": SDL's own blit would darken the antialiased edges on a transparent
 // target, because it scales the colour by the source alpha without dividing it out again.
-uint32_t Over(uint32_t dst, Color color, uint32_t coverage) {
+uint32_t Over(uint32_t dst, TextColor color, uint32_t coverage) {
     uint32_t sa = coverage * color.a / 255;
     if (sa == 0) {
         return dst;
@@ -51,7 +51,7 @@ uint32_t Over(uint32_t dst, Color color, uint32_t coverage) {
            channel(color.b, 0);
 }
 
-void Composite(SDL_Surface* target, const SDL_Surface* coverage, int left, int top, Color color) {
+void Composite(SDL_Surface* target, const SDL_Surface* coverage, int left, int top, TextColor color) {
     int x0 = std::max(0, left);
     int y0 = std::max(0, top);
     int x1 = std::min(target->w, left + coverage->w);
@@ -71,7 +71,7 @@ struct DrawnRun {
     SurfacePtr coverage;
     int x;
     int y;
-    Color color;
+    TextColor color;
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // A copy of the glyphs drawn under the text, offset by (dx, dy) pixels.
 struct TextShadow {
-    Color color{0, 0, 0, 160};
+    TextColor color{0, 0, 0, 160};
     int dx = 2;
     int dy = 2;
 };

@@ -80,6 +80,10 @@ TEST(StoreCrash, AKillDuringSavesLeavesTheLastWholeSave) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        // Saves the child finished before the kill landed are acknowledged too.
+        for (int32_t later = 0; read(pipeFds[0], &later, sizeof later) == sizeof later;) {
+            acknowledged = later;
+        }
         close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << status;
 

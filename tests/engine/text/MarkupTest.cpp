@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
-const Color kBase{255, 255, 255, 255};
-const Color kRed{255, 0, 0, 255};
-const Color kBlue{0, 0, 255, 255};
+const TextColor kBase{255, 255, 255, 255};
+const TextColor kRed{255, 0, 0, 255};
+const TextColor kBlue{0, 0, 255, 255};
 
 struct MarkupCase {
     const char* name;
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkupTest, testing::Values(
 // clang-format on
 
 TEST(MarkupBaseColour, UsedOutsideTags) {
-    const Color brown{80, 40, 0, 255};
+    const TextColor brown{80, 40, 0, 255};
     EXPECT_EQ(ParseMarkup("x<color=red>y</color>", brown),
               (std::vector<TextRun>{{"x", brown}, {"y", kRed}}));
 }

@@ -156,14 +156,14 @@ TEST(TextLayout, ColouredRunsSplitAcrossLinesKeepTheirColours) {
     auto layout = LayoutText(ParseMarkup("<color=red>あいうえお</color>かきく"),
                              {.width = WidthForCharacters(4)}, TestFont());
     ASSERT_EQ(layout.lines.size(), 2u);
-    const Color red{255, 0, 0, 255};
+    const TextColor red{255, 0, 0, 255};
     const auto& second = layout.lines[1].runs;
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(layout.lines[0].runs[0].color, red);
     EXPECT_EQ(second[0].text, "お");
     EXPECT_EQ(second[0].color, red);
     EXPECT_EQ(second[1].text, "かきく");
-    EXPECT_EQ(second[1].color, Color{});
+    EXPECT_EQ(second[1].color, TextColor{});
     EXPECT_EQ(second[1].x, second[0].x + second[0].width);
 }
 

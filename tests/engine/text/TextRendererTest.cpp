@@ -28,7 +28,7 @@ struct InkCount {
 
 // Counts ink in [x0, x1) and checks every inked pixel has exactly `colour`'s RGB: straight
 // alpha means edges fade in alpha only, never towards black.
-InkCount CountInk(const SDL_Surface* surface, int x0, int x1, Color colour) {
+InkCount CountInk(const SDL_Surface* surface, int x0, int x1, TextColor colour) {
     InkCount count;
     for (int y = 0; y < surface->h; ++y) {
         for (int x = x0; x < x1; ++x) {

@@ -1,4 +1,4 @@
-#include "engine/text/Color.h"
+#include "engine/text/TextColor.h"
 
 #include <array>
 #include <cctype>
@@ -9,7 +9,7 @@ namespace {
 
 struct NamedColor {
     std::string_view name;
-    Color color;
+    TextColor color;
 };
 
 // The names players of rich-text markup already know, with their usual values.
@@ -59,7 +59,7 @@ std::optional<uint8_t> HexByte(std::string_view two) {
     return value;
 }
 
-std::optional<Color> ParseHexColor(std::string_view digits) {
+std::optional<TextColor> ParseHexColor(std::string_view digits) {
     if (digits.size() != 6 && digits.size() != 8) {
         return std::nullopt;
     }
@@ -71,12 +71,12 @@ std::optional<Color> ParseHexColor(std::string_view digits) {
         }
         channels[i] = *byte;
     }
-    return Color{channels[0], channels[1], channels[2], channels[3]};
+    return TextColor{channels[0], channels[1], channels[2], channels[3]};
 }
 
 }  // namespace
 
-std::optional<Color> ParseColor(std::string_view text) {
+std::optional<TextColor> ParseColor(std::string_view text) {
     if (text.starts_with('#')) {
         return ParseHexColor(text.substr(1));
     }
