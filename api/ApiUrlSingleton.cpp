@@ -21,6 +21,7 @@ bool ApiUrlSingleton::IsDevelopmentBuild() {
 
 void ApiUrlSingleton::RestoreStartState() {
     developmentUrl_ = SHRINE_API_URL_DEVELOPMENT;
+    reviewUrl_ = developmentUrl_;
     engine::HttpClient::Shared().SetCaBundle(SHRINE_CA_BUNDLE);
     UseBuildUrl();
 }
@@ -33,19 +34,29 @@ void ApiUrlSingleton::UseBuildUrl() {
 
 void ApiUrlSingleton::SetShinsaServer() {
     sinsa_flg = true;
+    ServerUrl = reviewUrl_;
+    client = std::make_unique<RESTClient>(ServerUrl);
+}
+
+void ApiUrlSingleton::RequireDevelopmentBuild(const char* operation) {
+    if (!IsDevelopmentBuild()) {
+        throw std::logic_error(std::string("ApiUrlSingleton::") + operation +
+                               ": release builds keep their server");
+    }
+}
+
+void ApiUrlSingleton::SetDevelopmentServer(std::string baseUrl, std::string caBundle) {
+    RequireDevelopmentBuild("SetDevelopmentServer");
+    developmentUrl_ = std::move(baseUrl);
+    reviewUrl_ = developmentUrl_;
+    engine::HttpClient::Shared().SetCaBundle(std::move(caBundle));
     ServerUrl = developmentUrl_;
     client = std::make_unique<RESTClient>(ServerUrl);
 }
 
-void ApiUrlSingleton::SetDevelopmentServer(std::string baseUrl, std::string caBundle) {
-    if (!IsDevelopmentBuild()) {
-        throw std::logic_error(
-            "ApiUrlSingleton::SetDevelopmentServer: release builds keep their server");
-    }
-    developmentUrl_ = std::move(baseUrl);
-    engine::HttpClient::Shared().SetCaBundle(std::move(caBundle));
-    ServerUrl = developmentUrl_;
-    client = std::make_unique<RESTClient>(ServerUrl);
+void ApiUrlSingleton::SetReviewServer(std::string baseUrl) {
+    RequireDevelopmentBuild("SetReviewServer");
+    reviewUrl_ = std::move(baseUrl);
 }
 
 }  // namespace Base

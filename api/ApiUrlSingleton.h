@@ -26,14 +26,19 @@ class ApiUrlSingleton {
     // Development builds only (throws in release builds): the script runner and tests
     // point the game at a server of their own, trusting `caBundle` (empty: the system's).
     void SetDevelopmentServer(std::string baseUrl, std::string caBundle);
+    // Development builds only: where SetShinsaServer goes from now on, so a test can tell
+    // the review server apart from the one it starts on.
+    void SetReviewServer(std::string baseUrl);
     // Back to the state of a process start, with the built-in URLs (tests).
     void RestoreStartState();
 
   private:
     ApiUrlSingleton();
     void UseBuildUrl();
+    static void RequireDevelopmentBuild(const char* operation);
 
     std::string developmentUrl_;
+    std::string reviewUrl_;  // the development URL unless a test moved it
     std::string ServerUrl;
     bool sinsa_flg = false;
     std::unique_ptr<RESTClient> client;

@@ -1,0 +1,17 @@
+#pragma once
+// The second call hub: the server-checked draw and a few requests no screen sends. It
+// only builds and posts; whoever awaits it applies the server-error policy.
+
+#include "api/ApiHub.h"
+#include "api/Contract/OmikujiData.h"
+#include "api/Contract/OmikujiIsDrawData.h"
+
+class BaseApi : public ApiHub {
+  public:
+    // "fortune/draw/" with the session fields; the reply comes back whatever its code says.
+    engine::Task<Contract::OmikujiData> FortuneDraw();
+    engine::Task<Contract::OmikujiData> ExecuteFortuneDrawAsync() { return FortuneDraw(); }
+    engine::Task<Contract::OmikujiIsDrawData> ExecuteOmikujiIsDrawAsync();
+    // Posts an empty form and drops the reply.
+    engine::Task<void> RegisterLoginToken();
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Turns a jump game's coins into tickets ("fortune/exchange").
+
+#include <cstdint>
+#include <string>
+
+#include "api/Commons/BaseApi.h"
+
+namespace Commons::Api {
+
+class ExchangeVoucherApi : public BaseApi {
+  public:
+    Contract::ExchangeVoucherData Data;
+
+    engine::Task<Contract::ExchangeVoucherData> Execute(int32_t Coin) {
+        return CallWithPolicy<Contract::ExchangeVoucherData>(
+            &Data, [this, Coin] { return ExchangeVoucherDataAsync(Coin); }, Redirect::Never);
+    }
+};
+
+}  // namespace Commons::Api

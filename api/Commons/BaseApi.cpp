@@ -1,0 +1,133 @@
+#include "api/Commons/BaseApi.h"
+
+#include "api/Defines.h"
+#include "api/MyException.h"
+#include "engine/core/Log.h"
+#include "shell/ActivityIndicator.h"
+#include "shell/DialogManager.h"
+#include "shell/UniVersionManager.h"
+
+namespace Commons {
+namespace {
+
+constexpr const char* kVersionText = "アプリバージョンが更新されました\nダウンロードしてください";
+constexpr const char* kMainteText = "メンテナンス中です";
+constexpr const char* kReloadText = "エラーが発生しました\nログイン画面に戻ります";
+constexpr const char* kNetworkText = "通信エラー\n時間をあけて再度実行してください。";
+
+FormData WithSessionFields(FormData extra) {
+    FormData form = ApiHub::SessionFields();
+    form.insert(form.end(), extra.begin(), extra.end());
+    return form;
+}
+
+}  // namespace
+
+engine::Task<Contract::RegisterLoginToken> BaseApi::RegisterLoginToken() {
+    return GenericMethodApi<Contract::RegisterLoginToken>(
+        "login/registerLoginToken", {{"version", UniVersionManager::GetBuildVersion()}});
+}
+
+engine::Task<Contract::CreateUser> BaseApi::CreateUser(FormData CreateUserParam) {
+    return GenericMethodApi<Contract::CreateUser>("login/createUser", std::move(CreateUserParam));
+}
+
+engine::Task<Contract::Authentication> BaseApi::AuthenticationUser(FormData AuthenticationParam) {
+    return GenericMethodApi<Contract::Authentication>("login/authentication",
+                                                      std::move(AuthenticationParam));
+}
+
+engine::Task<Contract::ExchangeVoucherData> BaseApi::ExchangeVoucherDataAsync(int32_t Coin) {
+    return GenericMethodApi<Contract::ExchangeVoucherData>(
+        "fortune/exchange", WithSessionFields({{"coin", std::to_string(Coin)}}));
+}
+
+engine::Task<Contract::RecordData> BaseApi::ExecuteRecordDataAsync(int32_t MaxRunPoint) {
+    return GenericMethodApi<Contract::RecordData>(
+        "game/record", WithSessionFields({{"record", std::to_string(MaxRunPoint)}}));
+}
+
+engine::Task<Contract::PrizeListData> BaseApi::ExecutePrizeListDataAsync() {
+    ASingleton = &Base::ApiUrlSingleton::Instance();
+    return GenericMethodApi<Contract::PrizeListData>("prize/list", SessionFields());
+}
+
+engine::Task<Contract::PrizeApplyData> BaseApi::ExecutePrizeApplyDataAsync(int32_t prizeId,
+                                                                           int32_t unit) {
+    return GenericMethodApi<Contract::PrizeApplyData>(
+        "prize/apply",
+        WithSessionFields({{"prizeId", std::to_string(prizeId)}, {"unit", std::to_string(unit)}}));
+}
+
+engine::Task<Contract::LotteryResultListData> BaseApi::ExecuteLotteryResultListDataAsync() {
+    ASingleton = &Base::ApiUrlSingleton::Instance();
+    return GenericMethodApi<Contract::LotteryResultListData>("lottery/check", SessionFields());
+}
+
+engine::Task<Contract::ReceiveEntryData> BaseApi::ExecuteReceiveEntryDataAsync(int32_t prizeId,
+                                                                               std::string mail) {
+    return GenericMethodApi<Contract::ReceiveEntryData>(
+        "receive/entry",
+        WithSessionFields({{"prizeId", std::to_string(prizeId)}, {"mail", std::move(mail)}}));
+}
+
+engine::Task<Contract::NewsData> BaseApi::News() {
+    return GenericMethodApi<Contract::NewsData>("news/list", SessionFields());
+}
+
+engine::Task<Contract::Home> BaseApi::Home() {
+    return GenericMethodApi<Contract::Home>("login/home", {});
+}
+
+// An empty or missing version keeps the client where it is.
+bool BaseApi::AsksForReviewServer(const std::string& version) {
+    return !version.empty() && version != "0.0.0";
+}
+
+void BaseApi::CheckReply(bool mainteFlg, int32_t code) {
+    if (mainteFlg)
+        throw MyException::MainteException("メンテナンス中");
+    switch (code) {
+        case Defines::ResultSuccess:
+            return;
+        case Defines::ResultErrorReload:
+            throw MyException::ErrorReloadException("login画面に戻す");
+        case Defines::ResultVersionError:
+            throw MyException::VersionException("バージョンの不一致");
+        default:
+            throw std::runtime_error("エラー");
+    }
+}
+
+void BaseApi::ShowBusy() const {
+    if (auto* busy = Other::ActivityIndicator::Instance())
+        busy->Show();
+}
+
+void BaseApi::HideBusy() const {
+    if (auto* busy = Other::ActivityIndicator::Instance())
+        busy->Hide();
+}
+
+void BaseApi::ReportFailure(const std::exception_ptr& failure) const {
+    HideBusy();
+    engine::Log::Error(TypeName() + " failed: " + engine::ErrorMessage(failure));
+    auto* dialogs = Manager::DialogManager::Instance();
+    if (!dialogs)
+        return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MyException::VersionException&) {
+        dialogs->ShowErrorDiaLog(kVersionText, false);
+    } catch (const MyException::MainteException&) {
+        dialogs->ShowReturnLoginPanel(kMainteText);
+    } catch (const MyException::ErrorReloadException&) {
+        dialogs->ShowReturnLoginPanel(kReloadText);
+    } catch (const MyException::NameErrorException&) {
+        // Its own dialog is up already.
+    } catch (...) {
+        dialogs->ShowErrorDiaLog(kNetworkText, false);
+    }
+}
+
+}  // namespace Commons
