@@ -71,6 +71,12 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawPara
           "SDL_SetTextureColorMod");
     Check(SDL_SetTextureAlphaMod(texture, ToByte(params.tint.a * params.opacity)),
           "SDL_SetTextureAlphaMod");
+    // The software renderer's rotating path copies through a scratch surface: keep it
+    // for draws that need it.
+    if (params.rotationDegrees == 0 && flip == SDL_FLIP_NONE) {
+        Check(SDL_RenderCopyF(renderer_, texture, nullptr, &dst), "SDL_RenderCopyF");
+        return;
+    }
     // SDL turns clockwise in its y-down space; ours is counter-clockwise with y up.
     Check(SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -params.rotationDegrees, &pivot,
                             static_cast<SDL_RendererFlip>(flip)),
