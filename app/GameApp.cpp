@@ -44,6 +44,8 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     }
     engine::Audio::SetDevice(audio_.get());
     renderer_ = std::make_unique<engine::SceneRenderer>(*engine_, *display_);
+    // Headless frames are drawn only when a screenshot asks for one.
+    renderer_->SetDrawEveryFrame(!options.headless);
     raycaster_ = std::make_unique<engine::UiRaycaster>(*engine_);
     events_ = std::make_unique<engine::EventSystem>(
         *engine_, [this](engine::Vector2 canvasPoint) { return raycaster_->Raycast(canvasPoint); },

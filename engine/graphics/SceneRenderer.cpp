@@ -76,7 +76,7 @@ SceneRenderer::SceneRenderer(Engine& engine, render::Display& display)
                 {0, 0, static_cast<float>(canvas.w), static_cast<float>(canvas.h)});
     engine_.AddHook(FramePhase::Render, [alive = std::weak_ptr<SceneRenderer*>(alive_)] {
         if (auto renderer = alive.lock())
-            (*renderer)->Draw();
+            (*renderer)->Render((*renderer)->drawEveryFrame_);
     });
 }
 
@@ -105,7 +105,10 @@ Vector2 SceneRenderer::ScreenToCanvas(Vector2 screen) const {
     return screen * (1 / CanvasScale());
 }
 
-void SceneRenderer::Draw() {
+void SceneRenderer::Draw() { Render(true); }
+
+void SceneRenderer::Render(bool paint) {
+    painting_ = paint;
     ++frame_;
     const render::Size canvas = display_.CanvasSize();
     // Only on a change, so a safe area set for this size stays.
@@ -114,7 +117,7 @@ void SceneRenderer::Draw() {
                     {0, 0, static_cast<float>(canvas.w), static_cast<float>(canvas.h)});
     }
     Camera* camera = Camera::Main();
-    display_.BeginFrame(ToRender(camera ? camera->backgroundColor : Color::Black()));
+    if (paint) display_.BeginFrame(ToRender(camera ? camera->backgroundColor : Color::Black()));
     render::Painter painter = display_.GetPainter();
 
     world_.clear();
@@ -127,6 +130,11 @@ void SceneRenderer::Draw() {
 
     if (camera)
         DrawWorld(painter, camera->Ortho(canvas));
+    if (!paint) {
+        spinner_.Update(engine_.GetTime().deltaTime);
+        NotifyInvisible();
+        return;
+    }
 
     canvases_.CollectCanvases(engine_);
     UiDrawer drawer(*this, painter);
@@ -175,6 +183,8 @@ void SceneRenderer::DrawWorld(render::Painter& painter, const render::OrthoCamer
             DrawSprite(painter, camera, *item.sprite);
             continue;
         }
+        if (!painting_)
+            continue;
         const ParticleSystem& particles = *item.particles;
         SDL_Texture* texture = nullptr;
         if (!particles.sprite.Empty()) {
@@ -205,7 +215,7 @@ void SceneRenderer::DrawSprite(render::Painter& painter, const render::OrthoCame
     if (sprite.seenByCamera_ && !visible)
         leftView_.push_back(Ref(&object));
     sprite.seenByCamera_ = visible;
-    if (!visible || sprite.sprite.Empty() || w < 0.5f || h < 0.5f)
+    if (!painting_ || !visible || sprite.sprite.Empty() || w < 0.5f || h < 0.5f)
         return;
     SDL_Texture* texture = TextureOf(sprite.sprite, object, Pixels(w, h));
     if (!texture)

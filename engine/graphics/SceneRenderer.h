@@ -52,6 +52,9 @@ class SceneRenderer {
     static SceneRenderer* Current();
 
     void Draw();
+    // Headless runs draw only for screenshots; between them the render phase still tracks
+    // which sprites leave the camera's view.
+    void SetDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
 
     // The busy indicator's spinner.
     void SetBusy(bool busy);
@@ -71,6 +74,8 @@ class SceneRenderer {
 
   private:
     class UiDrawer;
+    bool drawEveryFrame_ = true;
+    bool painting_ = true;
     struct WorldItem {
         int sortingOrder;
         uint32_t order;
@@ -80,6 +85,7 @@ class SceneRenderer {
 
     void Gather(GameObject& object);
     void DrawWorld(render::Painter& painter, const render::OrthoCamera& camera);
+    void Render(bool paint);
     void DrawSprite(render::Painter& painter, const render::OrthoCamera& camera,
                     SpriteRenderer& sprite);
     void DrawImage(render::Painter& painter, const Image& image, const UiPlacement& placement);
