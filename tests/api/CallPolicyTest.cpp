@@ -38,6 +38,10 @@ ScriptedReply Dropped() {
     return reply;
 }
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CallPolicy : public ApiCallTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CallPolicy, ShowsOneFixedDialogAndHandsThePlainErrorOn) {

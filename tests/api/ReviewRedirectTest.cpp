@@ -26,6 +26,10 @@ struct LoginCall {
     std::function<engine::Task<void>(Redirect&)> start;
 };
 
+void PrintTo(const LoginCall& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Redirect : public ApiCallTest, public testing::WithParamInterface<LoginCall> {
   public:
     template <class Api, class... Args>
