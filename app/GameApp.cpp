@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "api/ApiUrlSingleton.h"
+#include "api/HttpPolling.h"
 #include "app/RegisterGame.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/OpenAudioDevice.h"
@@ -30,6 +31,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
         Base::ApiUrlSingleton::Instance().SetDevelopmentServer(options.server, options.caFile);
     }
     engine_ = std::make_unique<engine::Engine>();
+    InstallHttpPolling(*engine_);
     engine::Engine* engine = engine_.get();
     auto clock = [engine] { return engine->GetTime().time; };
     if (options.headless) {
@@ -43,6 +45,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
         audio_ = engine::OpenAudioDevice(engine::AudioBackend::Mixer, clock);
     }
     engine::Audio::SetDevice(audio_.get());
+    if (!options.headless) OpenVibrator();
     renderer_ = std::make_unique<engine::SceneRenderer>(*engine_, *display_);
     // Headless frames are drawn only when a screenshot asks for one.
     renderer_->SetDrawEveryFrame(!options.headless);
@@ -64,9 +67,24 @@ GameApp::~GameApp() {
     raycaster_.reset();
     renderer_.reset();
     engine::Audio::SetDevice(nullptr);
+    if (haptic_) {
+        engine::Device::SetVibrator(nullptr);
+        SDL_HapticClose(haptic_);
+    }
     audio_.reset();
     display_.reset();
     engine::Store::Close();
+}
+
+// Phones and game pads rumble; a desktop without one simply cannot vibrate.
+void GameApp::OpenVibrator() {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1) return;
+    haptic_ = SDL_HapticOpen(0);
+    if (!haptic_ || SDL_HapticRumbleInit(haptic_) != 0) {
+        engine::Log::Info(std::string("vibration unavailable: ") + SDL_GetError());
+        return;
+    }
+    engine::Device::SetVibrator([haptic = haptic_] { SDL_HapticRumblePlay(haptic, 0.75f, 300); });
 }
 
 engine::RecordingAudioDevice* GameApp::Recorder() const {

@@ -2,6 +2,8 @@
 // The running game: engine, display, sound, store, input and the first scene. The
 // window loop runs in real time; headless runs step frames of 1/60 s on the manual clock.
 
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 
@@ -43,6 +45,7 @@ public:
     float CanvasScale() const;
 
 private:
+    void OpenVibrator();
     void PumpEvents(bool& quit);
     void SyncTextInput();
 
@@ -54,4 +57,5 @@ private:
     std::unique_ptr<engine::UiRaycaster> raycaster_;
     std::unique_ptr<engine::EventSystem> events_;
     bool textInputOn_ = false;
+    SDL_Haptic* haptic_ = nullptr;
 };

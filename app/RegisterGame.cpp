@@ -1,5 +1,6 @@
 #include "app/RegisterGame.h"
 
+#include "api/ApiComponents.h"
 #include "engine/graphics/GraphicsComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "shell/ShellComponents.h"
@@ -8,4 +9,5 @@ void RegisterGameComponents() {
     engine::RegisterUiComponents();
     engine::RegisterGraphicsComponents();
     RegisterShellComponents();
+    RegisterApiComponents();
 }

@@ -4,6 +4,7 @@
 #include "shell/ActivityIndicator.h"
 #include "shell/AudioBgm.h"
 #include "shell/AudioManager.h"
+#include "shell/AutoDestoryParticle.h"
 #include "shell/AudioSe.h"
 #include "shell/Blink.h"
 #include "shell/DialogManager.h"
@@ -34,4 +35,5 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<Manager::MenuCanvasManager>("Manager.MenuCanvasManager");
     ComponentRegistry::Register<Manager::ParticleManager>("Manager.ParticleManager");
     ComponentRegistry::Register<Blink>("Blink");
+    ComponentRegistry::Register<AutoDestoryParticle>("AutoDestoryParticle");
 }
