@@ -118,8 +118,40 @@ struct PromiseBase {
 
 }  // namespace detail
 
+// What every task handle offers, whatever its result type.
 template <class T>
-class Task {
+class TaskHandle {
+public:
+    bool Valid() const { return state_ != nullptr; }
+    bool IsCompleted() const { return state_ && state_->done; }
+    bool IsFaulted() const { return IsCompleted() && state_->error; }
+    std::exception_ptr Error() const {
+        state_->observed = true;
+        return state_->error;
+    }
+    // Runs `callback` when the task completes (at once when it already has).
+    void Then(std::function<void()> callback) const { state_->OnDone(std::move(callback)); }
+    // Nobody awaits this task: an error it ends with is written to the debug log.
+    void Forget() const {}
+
+    bool await_ready() const noexcept { return state_->done; }
+    void await_suspend(std::coroutine_handle<> awaiter) const {
+        state_->OnDone([awaiter] { awaiter.resume(); });
+    }
+
+protected:
+    TaskHandle() = default;
+    explicit TaskHandle(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
+    // Rethrows the error of a completed task.
+    void Finished() const {
+        if (!IsCompleted()) throw std::logic_error("Task::Result on a task still running");
+        state_->Rethrow();
+    }
+    std::shared_ptr<detail::TaskState<T>> state_;
+};
+
+template <class T>
+class Task : public TaskHandle<T> {
 public:
     struct promise_type : detail::PromiseBase<T> {
         using detail::PromiseBase<T>::PromiseBase;
@@ -131,44 +163,21 @@ public:
     };
 
     Task() = default;
-    explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
-
-    bool Valid() const { return state_ != nullptr; }
-    bool IsCompleted() const { return state_ && state_->done; }
-    bool IsFaulted() const { return IsCompleted() && state_->error; }
-    std::exception_ptr Error() const {
-        state_->observed = true;
-        return state_->error;
-    }
+    explicit Task(std::shared_ptr<detail::TaskState<T>> state) : TaskHandle<T>(std::move(state)) {}
 
     // The result of a completed task; rethrows its error.
     T& Result() const {
-        if (!IsCompleted()) throw std::logic_error("Task::Result on a task still running");
-        state_->Rethrow();
-        return *state_->value;
-    }
-
-    // Runs `callback` when the task completes (at once when it already has).
-    void Then(std::function<void()> callback) const { state_->OnDone(std::move(callback)); }
-
-    // Nobody awaits this task: an error it ends with is written to the debug log.
-    void Forget() const {}
-
-    bool await_ready() const noexcept { return state_->done; }
-    void await_suspend(std::coroutine_handle<> awaiter) const {
-        state_->OnDone([awaiter] { awaiter.resume(); });
+        this->Finished();
+        return *this->state_->value;
     }
     T await_resume() const {
-        state_->Rethrow();
-        return std::move(*state_->value);
+        this->state_->Rethrow();
+        return std::move(*this->state_->value);
     }
-
-private:
-    std::shared_ptr<detail::TaskState<T>> state_;
 };
 
 template <>
-class Task<void> {
+class Task<void> : public TaskHandle<void> {
 public:
     struct promise_type : detail::PromiseBase<void> {
         using detail::PromiseBase<void>::PromiseBase;
@@ -177,30 +186,10 @@ public:
     };
 
     Task() = default;
-    explicit Task(std::shared_ptr<detail::TaskState<void>> state) : state_(std::move(state)) {}
+    explicit Task(std::shared_ptr<detail::TaskState<void>> state) : TaskHandle(std::move(state)) {}
 
-    bool Valid() const { return state_ != nullptr; }
-    bool IsCompleted() const { return state_ && state_->done; }
-    bool IsFaulted() const { return IsCompleted() && state_->error; }
-    std::exception_ptr Error() const {
-        state_->observed = true;
-        return state_->error;
-    }
-    void Result() const {
-        if (!IsCompleted()) throw std::logic_error("Task::Result on a task still running");
-        state_->Rethrow();
-    }
-    void Then(std::function<void()> callback) const { state_->OnDone(std::move(callback)); }
-    void Forget() const {}
-
-    bool await_ready() const noexcept { return state_->done; }
-    void await_suspend(std::coroutine_handle<> awaiter) const {
-        state_->OnDone([awaiter] { awaiter.resume(); });
-    }
+    void Result() const { Finished(); }
     void await_resume() const { state_->Rethrow(); }
-
-private:
-    std::shared_ptr<detail::TaskState<void>> state_;
 };
 
 // A task completed by hand (the HTTP layer, the ad simulation, tests).
