@@ -6,7 +6,7 @@
 namespace shrine_server {
 
 class AccountService {
-public:
+  public:
     Json RegisterLoginToken(ApiRequest& request);
     Json CreateUser(ApiRequest& request);
     Json Authenticate(ApiRequest& request);
@@ -18,7 +18,7 @@ public:
     // with result code 2 (log in again).
     void CheckSession(ApiRequest& request);
 
-private:
+  private:
     std::string IssueLoginToken(ApiRequest& request);
 };
 

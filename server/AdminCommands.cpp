@@ -18,7 +18,7 @@ namespace shrine_server {
 namespace {
 
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -105,13 +105,16 @@ WHEN is now, next, last or a Unix time inside the week.
 )";
 }
 
-int AdminCommands::Run(const std::vector<std::string>& args, std::ostream& out,
-                       std::ostream& err) {
+int AdminCommands::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     static const std::map<std::string, void (AdminCommands::*)(Line&, std::ostream&)> commands = {
-        {"maintenance", &AdminCommands::Maintenance}, {"min-version", &AdminCommands::MinVersion},
-        {"review-version", &AdminCommands::ReviewVersion}, {"news", &AdminCommands::News},
-        {"prize", &AdminCommands::Prize},              {"lottery", &AdminCommands::Lottery},
-        {"player", &AdminCommands::Player},            {"fault", &AdminCommands::Fault},
+        {"maintenance", &AdminCommands::Maintenance},
+        {"min-version", &AdminCommands::MinVersion},
+        {"review-version", &AdminCommands::ReviewVersion},
+        {"news", &AdminCommands::News},
+        {"prize", &AdminCommands::Prize},
+        {"lottery", &AdminCommands::Lottery},
+        {"player", &AdminCommands::Player},
+        {"fault", &AdminCommands::Fault},
         {"clock", &AdminCommands::Clock},
     };
     try {
@@ -151,8 +154,8 @@ int64_t AdminCommands::WeekTime(const std::string& spec, int64_t now) {
 
 std::string AdminCommands::FindPlayer(const std::string& idOrName) {
     auto connection = database_.Acquire();
-    auto row = connection->Query("SELECT id FROM accounts WHERE id = ? OR name = ?", idOrName,
-                                 idOrName);
+    auto row =
+        connection->Query("SELECT id FROM accounts WHERE id = ? OR name = ?", idOrName, idOrName);
     if (!row.Step()) {
         throw std::runtime_error("no player " + idOrName);
     }
@@ -194,10 +197,7 @@ void AdminCommands::News(Line& line, std::ostream& out) {
     line.Done();
     const std::string accountId = player ? FindPlayer(*player) : "";
     const int64_t now = Now();
-    auto connection = database_.Acquire();
-    WriteTransaction transaction(database_, *connection);
-    NewsService::Add(*connection, accountId, title, text, now);
-    transaction.Commit();
+    database_.Write([&](Connection& db) { NewsService::Add(db, accountId, title, text, now); });
     out << "news added" << (player ? " for " + accountId : std::string(" for every player"))
         << "\n";
 }
@@ -215,9 +215,8 @@ void AdminCommands::Prize(Line& line, std::ostream& out) {
         if (price <= 0 || winners <= 0) {
             throw UsageError("price and winners must be positive");
         }
-        WriteTransaction transaction(database_, *connection);
-        const int64_t id = DemoContent::AddPrize(*connection, week, name, price, winners);
-        transaction.Commit();
+        const int64_t id = database_.Write(
+            [&](Connection& db) { return DemoContent::AddPrize(db, week, name, price, winners); });
         out << id << "\n";
         return;
     }
@@ -243,8 +242,7 @@ void AdminCommands::Lottery(Line& line, std::ostream& out) {
     const int64_t now = Now();
     const int64_t week = WeekTime(line.Option("week").value_or("last"), now);
     line.Done();
-    auto connection = database_.Acquire();
-    const int drawn = Lottery::DrawWeek(database_, *connection, week, now);
+    const int drawn = Lottery::DrawWeek(database_, week, now);
     out << "drew " << drawn << " prizes of the week from "
         << JapanWeek::Format(JapanWeek::Start(week)) << "\n";
 }
@@ -257,12 +255,11 @@ void AdminCommands::Player(Line& line, std::ostream& out) {
         const int64_t points = ParseNumber(line.Option("points").value_or("0"), "--points");
         const int64_t tickets = ParseNumber(line.Option("tickets").value_or("0"), "--tickets");
         line.Done();
-        WriteTransaction transaction(database_, *connection);
-        connection
-            ->Query("UPDATE accounts SET points = points + ?, tickets = tickets + ? WHERE id = ?",
-                    points, tickets, id)
-            .Run();
-        transaction.Commit();
+        database_.Write([&](Connection& db) {
+            db.Query("UPDATE accounts SET points = points + ?, tickets = tickets + ? WHERE id = ?",
+                     points, tickets, id)
+                .Run();
+        });
     } else if (action != "show") {
         throw UsageError("player takes show or grant");
     } else {
@@ -291,8 +288,10 @@ void AdminCommands::Fault(Line& line, std::ostream& out) {
     }
     const std::string endpoint = line.Word("endpoint");
     const auto& endpoints = ApiService::Endpoints();
-    if (endpoint != "all" && std::find(endpoints.begin(), endpoints.end(), endpoint) == endpoints.end()) {
-        throw UsageError("unknown endpoint \"" + endpoint + "\" (write it without api/, e.g. game/ranking)");
+    if (endpoint != "all" &&
+        std::find(endpoints.begin(), endpoints.end(), endpoint) == endpoints.end()) {
+        throw UsageError("unknown endpoint \"" + endpoint +
+                         "\" (write it without api/, e.g. game/ranking)");
     }
     if (action == "clear") {
         line.Done();
@@ -341,7 +340,8 @@ void AdminCommands::Clock(Line& line, std::ostream& out) {
         throw UsageError("clock takes set or advance");
     }
     Settings::Store(database_, "clock_now", stored);
-    out << "clock " << (stored.empty() ? std::string("real") : JapanWeek::Format(std::stoll(stored)) + " JST")
+    out << "clock "
+        << (stored.empty() ? std::string("real") : JapanWeek::Format(std::stoll(stored)) + " JST")
         << "\n";
 }
 

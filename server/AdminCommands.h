@@ -10,7 +10,7 @@
 namespace shrine_server {
 
 class AdminCommands {
-public:
+  public:
     explicit AdminCommands(Database& database) : database_(database) {}
 
     // Runs one command line (without "admin" and the data folder); returns the exit
@@ -19,7 +19,7 @@ public:
 
     static const char* Usage();
 
-private:
+  private:
     struct Line;
     void Maintenance(Line& line, std::ostream& out);
     void MinVersion(Line& line, std::ostream& out);

@@ -15,11 +15,11 @@ enum ResultCode : int {
 };
 
 class ApiFailure : public std::runtime_error {
-public:
+  public:
     ApiFailure(int code, const std::string& reason) : std::runtime_error(reason), code_(code) {}
     int Code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 

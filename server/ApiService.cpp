@@ -37,21 +37,21 @@ ApiService::ApiService(Database& database, const FortuneTable& fortunes, bool te
 
 const std::map<std::string, ApiService::Route, std::less<>>& ApiService::Routes() {
     static const std::map<std::string, Route, std::less<>> routes = {
-        {"login/registerLoginToken", {Checks::Version, &ApiService::RegisterLoginToken}},
-        {"login/createUser", {Checks::Version, &ApiService::CreateUser}},
-        {"login/authentication", {Checks::Version, &ApiService::Authenticate}},
-        {"login/home", {Checks::None, &ApiService::Home}},
-        {"login/login", {Checks::None, &ApiService::LoginLogin}},
-        {"fortune/exchange", {Checks::Session, &ApiService::Exchange}},
-        {"fortune/draw/", {Checks::Session, &ApiService::Draw}},
-        {"fortune/isDraw/", {Checks::Session, &ApiService::IsDraw}},
-        {"game/record", {Checks::Session, &ApiService::Record}},
-        {"game/ranking", {Checks::Session, &ApiService::Ranking}},
-        {"prize/list", {Checks::Session, &ApiService::PrizeList}},
-        {"prize/apply", {Checks::Session, &ApiService::PrizeApply}},
-        {"lottery/check", {Checks::Session, &ApiService::LotteryCheck}},
-        {"receive/entry", {Checks::Session, &ApiService::ReceiveEntry}},
-        {"news/list", {Checks::Session, &ApiService::NewsList}},
+        {"login/registerLoginToken", {Checks::Version, false, &ApiService::RegisterLoginToken}},
+        {"login/createUser", {Checks::Version, false, &ApiService::CreateUser}},
+        {"login/authentication", {Checks::Version, false, &ApiService::Authenticate}},
+        {"login/home", {Checks::None, true, &ApiService::Home}},
+        {"login/login", {Checks::None, false, &ApiService::LoginLogin}},
+        {"fortune/exchange", {Checks::Session, false, &ApiService::Exchange}},
+        {"fortune/draw/", {Checks::Session, false, &ApiService::Draw}},
+        {"fortune/isDraw/", {Checks::Session, true, &ApiService::IsDraw}},
+        {"game/record", {Checks::Session, false, &ApiService::Record}},
+        {"game/ranking", {Checks::Session, true, &ApiService::Ranking}},
+        {"prize/list", {Checks::Session, true, &ApiService::PrizeList}},
+        {"prize/apply", {Checks::Session, false, &ApiService::PrizeApply}},
+        {"lottery/check", {Checks::Session, true, &ApiService::LotteryCheck}},
+        {"receive/entry", {Checks::Session, false, &ApiService::ReceiveEntry}},
+        {"news/list", {Checks::Session, true, &ApiService::NewsList}},
     };
     return routes;
 }
@@ -67,8 +67,7 @@ const std::vector<std::string>& ApiService::Endpoints() {
     return endpoints;
 }
 
-ApiReply ApiService::Handle(std::string_view method, std::string_view path,
-                            std::string_view body) {
+ApiReply ApiService::Handle(std::string_view method, std::string_view path, std::string_view body) {
     if (!path.starts_with(kBasePath)) {
         return HttpError(404, "not found");
     }
@@ -85,47 +84,64 @@ ApiReply ApiService::Handle(std::string_view method, std::string_view path,
     return Dispatch(route->first, route->second, body);
 }
 
+ApiReply ApiService::FaultReply(const Fault& fault, const Json& status) {
+    switch (fault.kind) {
+        case FaultKind::Code:
+            return JsonReply(static_cast<int>(fault.value), status);
+        case FaultKind::NameError: {
+            Json args{{"userId", ""}};
+            args.update(status);
+            args["name"] = 0;
+            args["error"] = fault.value;
+            return JsonReply(kResultSuccess, args);
+        }
+        case FaultKind::Status:
+            return HttpError(static_cast<int>(fault.value), "injected status");
+        case FaultKind::NotJson: {
+            ApiReply reply;
+            reply.body = "<html><body>Service Unavailable</body></html>";
+            reply.contentType = "text/html";
+            reply.note = "injected non-JSON body";
+            return reply;
+        }
+        case FaultKind::Drop:
+        case FaultKind::Delay:
+            break;
+    }
+    ApiReply reply;
+    reply.drop = true;
+    reply.note = "injected drop";
+    return reply;
+}
+
 ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
                               std::string_view body) {
     auto connection = database_.Acquire();
-    const Settings settings = Settings::Load(*connection);
-    const int64_t now = settings.Now(testClock_);
-    Lottery::DrawDue(database_, *connection, now);
+    Settings settings;
+    int64_t now = 0;
+    bool lotteryDue = false;
+    std::optional<Fault> fault;
+    {
+        ReadTransaction snapshot(*connection);
+        settings = Settings::Load(*connection);
+        now = settings.Now(testClock_);
+        lotteryDue = Lottery::IsDue(*connection, now);
+        fault = FaultInjector::Find(*connection, endpoint);
+    }
+    if (lotteryDue) {
+        Lottery::DrawDue(database_, now);
+    }
+    if (fault && fault->counted && !FaultInjector::UseOne(database_, endpoint)) {
+        fault.reset();
+    }
 
     Json status;
     status["version"] = settings.reviewVersion;
     status["mainteFlg"] = settings.maintenance;
-
-    if (const auto fault = FaultInjector::Take(database_, *connection, endpoint)) {
-        switch (fault->kind) {
-            case FaultKind::Code:
-                return JsonReply(static_cast<int>(fault->value), status);
-            case FaultKind::NameError: {
-                Json args{{"userId", ""}};
-                args.update(status);
-                args["name"] = 0;
-                args["error"] = fault->value;
-                return JsonReply(kResultSuccess, args);
-            }
-            case FaultKind::Status:
-                return HttpError(static_cast<int>(fault->value), "injected status");
-            case FaultKind::NotJson: {
-                ApiReply reply;
-                reply.body = "<html><body>Service Unavailable</body></html>";
-                reply.contentType = "text/html";
-                reply.note = "injected non-JSON body";
-                return reply;
-            }
-            case FaultKind::Drop: {
-                ApiReply reply;
-                reply.drop = true;
-                reply.note = "injected drop";
-                return reply;
-            }
-            case FaultKind::Delay:
-                std::this_thread::sleep_for(std::chrono::milliseconds(fault->value));
-                break;
-        }
+    if (fault && fault->kind == FaultKind::Delay) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault->value));
+    } else if (fault) {
+        return FaultReply(*fault, status);
     }
 
     try {
@@ -143,15 +159,23 @@ ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
                 throw ApiFailure(kResultVersionError, "client version below the minimum");
             }
         }
-        if (route.checks == Checks::Session) {
-            accounts_.CheckSession(request);
-        }
-        return JsonReply(kResultSuccess, (this->*route.handler)(request));
+        return JsonReply(kResultSuccess, Run(route, request));
     } catch (const ApiFailure& failure) {
         ApiReply reply = JsonReply(failure.Code(), status);
         reply.note = failure.what();
         return reply;
     }
+}
+
+Json ApiService::Run(const Route& route, ApiRequest& request) {
+    std::optional<ReadTransaction> snapshot;
+    if (route.readOnly) {
+        snapshot.emplace(request.connection);
+    }
+    if (route.checks == Checks::Session) {
+        accounts_.CheckSession(request);
+    }
+    return (this->*route.handler)(request);
 }
 
 }  // namespace shrine_server

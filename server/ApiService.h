@@ -10,6 +10,7 @@
 
 #include "server/AccountService.h"
 #include "server/Database.h"
+#include "server/FaultInjector.h"
 #include "server/FortuneService.h"
 #include "server/FortuneTable.h"
 #include "server/NewsService.h"
@@ -31,7 +32,7 @@ struct ApiReply {
 };
 
 class ApiService {
-public:
+  public:
     static constexpr size_t kMaxBody = 16 * 1024;
     static constexpr std::string_view kBasePath = "/api/";
 
@@ -42,14 +43,18 @@ public:
     // Endpoint names as faults are set for them ("login/authentication", "fortune/draw/").
     static const std::vector<std::string>& Endpoints();
 
-private:
+  private:
     enum class Checks { None, Version, Session };
     struct Route {
         Checks checks;
+        // Reads only: the session check and the handler share one snapshot.
+        bool readOnly;
         Json (ApiService::*handler)(ApiRequest&);
     };
 
     ApiReply Dispatch(const std::string& endpoint, const Route& route, std::string_view body);
+    static ApiReply FaultReply(const Fault& fault, const Json& status);
+    Json Run(const Route& route, ApiRequest& request);
 
     Json RegisterLoginToken(ApiRequest& r) { return accounts_.RegisterLoginToken(r); }
     Json CreateUser(ApiRequest& r) { return accounts_.CreateUser(r); }

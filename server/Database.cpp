@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace shrine_server {
 
 namespace {
@@ -61,7 +64,9 @@ bool Statement::IsNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
-int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
 std::string Statement::Text(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
@@ -80,8 +85,17 @@ Connection::Connection(const std::string& path) {
         sqlite3_close(db_);
         throw DatabaseError(message);
     }
-    // Other processes (the admin command) write too: wait for them rather than fail.
-    sqlite3_busy_timeout(db_, 5000);
+    // Other processes (the admin command) write too, and the writer's checkpoint waits for
+    // reads in flight: wait for them rather than fail. SQLite's own busy timeout sleeps
+    // in steps of milliseconds, far longer than those waits usually last.
+    sqlite3_busy_handler(
+        db_,
+        [](void*, int attempt) {
+            constexpr int kAttempts = 50000;  // about five seconds
+            std::this_thread::sleep_for(std::chrono::microseconds(attempt < 100 ? 10 : 100));
+            return attempt < kAttempts ? 1 : 0;
+        },
+        nullptr);
     // NORMAL in WAL mode never corrupts; it can lose the last commits on power loss only.
     Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
 }
@@ -99,8 +113,8 @@ Statement Connection::Prepare(std::string_view sql) {
         return Statement(found->second);
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
-                           SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &stmt, nullptr) != SQLITE_OK) {
         Fail(db_, "preparing " + std::string(sql));
     }
     cache_.emplace(std::string(sql), stmt);
@@ -116,9 +130,46 @@ void Connection::Execute(const std::string& sql) {
     }
 }
 
-int64_t Connection::Changes() const { return sqlite3_changes64(db_); }
+int64_t Connection::Changes() const {
+    return sqlite3_changes64(db_);
+}
 
-Database::Database(std::string path) : path_(std::move(path)) {}
+void Connection::TakeOverCheckpoints() {
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<Connection*>(self)->walPages_ = pages;
+            return SQLITE_OK;
+        },
+        this);
+}
+
+void Connection::CheckpointWhenLarge() {
+    constexpr int kPages = 1000;
+    if (walPages_ >= kPages) {
+        // RESTART waits (busy timeout) for the short reads in flight, then lets the next
+        // commit start the WAL from its beginning again.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        walPages_ = 0;
+    }
+}
+
+Database::Database(std::string path) : path_(std::move(path)) {
+    // SQLite's memory statistics take a process-wide mutex on every allocation.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+Database::~Database() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    if (writer_.joinable()) {
+        writer_.join();
+    }
+}
 
 Database::Lease::~Lease() {
     std::lock_guard lock(owner_.poolMutex_);
@@ -137,24 +188,85 @@ Database::Lease Database::Acquire() {
     return Lease(*this, std::make_unique<Connection>(path_));
 }
 
-WriteTransaction::WriteTransaction(Database& database, Connection& connection)
-    : lock_(database.writeMutex_), connection_(connection) {
-    connection_.Execute("BEGIN IMMEDIATE");
+void Database::Submit(std::function<void(Connection&)> work) {
+    std::call_once(writerStarted_, [this] { writer_ = std::thread([this] { WriterLoop(); }); });
+    Job job{std::move(work), nullptr, false};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&job);
+    queued_.notify_one();
+    finished_.wait(lock, [&job] { return job.done; });
+    if (job.error) {
+        std::rethrow_exception(job.error);
+    }
 }
 
-WriteTransaction::~WriteTransaction() {
-    if (!done_) {
+void Database::WriterLoop() {
+    Connection writer(path_);
+    writer.TakeOverCheckpoints();
+    std::vector<Job*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) {
+                return;
+            }
+            batch.swap(queue_);
+        }
+        RunBatch(writer, batch);
+        {
+            std::lock_guard lock(queueMutex_);
+            for (Job* job : batch) {
+                job->done = true;
+            }
+        }
+        finished_.notify_all();
+        batch.clear();
+        writer.CheckpointWhenLarge();
+    }
+}
+
+void Database::RunBatch(Connection& writer, std::vector<Job*>& batch) {
+    try {
+        writer.Query("BEGIN IMMEDIATE").Run();
+        for (Job* job : batch) {
+            writer.Query("SAVEPOINT job").Run();
+            try {
+                job->work(writer);
+            } catch (...) {
+                job->error = std::current_exception();
+                writer.Query("ROLLBACK TO job").Run();
+            }
+            writer.Query("RELEASE job").Run();
+        }
+        writer.Query("COMMIT").Run();
+    } catch (...) {
+        // The batch as a whole failed (disk full, I/O error): nothing of it is stored,
+        // and every request in it hears so.
+        const auto error = std::current_exception();
         try {
-            connection_.Execute("ROLLBACK");
+            writer.Execute("ROLLBACK");
         } catch (const DatabaseError&) {
-            // SQLite already rolled back after the error that brought us here.
+            // Already rolled back by SQLite.
+        }
+        for (Job* job : batch) {
+            if (!job->error) {
+                job->error = error;
+            }
         }
     }
 }
 
-void WriteTransaction::Commit() {
-    connection_.Execute("COMMIT");
-    done_ = true;
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+    connection_.Query("BEGIN").Run();
+}
+
+ReadTransaction::~ReadTransaction() {
+    try {
+        connection_.Query("COMMIT").Run();
+    } catch (const DatabaseError&) {
+        // Ending a read-only transaction cannot lose anything.
+    }
 }
 
 }  // namespace shrine_server

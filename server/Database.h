@@ -1,15 +1,23 @@
 #pragma once
-// SQLite access for the server: a pool of connections (WAL, so readers never wait),
-// prepared statements cached per connection, and write transactions serialised in
-// process so concurrent requests queue on a mutex instead of SQLite's sleeping busy loop.
+// SQLite access for the server: a pool of read connections (WAL, so readers never wait),
+// prepared statements cached per connection, and one writer thread that commits the
+// writes of concurrent requests together (group commit): each request's work runs in
+// its own savepoint, so a refused request rolls back alone, and every caller returns
+// only after the commit that holds its work.
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
@@ -18,13 +26,13 @@ struct sqlite3_stmt;
 namespace shrine_server {
 
 class DatabaseError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A cached statement in use; resets and clears its bindings when it goes out of scope.
 class Statement {
-public:
+  public:
     explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
     ~Statement();
     Statement(const Statement&) = delete;
@@ -34,7 +42,9 @@ public:
     Statement& Bind(int index, int64_t value);
     Statement& Bind(int index, int value) { return Bind(index, static_cast<int64_t>(value)); }
     Statement& Bind(int index, std::string_view text);
-    Statement& Bind(int index, const std::string& text) { return Bind(index, std::string_view(text)); }
+    Statement& Bind(int index, const std::string& text) {
+        return Bind(index, std::string_view(text));
+    }
     Statement& Bind(int index, const char* text) { return Bind(index, std::string_view(text)); }
     Statement& Bind(int index, std::nullptr_t);
 
@@ -47,12 +57,12 @@ public:
     int64_t Int(int column) const;
     std::string Text(int column) const;
 
-private:
+  private:
     sqlite3_stmt* stmt_;
 };
 
 class Connection {
-public:
+  public:
     explicit Connection(const std::string& path);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -68,20 +78,43 @@ public:
     void Execute(const std::string& sql);
     // Rows changed by the last INSERT, UPDATE or DELETE on this connection.
     int64_t Changes() const;
+    // The writer checkpoints itself: readers never stop under load, and SQLite's passive
+    // auto-checkpoint would then let the WAL grow without end.
+    void TakeOverCheckpoints();
+    void CheckpointWhenLarge();
 
-private:
+  private:
     Statement Prepare(std::string_view sql);
 
     sqlite3* db_ = nullptr;
+    int walPages_ = 0;
     std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
 };
 
 class Database {
-public:
+  public:
     explicit Database(std::string path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs work(writerConnection) in the next batch and returns its result once the batch
+    // has committed. An exception from work rolls back that work only and is rethrown
+    // here. Work must not call Write itself.
+    template <typename Work>
+    auto Write(Work&& work) -> std::invoke_result_t<Work&, Connection&> {
+        using Result = std::invoke_result_t<Work&, Connection&>;
+        if constexpr (std::is_void_v<Result>) {
+            Submit([&](Connection& connection) { work(connection); });
+        } else {
+            std::optional<Result> result;
+            Submit([&](Connection& connection) { result.emplace(work(connection)); });
+            return std::move(*result);
+        }
+    }
 
     class Lease {
-    public:
+      public:
         Lease(Database& owner, std::unique_ptr<Connection> connection)
             : owner_(owner), connection_(std::move(connection)) {}
         ~Lease();
@@ -90,7 +123,7 @@ public:
         Connection& operator*() const { return *connection_; }
         Connection* operator->() const { return connection_.get(); }
 
-    private:
+      private:
         Database& owner_;
         std::unique_ptr<Connection> connection_;
     };
@@ -98,27 +131,41 @@ public:
     Lease Acquire();
     const std::string& Path() const { return path_; }
 
-private:
-    friend class WriteTransaction;
+  private:
+    struct Job {
+        std::function<void(Connection&)> work;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    void Submit(std::function<void(Connection&)> work);
+    void WriterLoop();
+    void RunBatch(Connection& writer, std::vector<Job*>& batch);
+
     std::string path_;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
-    std::mutex writeMutex_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queued_;
+    std::condition_variable finished_;
+    std::vector<Job*> queue_;
+    bool stopping_ = false;
+    std::once_flag writerStarted_;
+    std::thread writer_;
 };
 
-// BEGIN IMMEDIATE under the process write lock; rolls back unless committed.
-class WriteTransaction {
-public:
-    WriteTransaction(Database& database, Connection& connection);
-    ~WriteTransaction();
-    WriteTransaction(const WriteTransaction&) = delete;
-    WriteTransaction& operator=(const WriteTransaction&) = delete;
-    void Commit();
+// One snapshot for a group of reads: a single WAL read lock instead of one per statement.
+// Never held across Database::Write: the writer's checkpoint waits for open snapshots.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(Connection& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
 
-private:
-    std::unique_lock<std::mutex> lock_;
+  private:
     Connection& connection_;
-    bool done_ = false;
 };
 
 }  // namespace shrine_server

@@ -8,7 +8,7 @@
 namespace shrine_server {
 
 class DemoContent {
-public:
+  public:
     // Seeds once per database; later starts leave it alone.
     static void SeedOnce(Database& database, int64_t now);
     // Adds a prize to the week holding weekTime; returns its id.

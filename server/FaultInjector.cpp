@@ -7,9 +7,9 @@ namespace shrine_server {
 namespace {
 
 constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
-    {"code", FaultKind::Code},       {"name-error", FaultKind::NameError},
-    {"status", FaultKind::Status},   {"non-json", FaultKind::NotJson},
-    {"delay", FaultKind::Delay},     {"drop", FaultKind::Drop},
+    {"code", FaultKind::Code},     {"name-error", FaultKind::NameError},
+    {"status", FaultKind::Status}, {"non-json", FaultKind::NotJson},
+    {"delay", FaultKind::Delay},   {"drop", FaultKind::Drop},
 };
 
 }  // namespace
@@ -34,31 +34,29 @@ const char* FaultInjector::KindName(FaultKind kind) {
 
 void FaultInjector::Set(Database& database, const std::string& endpoint, Fault fault,
                         std::optional<int64_t> count) {
-    auto connection = database.Acquire();
-    WriteTransaction transaction(database, *connection);
-    auto insert = connection->Query(
-        "INSERT INTO faults (endpoint, kind, value, remaining) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT (endpoint) DO UPDATE SET kind = excluded.kind, value = excluded.value, "
-        "remaining = excluded.remaining",
-        endpoint, KindName(fault.kind), fault.value);
-    if (count) {
-        insert.Bind(4, *count);
-    } else {
-        insert.Bind(4, nullptr);
-    }
-    insert.Run();
-    transaction.Commit();
+    database.Write([&](Connection& db) {
+        auto insert = db.Query(
+            "INSERT INTO faults (endpoint, kind, value, remaining) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (endpoint) DO UPDATE SET kind = excluded.kind, value = excluded.value, "
+            "remaining = excluded.remaining",
+            endpoint, KindName(fault.kind), fault.value);
+        if (count) {
+            insert.Bind(4, *count);
+        } else {
+            insert.Bind(4, nullptr);
+        }
+        insert.Run();
+    });
 }
 
 void FaultInjector::Clear(Database& database, const std::string& endpoint) {
-    auto connection = database.Acquire();
-    WriteTransaction transaction(database, *connection);
-    if (endpoint == "all") {
-        connection->Query("DELETE FROM faults").Run();
-    } else {
-        connection->Query("DELETE FROM faults WHERE endpoint = ?", endpoint).Run();
-    }
-    transaction.Commit();
+    database.Write([&](Connection& db) {
+        if (endpoint == "all") {
+            db.Query("DELETE FROM faults").Run();
+        } else {
+            db.Query("DELETE FROM faults WHERE endpoint = ?", endpoint).Run();
+        }
+    });
 }
 
 void FaultInjector::List(Database& database, std::ostream& out) {
@@ -70,37 +68,30 @@ void FaultInjector::List(Database& database, std::ostream& out) {
     }
 }
 
-std::optional<Fault> FaultInjector::Take(Database& database, Connection& connection,
-                                         const std::string& endpoint) {
-    std::optional<Fault> fault;
-    bool counted = false;
-    {
-        auto row = connection.Query("SELECT kind, value, remaining FROM faults WHERE endpoint = ?",
-                                    endpoint);
-        if (!row.Step()) {
-            return std::nullopt;
+std::optional<Fault> FaultInjector::Find(Connection& connection, const std::string& endpoint) {
+    auto row =
+        connection.Query("SELECT kind, value, remaining FROM faults WHERE endpoint = ?", endpoint);
+    if (!row.Step()) {
+        return std::nullopt;
+    }
+    const auto kind = ParseKind(row.Text(0));
+    if (!kind) {
+        return std::nullopt;
+    }
+    return Fault{*kind, row.Int(1), !row.IsNull(2)};
+}
+
+bool FaultInjector::UseOne(Database& database, const std::string& endpoint) {
+    return database.Write([&](Connection& db) {
+        db.Query("UPDATE faults SET remaining = remaining - 1 WHERE endpoint = ? AND remaining > 0",
+                 endpoint)
+            .Run();
+        if (db.Changes() == 0) {
+            return false;
         }
-        const auto kind = ParseKind(row.Text(0));
-        if (!kind) {
-            return std::nullopt;
-        }
-        fault = Fault{*kind, row.Int(1)};
-        counted = !row.IsNull(2);
-    }
-    if (!counted) {
-        return fault;
-    }
-    WriteTransaction transaction(database, connection);
-    connection
-        .Query("UPDATE faults SET remaining = remaining - 1 WHERE endpoint = ? AND remaining > 0",
-               endpoint)
-        .Run();
-    if (connection.Changes() == 0) {
-        return std::nullopt;  // parallel requests used the last ones up
-    }
-    connection.Query("DELETE FROM faults WHERE endpoint = ? AND remaining <= 0", endpoint).Run();
-    transaction.Commit();
-    return fault;
+        db.Query("DELETE FROM faults WHERE endpoint = ? AND remaining <= 0", endpoint).Run();
+        return true;
+    });
 }
 
 }  // namespace shrine_server

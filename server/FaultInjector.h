@@ -16,10 +16,12 @@ enum class FaultKind { Code, NameError, Status, NotJson, Delay, Drop };
 struct Fault {
     FaultKind kind;
     int64_t value;
+    // For the next N requests rather than until cleared.
+    bool counted = false;
 };
 
 class FaultInjector {
-public:
+  public:
     static std::optional<FaultKind> ParseKind(const std::string& name);
     static const char* KindName(FaultKind kind);
 
@@ -30,9 +32,10 @@ public:
     static void Clear(Database& database, const std::string& endpoint);
     static void List(Database& database, std::ostream& out);
 
-    // The fault for this request, if one is set; uses up one of a counted fault.
-    static std::optional<Fault> Take(Database& database, Connection& connection,
-                                     const std::string& endpoint);
+    // The fault set for an endpoint, if any.
+    static std::optional<Fault> Find(Connection& connection, const std::string& endpoint);
+    // Uses up one request of a counted fault; false when parallel requests took the last.
+    static bool UseOne(Database& database, const std::string& endpoint);
 };
 
 }  // namespace shrine_server

@@ -10,7 +10,9 @@ namespace shrine_server {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& reason) { throw ApiFailure(kResultDisplay, reason); }
+[[noreturn]] void Refuse(const std::string& reason) {
+    throw ApiFailure(kResultDisplay, reason);
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') {

@@ -11,7 +11,7 @@
 namespace shrine_server {
 
 class Form {
-public:
+  public:
     // Throws ApiFailure (result code 1) on malformed input.
     static Form Parse(std::string_view body);
 
@@ -19,7 +19,7 @@ public:
     const std::string& Text(std::string_view name) const;
     int64_t Number(std::string_view name, int64_t min, int64_t max) const;
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> fields_;
 };
 

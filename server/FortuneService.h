@@ -7,7 +7,7 @@
 namespace shrine_server {
 
 class FortuneService {
-public:
+  public:
     static constexpr int64_t kMaxCoinsPerExchange = 1000;
     static constexpr int64_t kCoinsPerTicket = 10;
 
@@ -17,7 +17,7 @@ public:
     Json Draw(ApiRequest& request);
     Json IsDraw(ApiRequest& request);
 
-private:
+  private:
     const FortuneTable& fortunes_;
 };
 

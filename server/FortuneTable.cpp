@@ -98,6 +98,8 @@ FortuneTable FortuneTable::Load(const std::filesystem::path& path) {
     return table;
 }
 
-const Fortune& FortuneTable::Draw() const { return fortunes_[Secrets::Uniform(fortunes_.size())]; }
+const Fortune& FortuneTable::Draw() const {
+    return fortunes_[Secrets::Uniform(fortunes_.size())];
+}
 
 }  // namespace shrine_server

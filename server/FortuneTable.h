@@ -17,7 +17,7 @@ struct Fortune {
 };
 
 class FortuneTable {
-public:
+  public:
     static constexpr size_t kDrawable = 70;
 
     // Throws with the file and line of the first bad row.
@@ -28,7 +28,7 @@ public:
     const Fortune& Draw() const;
     const std::vector<Fortune>& All() const { return fortunes_; }
 
-private:
+  private:
     std::vector<Fortune> fortunes_;
 };
 

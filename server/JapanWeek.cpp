@@ -9,11 +9,15 @@ namespace {
 
 constexpr int64_t kOffset = 9 * 3600;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 }  // namespace
 
-int64_t JapanWeek::DayStart(int64_t t) { return FloorDiv(t + kOffset, kDay) * kDay - kOffset; }
+int64_t JapanWeek::DayStart(int64_t t) {
+    return FloorDiv(t + kOffset, kDay) * kDay - kOffset;
+}
 
 int64_t JapanWeek::Start(int64_t t) {
     const int64_t day = FloorDiv(t + kOffset, kDay);

@@ -8,7 +8,7 @@
 namespace shrine_server {
 
 class JapanWeek {
-public:
+  public:
     static constexpr int64_t kDay = 86400;
     static constexpr int64_t kWeek = 7 * kDay;
 

@@ -27,37 +27,37 @@ std::vector<int64_t> Undrawn(Connection& connection, const char* sql, int64_t we
 
 }  // namespace
 
-void Lottery::DrawDue(Database& database, Connection& connection, int64_t now) {
-    const int64_t thisWeek = JapanWeek::Start(now);
-    {
-        auto due = connection.Query(
-            "SELECT 1 FROM prizes WHERE drawn_at IS NULL AND week_start < ? LIMIT 1", thisWeek);
-        if (!due.Step()) {
-            return;
-        }
-    }
-    WriteTransaction transaction(database, connection);
-    // Another request may have drawn them while this one waited for the lock.
-    for (int64_t id : Undrawn(connection,
-                              "SELECT id FROM prizes WHERE drawn_at IS NULL AND week_start < ? "
-                              "ORDER BY id",
-                              thisWeek)) {
-        DrawPrize(connection, id, now);
-    }
-    transaction.Commit();
+bool Lottery::IsDue(Connection& connection, int64_t now) {
+    return connection
+        .Query("SELECT 1 FROM prizes WHERE drawn_at IS NULL AND week_start < ? LIMIT 1",
+               JapanWeek::Start(now))
+        .Step();
 }
 
-int Lottery::DrawWeek(Database& database, Connection& connection, int64_t weekTime, int64_t now) {
-    WriteTransaction transaction(database, connection);
-    const auto ids = Undrawn(connection,
-                             "SELECT id FROM prizes WHERE drawn_at IS NULL AND week_start = ? "
-                             "ORDER BY id",
-                             JapanWeek::Start(weekTime));
-    for (int64_t id : ids) {
-        DrawPrize(connection, id, now);
-    }
-    transaction.Commit();
-    return static_cast<int>(ids.size());
+void Lottery::DrawDue(Database& database, int64_t now) {
+    const int64_t thisWeek = JapanWeek::Start(now);
+    database.Write([&](Connection& writer) {
+        // Another request may have drawn them while this one waited for the writer.
+        for (int64_t id : Undrawn(writer,
+                                  "SELECT id FROM prizes WHERE drawn_at IS NULL AND week_start < ? "
+                                  "ORDER BY id",
+                                  thisWeek)) {
+            DrawPrize(writer, id, now);
+        }
+    });
+}
+
+int Lottery::DrawWeek(Database& database, int64_t weekTime, int64_t now) {
+    return database.Write([&](Connection& writer) {
+        const auto ids = Undrawn(writer,
+                                 "SELECT id FROM prizes WHERE drawn_at IS NULL AND week_start = ? "
+                                 "ORDER BY id",
+                                 JapanWeek::Start(weekTime));
+        for (int64_t id : ids) {
+            DrawPrize(writer, id, now);
+        }
+        return static_cast<int>(ids.size());
+    });
 }
 
 void Lottery::DrawPrize(Connection& connection, int64_t prizeId, int64_t now) {
@@ -95,7 +95,8 @@ void Lottery::DrawPrize(Connection& connection, int64_t prizeId, int64_t now) {
         NewsService::Add(connection, entrants[pick].accountId, "当選のお知らせ",
                          "おめでとうございます！「" + name +
                              "」に当選しました。\n抽選結果画面から受け取り申請をしてください。\n"
-                             "申請期限: " + deadline,
+                             "申請期限: " +
+                             deadline,
                          now);
         total -= entrants[pick].units;
         entrants[pick].units = 0;  // one win per player and prize

@@ -9,14 +9,16 @@
 namespace shrine_server {
 
 class Lottery {
-public:
-    // Draws every undrawn prize of weeks that ended before now's week. Cheap when there
-    // is nothing to draw, so every request may call it.
-    static void DrawDue(Database& database, Connection& connection, int64_t now);
+  public:
+    // Whether a week that ended before now's week has undrawn prizes; cheap enough for
+    // every request.
+    static bool IsDue(Connection& connection, int64_t now);
+    // Draws every undrawn prize of weeks that ended before now's week.
+    static void DrawDue(Database& database, int64_t now);
     // Draws the undrawn prizes of the week holding weekTime; returns how many.
-    static int DrawWeek(Database& database, Connection& connection, int64_t weekTime, int64_t now);
+    static int DrawWeek(Database& database, int64_t weekTime, int64_t now);
 
-private:
+  private:
     static void DrawPrize(Connection& connection, int64_t prizeId, int64_t now);
 };
 

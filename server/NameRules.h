@@ -17,7 +17,7 @@ enum NameError : int {
 };
 
 class NameRules {
-public:
+  public:
     static constexpr int kMaxLength = 10;
 
     // Everything but the uniqueness check, which needs the database.

@@ -29,19 +29,18 @@ Json NewsService::List(ApiRequest& request) {
               "SELECT title, text, created_at FROM news WHERE account_id IS NULL "
               "ORDER BY created_at DESC, id DESC LIMIT ?",
               nullptr);
-    args["userNewsList"] =
-        Items(request.connection,
-              "SELECT title, text, created_at FROM news WHERE account_id = ? "
-              "ORDER BY created_at DESC, id DESC LIMIT ?",
-              &request.accountId);
+    args["userNewsList"] = Items(request.connection,
+                                 "SELECT title, text, created_at FROM news WHERE account_id = ? "
+                                 "ORDER BY created_at DESC, id DESC LIMIT ?",
+                                 &request.accountId);
     request.AddStatus(args);
     return args;
 }
 
 void NewsService::Add(Connection& connection, const std::string& accountId,
                       const std::string& title, const std::string& text, int64_t now) {
-    auto insert =
-        connection.Query("INSERT INTO news (account_id, title, text, created_at) VALUES (?, ?, ?, ?)");
+    auto insert = connection.Query(
+        "INSERT INTO news (account_id, title, text, created_at) VALUES (?, ?, ?, ?)");
     if (accountId.empty()) {
         insert.Bind(1, nullptr);
     } else {

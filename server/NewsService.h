@@ -6,7 +6,7 @@
 namespace shrine_server {
 
 class NewsService {
-public:
+  public:
     static constexpr int kMaxItems = 50;
 
     Json List(ApiRequest& request);

@@ -18,8 +18,12 @@ int64_t Points(Connection& db, const std::string& accountId) {
     return account.Int(0);
 }
 
-bool LocalChar(unsigned char c) { return std::isalnum(c) || std::string_view("._%+-").find(c) != std::string_view::npos; }
-bool DomainChar(unsigned char c) { return std::isalnum(c) || c == '.' || c == '-'; }
+bool LocalChar(unsigned char c) {
+    return std::isalnum(c) || std::string_view("._%+-").find(c) != std::string_view::npos;
+}
+bool DomainChar(unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '-';
+}
 
 Json ReceiveReply(const ApiRequest& request, ReceiveError error) {
     Json args;
@@ -34,8 +38,8 @@ Json ReceiveReply(const ApiRequest& request, ReceiveError error) {
 bool PrizeService::IsMailAddress(std::string_view mail) {
     const size_t at = mail.find('@');
     const size_t dot = mail.rfind('.');
-    if (mail.size() > 254 || at == std::string_view::npos || at == 0 || dot == std::string_view::npos ||
-        dot < at + 2) {
+    if (mail.size() > 254 || at == std::string_view::npos || at == 0 ||
+        dot == std::string_view::npos || dot < at + 2) {
         return false;
     }
     const auto local = mail.substr(0, at);
@@ -83,36 +87,36 @@ Json PrizeService::List(ApiRequest& request) {
 Json PrizeService::Apply(ApiRequest& request) {
     const int64_t prizeId = request.form.Number("prizeId", 1, kMaxId);
     const int64_t units = request.form.Number("unit", 1, kMaxUnits);
-    auto& db = request.connection;
-    WriteTransaction transaction(request.database, db);
-    int64_t price = 0;
-    {
-        auto prize = db.Query(
-            "SELECT price FROM prizes WHERE id = ? AND week_start = ? AND drawn_at IS NULL",
-            prizeId, JapanWeek::Start(request.now));
-        if (!prize.Step()) {
-            throw ApiFailure(kResultDisplay, "the prize is not open");
+    return request.database.Write([&](Connection& db) {
+        int64_t price = 0;
+        {
+            auto prize = db.Query(
+                "SELECT price FROM prizes WHERE id = ? AND week_start = ? AND drawn_at IS NULL",
+                prizeId, JapanWeek::Start(request.now));
+            if (!prize.Step()) {
+                throw ApiFailure(kResultDisplay, "the prize is not open");
+            }
+            price = prize.Int(0);
         }
-        price = prize.Int(0);
-    }
-    const int64_t cost = price * units;
-    // The condition and the deduction are one statement, so parallel applications can
-    // never spend the same points twice.
-    db.Query("UPDATE accounts SET points = points - ?1 WHERE id = ?2 AND points >= ?1", cost,
-             request.accountId)
-        .Run();
-    if (db.Changes() == 0) {
-        throw ApiFailure(kResultDisplay, "not enough omikuji points");
-    }
-    db.Query("INSERT INTO entries (prize_id, account_id, units) VALUES (?, ?, ?) "
-             "ON CONFLICT (prize_id, account_id) DO UPDATE SET units = units + excluded.units",
-             prizeId, request.accountId, units)
-        .Run();
-    Json args;
-    args["omikujiPoint"] = Points(db, request.accountId);
-    request.AddStatus(args);
-    transaction.Commit();
-    return args;
+        const int64_t cost = price * units;
+        // The condition and the deduction are one statement, so parallel applications can
+        // never spend the same points twice.
+        db.Query("UPDATE accounts SET points = points - ?1 WHERE id = ?2 AND points >= ?1", cost,
+                 request.accountId)
+            .Run();
+        if (db.Changes() == 0) {
+            throw ApiFailure(kResultDisplay, "not enough omikuji points");
+        }
+        db.Query(
+              "INSERT INTO entries (prize_id, account_id, units) VALUES (?, ?, ?) "
+              "ON CONFLICT (prize_id, account_id) DO UPDATE SET units = units + excluded.units",
+              prizeId, request.accountId, units)
+            .Run();
+        Json args;
+        args["omikujiPoint"] = Points(db, request.accountId);
+        request.AddStatus(args);
+        return args;
+    });
 }
 
 Json PrizeService::Check(ApiRequest& request) {
@@ -145,33 +149,33 @@ Json PrizeService::Check(ApiRequest& request) {
 Json PrizeService::Receive(ApiRequest& request) {
     const int64_t prizeId = request.form.Number("prizeId", 1, kMaxId);
     const std::string& mail = request.form.Text("mail");
-    auto& db = request.connection;
-    WriteTransaction transaction(request.database, db);
-    {
-        auto entry = db.Query(
-            "SELECT e.winner, e.claimed_at IS NOT NULL, p.drawn_at FROM entries e "
-            "JOIN prizes p ON p.id = e.prize_id "
-            "WHERE e.prize_id = ? AND e.account_id = ? AND p.drawn_at IS NOT NULL",
-            prizeId, request.accountId);
-        if (!entry.Step() || entry.Int(0) == 0) {
-            return ReceiveReply(request, kReceiveNotWinner);
+    return request.database.Write([&](Connection& db) {
+        {
+            auto entry = db.Query(
+                "SELECT e.winner, e.claimed_at IS NOT NULL, p.drawn_at FROM entries e "
+                "JOIN prizes p ON p.id = e.prize_id "
+                "WHERE e.prize_id = ? AND e.account_id = ? AND p.drawn_at IS NOT NULL",
+                prizeId, request.accountId);
+            if (!entry.Step() || entry.Int(0) == 0) {
+                return ReceiveReply(request, kReceiveNotWinner);
+            }
+            if (request.now > JapanWeek::End(entry.Int(2))) {
+                return ReceiveReply(request, kReceivePeriodOver);
+            }
+            if (entry.Int(1) != 0) {
+                return ReceiveReply(request, kReceiveAlreadyClaimed);
+            }
         }
-        if (request.now > JapanWeek::End(entry.Int(2))) {
-            return ReceiveReply(request, kReceivePeriodOver);
+        if (!IsMailAddress(mail)) {
+            return ReceiveReply(request, kReceiveInvalidMail);
         }
-        if (entry.Int(1) != 0) {
-            return ReceiveReply(request, kReceiveAlreadyClaimed);
-        }
-    }
-    if (!IsMailAddress(mail)) {
-        return ReceiveReply(request, kReceiveInvalidMail);
-    }
-    db.Query("UPDATE entries SET mail = ?, claimed_at = ? "
-             "WHERE prize_id = ? AND account_id = ? AND claimed_at IS NULL",
-             mail, request.now, prizeId, request.accountId)
-        .Run();
-    transaction.Commit();
-    return ReceiveReply(request, kReceiveOk);
+        db.Query(
+              "UPDATE entries SET mail = ?, claimed_at = ? "
+              "WHERE prize_id = ? AND account_id = ? AND claimed_at IS NULL",
+              mail, request.now, prizeId, request.accountId)
+            .Run();
+        return ReceiveReply(request, kReceiveOk);
+    });
 }
 
 }  // namespace shrine_server

@@ -15,7 +15,7 @@ enum ReceiveError : int {
 };
 
 class PrizeService {
-public:
+  public:
     static constexpr int64_t kMaxUnits = 100;
 
     Json List(ApiRequest& request);

@@ -16,23 +16,23 @@ Json Entry(int64_t rank, const std::string& name, int64_t record) {
 
 Json RecordService::Record(ApiRequest& request) {
     const int64_t record = request.form.Number("record", 0, kMaxRecord);
-    auto& db = request.connection;
-    WriteTransaction transaction(request.database, db);
-    // best_at moves only with a strictly better record: among equal records the one
-    // reached first ranks first.
-    db.Query("UPDATE accounts SET best = ?1, best_at = ?2 "
-             "WHERE id = ?3 AND (best IS NULL OR best < ?1)",
-             record, request.now, request.accountId)
-        .Run();
-    Json args;
-    {
-        auto account = db.Query("SELECT best FROM accounts WHERE id = ?", request.accountId);
-        account.Step();
-        args["record"] = account.Int(0);
-    }
-    request.AddStatus(args);
-    transaction.Commit();
-    return args;
+    return request.database.Write([&](Connection& db) {
+        // best_at moves only with a strictly better record: among equal records the one
+        // reached first ranks first.
+        db.Query(
+              "UPDATE accounts SET best = ?1, best_at = ?2 "
+              "WHERE id = ?3 AND (best IS NULL OR best < ?1)",
+              record, request.now, request.accountId)
+            .Run();
+        Json args;
+        {
+            auto account = db.Query("SELECT best FROM accounts WHERE id = ?", request.accountId);
+            account.Step();
+            args["record"] = account.Int(0);
+        }
+        request.AddStatus(args);
+        return args;
+    });
 }
 
 Json RecordService::Ranking(ApiRequest& request) {
@@ -60,8 +60,8 @@ Json RecordService::Ranking(ApiRequest& request) {
                             request.accountId);
         if (own.Step()) {
             const int64_t best = own.Int(1);
-            auto above = db.Query(
-                "SELECT COUNT(*) FROM accounts WHERE best IS NOT NULL AND best > ?", best);
+            auto above =
+                db.Query("SELECT COUNT(*) FROM accounts WHERE best IS NOT NULL AND best > ?", best);
             above.Step();
             mine.push_back(Entry(above.Int(0) + 1, own.Text(0), best));
         }

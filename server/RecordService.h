@@ -6,7 +6,7 @@
 namespace shrine_server {
 
 class RecordService {
-public:
+  public:
     static constexpr int64_t kMaxRecord = 1000000;
     static constexpr int kTopCount = 10;
 

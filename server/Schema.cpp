@@ -79,16 +79,17 @@ const std::vector<std::string>& Migrations() {
 
 }  // namespace
 
-int Schema::LatestVersion() { return static_cast<int>(Migrations().size()); }
+int Schema::LatestVersion() {
+    return static_cast<int>(Migrations().size());
+}
 
 void Schema::Migrate(Database& database) {
-    auto connection = database.Acquire();
     const auto& migrations = Migrations();
-    for (;;) {
-        WriteTransaction transaction(database, *connection);
+    // One batch: a failed upgrade leaves the previous version intact.
+    database.Write([&](Connection& db) {
         int version = 0;
         {
-            auto stmt = connection->Query("PRAGMA user_version");
+            auto stmt = db.Query("PRAGMA user_version");
             stmt.Step();
             version = static_cast<int>(stmt.Int(0));
         }
@@ -97,13 +98,11 @@ void Schema::Migrate(Database& database) {
                                 std::to_string(version) + ", newer than this server's " +
                                 std::to_string(LatestVersion()));
         }
-        if (version == LatestVersion()) {
-            return;
+        for (; version < LatestVersion(); ++version) {
+            db.Execute(migrations[static_cast<size_t>(version)]);
+            db.Execute("PRAGMA user_version = " + std::to_string(version + 1));
         }
-        connection->Execute(migrations[static_cast<size_t>(version)]);
-        connection->Execute("PRAGMA user_version = " + std::to_string(version + 1));
-        transaction.Commit();
-    }
+    });
 }
 
 }  // namespace shrine_server

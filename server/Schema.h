@@ -6,9 +6,8 @@
 namespace shrine_server {
 
 class Schema {
-public:
-    // Applies every migration newer than the database's user_version, each in its own
-    // transaction, so a failed upgrade leaves the previous version intact.
+  public:
+    // Applies every migration newer than the database's user_version.
     static void Migrate(Database& database);
     static int LatestVersion();
 };

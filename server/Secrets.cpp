@@ -27,9 +27,13 @@ void Secrets::Initialise() {
     }
 }
 
-std::string Secrets::NewToken() { return RandomHex(32); }
+std::string Secrets::NewToken() {
+    return RandomHex(32);
+}
 
-std::string Secrets::NewAccountId() { return RandomHex(16); }
+std::string Secrets::NewAccountId() {
+    return RandomHex(16);
+}
 
 std::string Secrets::Hash(std::string_view token) {
     unsigned char digest[32];

@@ -8,7 +8,7 @@
 namespace shrine_server {
 
 class Secrets {
-public:
+  public:
     // Call once before any other use (thread-safe, idempotent).
     static void Initialise();
     // 256 random bits as 64 hex digits.

@@ -25,13 +25,13 @@ Settings Settings::Load(Connection& connection) {
 }
 
 void Settings::Store(Database& database, const std::string& key, const std::string& value) {
-    auto connection = database.Acquire();
-    WriteTransaction transaction(database, *connection);
-    connection->Query("INSERT INTO settings (key, value) VALUES (?, ?) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                      key, value)
-        .Run();
-    transaction.Commit();
+    database.Write([&](Connection& db) {
+        db.Query(
+              "INSERT INTO settings (key, value) VALUES (?, ?) "
+              "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+              key, value)
+            .Run();
+    });
 }
 
 int64_t Settings::Now(bool testClock) const {

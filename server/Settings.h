@@ -25,12 +25,12 @@ struct Settings {
 
 // Dotted client versions ("1.0.0"), compared part by part as numbers.
 class VersionNumber {
-public:
+  public:
     // Empty when the text is not one to four dot-separated numbers.
     static std::optional<VersionNumber> Parse(const std::string& text);
     auto operator<=>(const VersionNumber&) const = default;
 
-private:
+  private:
     int parts_[4] = {0, 0, 0, 0};
 };
 

@@ -32,10 +32,10 @@ void LogRequest(const std::string& path, const ApiReply& reply, double milliseco
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
     char line[512];
-    const int length = std::snprintf(
-        line, sizeof line, "%s %.200s %d code=%d %.3fms%s%.120s\n", stamp, path.c_str(),
-        reply.drop ? 0 : reply.status, reply.code, milliseconds, reply.note.empty() ? "" : " ",
-        reply.note.c_str());
+    const int length =
+        std::snprintf(line, sizeof line, "%s %.200s %d code=%d %.3fms%s%.120s\n", stamp,
+                      path.c_str(), reply.drop ? 0 : reply.status, reply.code, milliseconds,
+                      reply.note.empty() ? "" : " ", reply.note.c_str());
     std::fwrite(line, 1, static_cast<size_t>(std::min<int>(length, sizeof line - 1)), stderr);
 }
 
@@ -64,7 +64,9 @@ ShrineServer::ShrineServer(ServerOptions options) {
     impl_ = std::make_unique<Impl>(std::move(options));
 }
 
-ShrineServer::~ShrineServer() { Stop(); }
+ShrineServer::~ShrineServer() {
+    Stop();
+}
 
 int ShrineServer::Start() {
     Impl& impl = *impl_;
@@ -72,7 +74,8 @@ int ShrineServer::Start() {
     Schema::Migrate(impl.database);
     {
         auto connection = impl.database.Acquire();
-        DemoContent::SeedOnce(impl.database, Settings::Load(*connection).Now(impl.options.testClock));
+        DemoContent::SeedOnce(impl.database,
+                              Settings::Load(*connection).Now(impl.options.testClock));
     }
 
     impl.http = std::make_unique<httplib::SSLServer>(impl.tls.ServerCertificate().c_str(),
@@ -86,7 +89,9 @@ int ShrineServer::Start() {
     http.set_keep_alive_max_count(100000);
     http.set_payload_max_length(ApiService::kMaxBody);
     const int workers = impl.options.workers;
-    http.new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
+    http.new_task_queue = [workers] {
+        return new httplib::ThreadPool(static_cast<size_t>(workers));
+    };
 
     const bool logRequests = impl.options.logRequests;
     auto handler = [&impl, logRequests](const httplib::Request& req, httplib::Response& res) {
@@ -95,8 +100,8 @@ int ShrineServer::Start() {
         try {
             reply = impl.api.Handle(req.method, req.path, req.body);
         } catch (const std::exception& error) {
-            reply = ApiReply{500, R"({"error":"internal error"})", "application/json", -1, false,
-                             error.what()};
+            reply = ApiReply{
+                500, R"({"error":"internal error"})", "application/json", -1, false, error.what()};
         }
         if (reply.drop) {
             ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);

@@ -9,7 +9,7 @@
 namespace shrine_server {
 
 class ShrineServer {
-public:
+  public:
     explicit ShrineServer(ServerOptions options);
     ~ShrineServer();
     ShrineServer(const ShrineServer&) = delete;
@@ -22,7 +22,7 @@ public:
     void Wait();
     void Stop();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::thread thread_;

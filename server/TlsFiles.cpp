@@ -80,8 +80,8 @@ void Sign(X509* cert, EVP_PKEY* issuerKey) {
 
 // Key files are created owner-only before a byte is written.
 void WritePem(const std::filesystem::path& path, bool secret, auto&& write) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                          secret ? 0600 : 0644);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, secret ? 0600 : 0644);
     if (fd < 0) {
         Fail("cannot write " + path.string());
     }

@@ -8,7 +8,7 @@
 namespace shrine_server {
 
 class TlsFiles {
-public:
+  public:
     explicit TlsFiles(const std::filesystem::path& dataDir);
 
     // Creates whatever is missing; an existing set is kept as it is.
@@ -19,7 +19,7 @@ public:
     std::filesystem::path ServerCertificate() const { return dir_ / "server.pem"; }
     std::filesystem::path ServerKey() const { return dir_ / "server-key.pem"; }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

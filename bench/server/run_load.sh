@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Load test of shrine-server next to nginx serving a static JSON reply, both over TLS on
-# loopback, in the same run. Bounded: three 10-second runs per server by default.
+# loopback, in the same run. Bounded: one 10-second run per endpoint by default.
+# Both servers are pinned to the same CPUs (default 0-1) and wrk to others (default 2-5),
+# so they compete for the same budget whatever else runs on the machine.
 #   bench/server/run_load.sh [BUILD_DIR]       (default build-server)
-#   SHRINE_BENCH_SECONDS, SHRINE_BENCH_CONNECTIONS, SHRINE_BENCH_THREADS, SHRINE_BENCH_PLAYERS
+#   SHRINE_BENCH_SECONDS, SHRINE_BENCH_CONNECTIONS, SHRINE_BENCH_THREADS, SHRINE_BENCH_PLAYERS,
+#   SHRINE_BENCH_SERVER_CPUS, SHRINE_BENCH_CLIENT_CPUS (taskset lists)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,6 +18,9 @@ players=${SHRINE_BENCH_PLAYERS:-300}
 server_port=${SHRINE_BENCH_PORT:-18443}
 nginx_port=$((server_port + 1))
 here=$root/bench/server
+server_cpus=${SHRINE_BENCH_SERVER_CPUS:-0-1}
+client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-2-5}
+server_cpu_count=$(taskset -c "$server_cpus" nproc)
 
 for tool in wrk nginx python3; do
   command -v "$tool" >/dev/null || { echo "run_load: $tool is missing (SHRINE_SETUP_BENCH=1 scripts/setup.sh)" >&2; exit 1; }
@@ -31,7 +37,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$server_bin" serve --data-dir "$work/data" --listen "127.0.0.1:$server_port" --quiet \
+taskset -c "$server_cpus" "$server_bin" serve --data-dir "$work/data" --listen "127.0.0.1:$server_port" --quiet \
   2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 100); do [[ -f $work/data/ca.pem ]] && grep -q listening "$work/server.log" && break; sleep 0.1; done
@@ -44,7 +50,7 @@ apply_body="$SESSION_BODY&prizeId=$prize_id&unit=1"
 # nginx: same certificate, a fixed JSON reply of the same size class as ours.
 mkdir -p "$work/nginx"
 cat >"$work/nginx/nginx.conf" <<CONF
-worker_processes auto;
+worker_processes $server_cpu_count;
 daemon off;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/error.log;
@@ -69,14 +75,14 @@ http {
   }
 }
 CONF
-nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+taskset -c "$server_cpus" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
 nginx_pid=$!
 sleep 0.5
 
 # Runs wrk once; prints "requests/s avg p50 p99".
 measure() {
   local url=$1 body=$2 out
-  out=$(SHRINE_BODY=$body wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency \
+  out=$(SHRINE_BODY=$body taskset -c "$client_cpus" wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency \
     -s "$here/post.lua" "$url")
   local rps avg p50 p99
   rps=$(awk '/Requests\/sec/ {print $2}' <<<"$out")
@@ -103,7 +109,8 @@ for endpoint in login/authentication game/ranking prize/apply; do
   printf '%-22s %12s %9s %9s %9s %9s\n' "$endpoint" "$rps" "$avg" "$p50" "$p99" "$ratio"
 done
 echo
-echo "connections $connections, wrk threads $threads, ${seconds}s per run, $players players ranked, $(nproc) cores"
+echo "connections $connections, wrk threads $threads, ${seconds}s per run, $players players ranked"
+echo "servers on CPUs $server_cpus ($server_cpu_count), wrk on CPUs $client_cpus, machine has $(nproc)"
 # Every apply must have been a real success: units taken equal points spent.
 "$server_bin" admin --data-dir "$work/data" prize list | grep 負荷試験 | sed 's/^/prize after the run: /'
 "$server_bin" admin --data-dir "$work/data" player show "$PLAYER_ID" | grep '^points' | sed 's/^/player /'

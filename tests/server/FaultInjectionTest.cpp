@@ -30,8 +30,8 @@ TEST_F(FaultInjectionTest, EachKindShapesTheReply) {
     EXPECT_NE(dropped.curlCode, CURLE_OK);
 
     Admin({"fault", "set", "login/createUser", "name-error", "3"});
-    const Json name = Post("login/createUser",
-                           {{"loginToken", "x"}, {"version", "1.0.0"}, {"name", "ok"}});
+    const Json name =
+        Post("login/createUser", {{"loginToken", "x"}, {"version", "1.0.0"}, {"name", "ok"}});
     EXPECT_EQ(name["code"], 0);
     EXPECT_EQ(name["args"]["error"], 3);
 

@@ -17,8 +17,8 @@ TEST_F(FortuneTest, TenCoinsMakeATicketAndTheRestIsKept) {
         int code, coins, tickets;
     };
     const Step steps[] = {
-        {"15", 0, 5, 1},   {"5", 0, 0, 2},     {"0", 0, 0, 2},    {"1000", 0, 0, 102},
-        {"1001", 1, 0, 0}, {"-1", 1, 0, 0},     {"9", 0, 9, 102},
+        {"15", 0, 5, 1},   {"5", 0, 0, 2},  {"0", 0, 0, 2},   {"1000", 0, 0, 102},
+        {"1001", 1, 0, 0}, {"-1", 1, 0, 0}, {"9", 0, 9, 102},
     };
     for (const auto& step : steps) {
         const Json reply = Post("fortune/exchange", Session(player, {{"coin", step.coin}}));
@@ -40,7 +40,7 @@ TEST_F(FortuneTest, DrawSpendsATicketAndAddsTheGradesPoints) {
                                                   line.substr(b + 1, c - b - 1)};
     }
     ASSERT_EQ(fortunes.size(), 70u);
-    const std::map<std::string, int> points = {{"DAIKICHI", 10}, {"KICHI", 7},  {"CHUKICHI", 5},
+    const std::map<std::string, int> points = {{"DAIKICHI", 10}, {"KICHI", 7},    {"CHUKICHI", 5},
                                                {"SHOKICHI", 4},  {"SUEKICHI", 3}, {"KYOU", 2},
                                                {"DAIKYOU", 1}};
 

@@ -6,7 +6,7 @@ namespace shrine_test {
 namespace {
 
 class LoginTest : public ServerSuite {
-protected:
+  protected:
     static std::string NewLoginToken() {
         return Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["loginToken"];
     }
@@ -15,9 +15,9 @@ protected:
                     {{"loginToken", loginToken}, {"version", "1.0.0"}, {"name", name}});
     }
     static Json Authenticate(const Player& player) {
-        return Post("login/authentication", {{"loginToken", player.loginToken},
-                                             {"userId", player.userId},
-                                             {"version", "1.0.0"}});
+        return Post(
+            "login/authentication",
+            {{"loginToken", player.loginToken}, {"userId", player.userId}, {"version", "1.0.0"}});
     }
 };
 
@@ -45,21 +45,22 @@ TEST_F(LoginTest, FirstStartIssuesTokenAccountAndSession) {
 
     // Tokens are stored hashed only.
     auto connection = database_->Acquire();
-    auto clear = connection->Query("SELECT COUNT(*) FROM accounts WHERE login_hash = ? OR "
-                                   "session_hash = ?",
-                                   loginToken, std::string(auth["args"]["sessionToken"]));
+    auto clear = connection->Query(
+        "SELECT COUNT(*) FROM accounts WHERE login_hash = ? OR "
+        "session_hash = ?",
+        loginToken, std::string(auth["args"]["sessionToken"]));
     clear.Step();
     EXPECT_EQ(clear.Int(0), 0);
 }
 
 TEST_F(LoginTest, ReplyRecordsKeepTheGamesFieldOrder) {
     const Player player = NewPlayer(UniqueName("順番"));
-    const auto auth = nlohmann::ordered_json::parse(
-        Raw("POST", "login/authentication",
-            HttpClient::Encode({{"loginToken", player.loginToken},
-                                {"userId", player.userId},
-                                {"version", "1.0.0"}}))
-            .body);
+    const auto auth =
+        nlohmann::ordered_json::parse(Raw("POST", "login/authentication",
+                                          HttpClient::Encode({{"loginToken", player.loginToken},
+                                                              {"userId", player.userId},
+                                                              {"version", "1.0.0"}}))
+                                          .body);
     std::string order;
     for (const auto& [key, value] : auth["args"].items()) {
         order += key + ",";
@@ -77,16 +78,16 @@ TEST_F(LoginTest, NameChecksInOrder) {
     const Case cases[] = {
         {"", 4},
         {"   ", 4},
-        {"\u3000\u3000", 4},               // ideographic spaces only
-        {"あいうえおかきくけこさ", 1},     // 11 characters
-        {"あいうえおかきくけこ", 0},       // exactly 10
-        {"<script>!!!!!!!!!!!!", 1},       // too long wins over bad characters
+        {"\u3000\u3000", 4},            // ideographic spaces only
+        {"あいうえおかきくけこさ", 1},  // 11 characters
+        {"あいうえおかきくけこ", 0},    // exactly 10
+        {"<script>!!!!!!!!!!!!", 1},    // too long wins over bad characters
         {"ab cd", 2},
         {"名前!", 2},
         {"x';DROP--", 2},
         {"😀", 2},
-        {"ー・_Ωж漢字カナ9", 0},          // letters of any script, digits, ー ・ _
-        {"ADMIN", 3},                       // NG list, any case
+        {"ー・_Ωж漢字カナ9", 0},  // letters of any script, digits, ー ・ _
+        {"ADMIN", 3},             // NG list, any case
         {"myAdmin", 3},
         {"運営さん", 3},
         {taken, 5},
@@ -119,7 +120,8 @@ TEST_F(LoginTest, SessionsAreCheckedAndReplacedAtEachLogin) {
         void (*spoil)(Player&);
     };
     const Case cases[] = {
-        {"wrong session", [](Player& p) { p.sessionToken[0] = p.sessionToken[0] == 'a' ? 'b' : 'a'; }},
+        {"wrong session",
+         [](Player& p) { p.sessionToken[0] = p.sessionToken[0] == 'a' ? 'b' : 'a'; }},
         {"wrong login token", [](Player& p) { p.loginToken = std::string(64, '0'); }},
         {"unknown account", [](Player& p) { p.userId = "nobody"; }},
         {"empty fields", [](Player& p) { p = Player{}; }},
@@ -166,11 +168,9 @@ TEST_F(LoginTest, OldClientVersionsGetCodeThree) {
 
 TEST_F(LoginTest, ReviewVersionTravelsInReplies) {
     Admin({"review-version", "1.0.1"});
-    EXPECT_EQ(Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["version"],
-              "1.0.1");
+    EXPECT_EQ(Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["version"], "1.0.1");
     Admin({"review-version", "off"});
-    EXPECT_EQ(Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["version"],
-              "0.0.0");
+    EXPECT_EQ(Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["version"], "0.0.0");
 }
 
 TEST_F(LoginTest, MaintenanceFlagsEveryReplyAndChangesNothing) {

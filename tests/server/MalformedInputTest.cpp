@@ -21,7 +21,8 @@ TEST_F(MalformedInputTest, BadFormsGetCodeOneAndChangeNothing) {
     const Case cases[] = {
         {"missing field", "fortune/exchange", session},
         {"repeated field", "fortune/exchange", session + "&coin=10&coin=10"},
-        {"repeated session field", "fortune/exchange", session + "&coin=10&userId=" + player.userId},
+        {"repeated session field", "fortune/exchange",
+         session + "&coin=10&userId=" + player.userId},
         {"not a number", "fortune/exchange", session + "&coin=ten"},
         {"number with spaces", "fortune/exchange", session + "&coin=%2010"},
         {"overflowing number", "fortune/exchange", session + "&coin=99999999999999999999999"},
@@ -29,7 +30,8 @@ TEST_F(MalformedInputTest, BadFormsGetCodeOneAndChangeNothing) {
         {"invalid UTF-8", "fortune/exchange", session + "&coin=10&note=%FF%FE"},
         {"NUL byte", "fortune/exchange", session + "&coin=10%00"},
         {"broken percent-encoding", "fortune/exchange", session + "&coin=1%2"},
-        {"SQL in a number", "fortune/exchange", session + "&coin=" + std::string("1%3BDROP%20TABLE%20accounts")},
+        {"SQL in a number", "fortune/exchange",
+         session + "&coin=" + std::string("1%3BDROP%20TABLE%20accounts")},
         {"no version", "login/registerLoginToken", ""},
         {"invalid UTF-8 name", "login/createUser",
          "loginToken=" + player.loginToken + "&version=1.0.0&name=%C3%28"},
@@ -62,8 +64,8 @@ TEST_F(MalformedInputTest, SqlMetacharactersAreOnlyData) {
 
 TEST_F(MalformedInputTest, HttpLevelRefusals) {
     const Player player = NewPlayer(UniqueName("大きい"));
-    const std::string oversize =
-        HttpClient::Encode(Session(player, {{"record", "10"}, {"pad", std::string(17 * 1024, 'x')}}));
+    const std::string oversize = HttpClient::Encode(
+        Session(player, {{"record", "10"}, {"pad", std::string(17 * 1024, 'x')}}));
     struct Case {
         const char* method;
         std::string path;
@@ -71,10 +73,8 @@ TEST_F(MalformedInputTest, HttpLevelRefusals) {
         long status;
     };
     const Case cases[] = {
-        {"GET", "/api/news/list", "", 405},
-        {"PUT", "/api/news/list", "", 405},
-        {"POST", "/api/no/such", "", 404},
-        {"POST", "/other/news/list", "", 404},
+        {"GET", "/api/news/list", "", 405},          {"PUT", "/api/news/list", "", 405},
+        {"POST", "/api/no/such", "", 404},           {"POST", "/other/news/list", "", 404},
         {"POST", "/api/game/record", oversize, 413},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,7 @@ namespace shrine_test {
 namespace {
 
 class PrizeTest : public ServerSuite {
-protected:
+  protected:
     static int64_t AddPrize(const std::string& name, int price, int64_t week, int winners = 1) {
         return std::stoll(Admin({"prize", "add", name, std::to_string(price), "--week",
                                  std::to_string(week), "--winners", std::to_string(winners)}));
@@ -76,11 +76,10 @@ TEST_F(PrizeTest, ApplyNeedsPointsForPriceTimesUnits) {
         int pointsAfter;
     };
     const Case cases[] = {
-        {prize, "4", 1, 30},       // 40 needed
-        {prize, "0", 1, 30},       {prize, "101", 1, 30},
-        {lastWeeks, "1", 1, 30},   // closed
-        {999999, "1", 1, 30},      // no such prize
-        {prize, "3", 0, 0},        // exactly enough
+        {prize, "4", 1, 30},                                                   // 40 needed
+        {prize, "0", 1, 30},  {prize, "101", 1, 30}, {lastWeeks, "1", 1, 30},  // closed
+        {999999, "1", 1, 30},                                                  // no such prize
+        {prize, "3", 0, 0},                                                    // exactly enough
         {prize, "1", 1, 0},
     };
     for (const auto& c : cases) {
@@ -104,8 +103,8 @@ TEST_F(PrizeTest, ParallelApplicationsNeverOverspend) {
     std::latch ready(kRequests);
     std::vector<int> codes(kRequests, -1);
     std::vector<std::thread> threads;
-    const std::string body = HttpClient::Encode(
-        Session(player, {{"prizeId", std::to_string(prize)}, {"unit", "1"}}));
+    const std::string body =
+        HttpClient::Encode(Session(player, {{"prizeId", std::to_string(prize)}, {"unit", "1"}}));
     for (int i = 0; i < kRequests; ++i) {
         threads.emplace_back([&, i] {
             HttpClient client(Port(), DataDir() / "ca.pem");
@@ -196,8 +195,7 @@ TEST_F(PrizeTest, LotteryRunsAtTheFirstRequestAfterSundayAndWinnersClaimInTheDra
     }
     const Json claimed = Post("lottery/check", Session(*winners[0]))["args"]["lotteryResultList"];
     EXPECT_EQ(claimed[0]["entryFlg"], true);
-    EXPECT_EQ(Post("receive/entry", Session(a, {{"prizeId", "x"}, {"mail", "a@b.jp"}}))["code"],
-              1);
+    EXPECT_EQ(Post("receive/entry", Session(a, {{"prizeId", "x"}, {"mail", "a@b.jp"}}))["code"], 1);
 }
 
 TEST_F(PrizeTest, AdminRunsALotteryAndUnitsWeighTheChances) {
@@ -216,9 +214,8 @@ TEST_F(PrizeTest, AdminRunsALotteryAndUnitsWeighTheChances) {
         ASSERT_EQ(Apply(light, prizes.back(), "1")["code"], 0);
     }
     const int64_t empty = AddPrize("誰も応募しない", 1, week);
-    EXPECT_EQ(Admin({"lottery", "run", "--week", "now"}), "drew 11 prizes of the week from " +
-                                                            shrine_server::JapanWeek::Format(week) +
-                                                            "\n");
+    EXPECT_EQ(Admin({"lottery", "run", "--week", "now"}),
+              "drew 11 prizes of the week from " + shrine_server::JapanWeek::Format(week) + "\n");
     auto wins = [](const Player& player) {
         const Json results = Post("lottery/check", Session(player))["args"]["lotteryResultList"];
         int won = 0;

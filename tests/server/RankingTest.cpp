@@ -19,8 +19,8 @@ TEST_F(RecordTest, KeepsTheBest) {
         const char* sent;
         int code, best;
     };
-    const Step steps[] = {{"120", 0, 120}, {"80", 0, 120},       {"1000000", 0, 1000000},
-                          {"1000001", 1, 0}, {"-5", 1, 0}, {"12.5", 1, 0}};
+    const Step steps[] = {{"120", 0, 120},   {"80", 0, 120}, {"1000000", 0, 1000000},
+                          {"1000001", 1, 0}, {"-5", 1, 0},   {"12.5", 1, 0}};
     for (const auto& step : steps) {
         const Json reply = Record(player, step.sent);
         ASSERT_EQ(reply["code"], step.code) << step.sent;
@@ -42,8 +42,10 @@ TEST_F(RankingTest, TiesShareARankAndEarlierRecordsComeFirst) {
         int record;
         int64_t at;
     };
-    const Run runs[] = {{"a", 999990, start},     {"b", 999980, start + 20},
-                        {"c", 999980, start + 10}, {"d", 999970, start}};
+    const Run runs[] = {{"a", 999990, start},
+                        {"b", 999980, start + 20},
+                        {"c", 999980, start + 10},
+                        {"d", 999970, start}};
     std::vector<Player> players;
     for (const auto& run : runs) {
         players.push_back(NewPlayer(UniqueName(run.stem)));

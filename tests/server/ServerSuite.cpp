@@ -21,9 +21,14 @@ size_t Collect(char* data, size_t size, size_t count, void* target) {
 }  // namespace
 
 HttpClient::HttpClient(int port, std::filesystem::path caFile, HttpOptions options)
-    : port_(port), caFile_(std::move(caFile)), options_(std::move(options)), curl_(curl_easy_init()) {}
+    : port_(port),
+      caFile_(std::move(caFile)),
+      options_(std::move(options)),
+      curl_(curl_easy_init()) {}
 
-HttpClient::~HttpClient() { curl_easy_cleanup(static_cast<CURL*>(curl_)); }
+HttpClient::~HttpClient() {
+    curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
 
 std::string HttpClient::Encode(const Fields& fields) {
     CURL* curl = curl_easy_init();
@@ -43,8 +48,7 @@ HttpResult HttpClient::Send(const std::string& method, const std::string& path,
                             const std::string& body) {
     auto* curl = static_cast<CURL*>(curl_);
     HttpResult result;
-    const std::string url =
-        "https://" + options_.hostName + ":" + std::to_string(port_) + path;
+    const std::string url = "https://" + options_.hostName + ":" + std::to_string(port_) + path;
     curl_slist* resolve = nullptr;
     if (options_.hostName != "127.0.0.1") {
         resolve = curl_slist_append(
@@ -59,7 +63,9 @@ HttpResult HttpClient::Send(const std::string& method, const std::string& path,
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (options_.maxTls11) {
-        curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_1));
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                         static_cast<long>(CURL_SSLVERSION_TLSv1) |
+                             static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_1));
     }
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
     if (method == "GET") {
@@ -116,8 +122,12 @@ void ServerSuite::SetUp() {
     Admin({"review-version", "off"});
 }
 
-int ServerSuite::Port() { return port_; }
-std::filesystem::path ServerSuite::DataDir() { return dataDir_; }
+int ServerSuite::Port() {
+    return port_;
+}
+std::filesystem::path ServerSuite::DataDir() {
+    return dataDir_;
+}
 
 HttpResult ServerSuite::Raw(const std::string& method, const std::string& endpoint,
                             const std::string& body) {
@@ -158,14 +168,15 @@ Player ServerSuite::NewPlayer(const std::string& name) {
     player.name = name;
     player.loginToken =
         Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["loginToken"];
-    const Json created = Post("login/createUser", {{"loginToken", player.loginToken},
-                                                   {"version", "1.0.0"},
-                                                   {"name", name}});
+    const Json created =
+        Post("login/createUser",
+             {{"loginToken", player.loginToken}, {"version", "1.0.0"}, {"name", name}});
     EXPECT_EQ(created["args"]["error"], 0) << name;
     player.userId = created["args"]["userId"];
-    player.sessionToken = Post("login/authentication", {{"loginToken", player.loginToken},
-                                                        {"userId", player.userId},
-                                                        {"version", "1.0.0"}})["args"]["sessionToken"];
+    player.sessionToken =
+        Post("login/authentication", {{"loginToken", player.loginToken},
+                                      {"userId", player.userId},
+                                      {"version", "1.0.0"}})["args"]["sessionToken"];
     return player;
 }
 

@@ -36,7 +36,7 @@ struct HttpOptions {
 
 // A small libcurl client; one per thread.
 class HttpClient {
-public:
+  public:
     HttpClient(int port, std::filesystem::path caFile, HttpOptions options = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -45,7 +45,7 @@ public:
     HttpResult Send(const std::string& method, const std::string& path, const std::string& body);
     static std::string Encode(const Fields& fields);
 
-private:
+  private:
     int port_;
     std::filesystem::path caFile_;
     HttpOptions options_;
@@ -60,16 +60,15 @@ struct Player {
 };
 
 class ServerSuite : public ::testing::Test {
-public:
+  public:
     static constexpr int64_t kWeek = 7 * 86400;
     static constexpr int64_t kJst = 9 * 3600;
 
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
-public:
+  public:
     void SetUp() override;
-
 
     static int Port();
     static std::filesystem::path DataDir();
