@@ -31,7 +31,8 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+            if (i + 1 >= args.size())
+                throw UsageError(arg + " needs a value");
             return args[++i];
         };
         if (arg == "--headless") {
@@ -49,7 +50,8 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--size") {
             const std::string& size = value();
             size_t x = size.find('x');
-            if (x == std::string::npos) throw UsageError("bad size: " + size);
+            if (x == std::string::npos)
+                throw UsageError("bad size: " + size);
             options.width = ParseSize(size.substr(0, x), "width");
             options.height = ParseSize(size.substr(x + 1), "height");
 #ifdef SHRINE_DEVELOPMENT

@@ -20,7 +20,9 @@
 
 namespace {
 
-engine::Vector2 ToScreen(engine::render::Vec2 canvasPixel) { return {canvasPixel.x, canvasPixel.y}; }
+engine::Vector2 ToScreen(engine::render::Vec2 canvasPixel) {
+    return {canvasPixel.x, canvasPixel.y};
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
         audio_ = engine::OpenAudioDevice(engine::AudioBackend::Mixer, clock);
     }
     engine::Audio::SetDevice(audio_.get());
-    if (!options.headless) OpenVibrator();
+    if (!options.headless)
+        OpenVibrator();
     renderer_ = std::make_unique<engine::SceneRenderer>(*engine_, *display_);
     // Headless frames are drawn only when a screenshot asks for one.
     renderer_->SetDrawEveryFrame(!options.headless);
@@ -78,7 +81,8 @@ GameApp::~GameApp() {
 
 // Phones and game pads rumble; a desktop without one simply cannot vibrate.
 void GameApp::OpenVibrator() {
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1) return;
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1)
+        return;
     haptic_ = SDL_HapticOpen(0);
     if (!haptic_ || SDL_HapticRumbleInit(haptic_) != 0) {
         engine::Log::Info(std::string("vibration unavailable: ") + SDL_GetError());
@@ -91,17 +95,22 @@ engine::RecordingAudioDevice* GameApp::Recorder() const {
     return dynamic_cast<engine::RecordingAudioDevice*>(audio_.get());
 }
 
-float GameApp::CanvasScale() const { return renderer_->CanvasScale(); }
+float GameApp::CanvasScale() const {
+    return renderer_->CanvasScale();
+}
 
 engine::Vector2 GameApp::ScreenPointOf(const engine::GameObject& object) const {
-    if (object.HasRect()) return object.WorldRect().Center() * CanvasScale();
+    if (object.HasRect())
+        return object.WorldRect().Center() * CanvasScale();
     if (engine::Camera* camera = engine::Camera::Main()) {
         return camera->WorldToScreenPoint(object.Position()).xy();
     }
     return object.Position().xy();
 }
 
-void GameApp::StepHeadless() { engine_->Frame(kHeadlessFrame); }
+void GameApp::StepHeadless() {
+    engine_->Frame(kHeadlessFrame);
+}
 
 void GameApp::Screenshot(const std::string& path) {
     renderer_->Draw();
@@ -110,7 +119,8 @@ void GameApp::Screenshot(const std::string& path) {
 
 void GameApp::SyncTextInput() {
     bool want = events_->FocusedField() != nullptr;
-    if (want == textInputOn_) return;
+    if (want == textInputOn_)
+        return;
     textInputOn_ = want;
     if (want) {
         SDL_StartTextInput();
@@ -122,25 +132,31 @@ void GameApp::SyncTextInput() {
 void GameApp::PumpEvents(bool& quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (display_->HandleEvent(e)) continue;
+        if (display_->HandleEvent(e))
+            continue;
         switch (e.type) {
-            case SDL_QUIT: quit = true; break;
+            case SDL_QUIT:
+                quit = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
+                    break;
                 engine::Input::Post({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerAction::Down
-                                                                    : engine::PointerAction::Up,
+                                                                   : engine::PointerAction::Up,
                                      ToScreen(display_->WindowToCanvas(e.button.x, e.button.y))});
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (e.motion.which == SDL_TOUCH_MOUSEID)
+                    break;
                 engine::Input::Post({engine::PointerAction::Move,
                                      ToScreen(display_->WindowToCanvas(e.motion.x, e.motion.y))});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                if (e.tfinger.fingerId != 0) break;  // the first finger is the pointer
+                if (e.tfinger.fingerId != 0)
+                    break;  // the first finger is the pointer
                 auto action = e.type == SDL_FINGERDOWN ? engine::PointerAction::Down
                               : e.type == SDL_FINGERUP ? engine::PointerAction::Up
                                                        : engine::PointerAction::Move;
@@ -148,15 +164,21 @@ void GameApp::PumpEvents(bool& quit) {
                     {action, ToScreen(display_->Layout().TouchToCanvas(e.tfinger.x, e.tfinger.y))});
                 break;
             }
-            case SDL_TEXTINPUT: events_->PostText(e.text.text); break;
-            case SDL_TEXTEDITING: events_->PostComposition(e.edit.text); break;
+            case SDL_TEXTINPUT:
+                events_->PostText(e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                events_->PostComposition(e.edit.text);
+                break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_BACKSPACE) events_->PostBackspace();
+                if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    events_->PostBackspace();
                 if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
                     events_->PostSubmit();
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -20,7 +20,7 @@ class UiRaycaster;
 }  // namespace engine
 
 class GameApp {
-public:
+  public:
     static constexpr float kHeadlessFrame = 1.0f / 60;
 
     explicit GameApp(const AppOptions& options);
@@ -44,7 +44,7 @@ public:
     // Screen pixels per canvas unit.
     float CanvasScale() const;
 
-private:
+  private:
     void OpenVibrator();
     void PumpEvents(bool& quit);
     void SyncTextInput();

@@ -20,29 +20,34 @@ namespace {
 
 // A step that did not hold; the message says what the runner saw.
 class StepFailed : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 constexpr int kGestureFrames = 10;
 
 engine::Vector2 Point(const YAML::Node& node) {
-    if (!node.IsSequence() || node.size() != 2) throw StepFailed("expected [X, Y]");
+    if (!node.IsSequence() || node.size() != 2)
+        throw StepFailed("expected [X, Y]");
     return {node[0].as<float>(), node[1].as<float>()};
 }
 
 bool EndsWithPath(const std::string& fullPath, const std::string& path) {
-    if (fullPath == path) return true;
+    if (fullPath == path)
+        return true;
     return fullPath.size() > path.size() &&
            fullPath.compare(fullPath.size() - path.size(), path.size(), path) == 0 &&
            fullPath[fullPath.size() - path.size() - 1] == '/';
 }
 
 engine::GameObject* Search(engine::GameObject& object, const std::string& path, bool activeOnly) {
-    if (activeOnly && !object.ActiveSelf()) return nullptr;
-    if (EndsWithPath(object.Path(), path)) return &object;
+    if (activeOnly && !object.ActiveSelf())
+        return nullptr;
+    if (EndsWithPath(object.Path(), path))
+        return &object;
     for (auto& child : object.Children()) {
-        if (auto* found = Search(*child, path, activeOnly)) return found;
+        if (auto* found = Search(*child, path, activeOnly))
+            return found;
     }
     return nullptr;
 }
@@ -85,14 +90,16 @@ int ScriptRunner::Run(const std::string& scriptFile, const std::string& screensh
 }
 
 void ScriptRunner::Frames(int count) {
-    for (int i = 0; i < count; ++i) app_.StepHeadless();
+    for (int i = 0; i < count; ++i)
+        app_.StepHeadless();
 }
 
 engine::GameObject* ScriptRunner::FindAny(const std::string& path) const {
     engine::Engine& engine = app_.GetEngine();
     for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
         for (auto& root : scene->Roots()) {
-            if (auto* found = Search(*root, path, false)) return found;
+            if (auto* found = Search(*root, path, false))
+                return found;
         }
     }
     return nullptr;
@@ -102,7 +109,8 @@ engine::GameObject& ScriptRunner::FindActive(const std::string& path) const {
     engine::Engine& engine = app_.GetEngine();
     for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
         for (auto& root : scene->Roots()) {
-            if (auto* found = Search(*root, path, true)) return *found;
+            if (auto* found = Search(*root, path, true))
+                return *found;
         }
     }
     throw StepFailed(FindAny(path) ? "object '" + path + "' is not active"
@@ -122,7 +130,8 @@ void ScriptRunner::Press(engine::Vector2 from, engine::Vector2 to) {
 }
 
 void ScriptRunner::RunStep(const YAML::Node& step) {
-    if (!step.IsMap() || step.size() != 1) throw StepFailed("a step is a one-key map");
+    if (!step.IsMap() || step.size() != 1)
+        throw StepFailed("a step is a one-key map");
     const std::string verb = step.begin()->first.as<std::string>();
     const YAML::Node arg = step.begin()->second;
 
@@ -134,7 +143,8 @@ void ScriptRunner::RunStep(const YAML::Node& step) {
         static const std::regex pattern(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2}))");
         std::smatch m;
         std::string text = arg.as<std::string>();
-        if (!std::regex_match(text, m, pattern)) throw StepFailed("expected \"YYYY-MM-DD hh:mm:ss\"");
+        if (!std::regex_match(text, m, pattern))
+            throw StepFailed("expected \"YYYY-MM-DD hh:mm:ss\"");
         engine::Clock::SetLocalNow({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),
                                     std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])});
     } else if (verb == "tap") {
@@ -155,7 +165,8 @@ void ScriptRunner::RunStep(const YAML::Node& step) {
         Frames(1);
         engine::Input::Post({engine::PointerAction::Up, at});
         Frames(1);
-        if (!app_.Events().FocusedField()) throw StepFailed("'" + field.Path() + "' took no focus");
+        if (!app_.Events().FocusedField())
+            throw StepFailed("'" + field.Path() + "' took no focus");
         app_.Events().PostText(arg["text"].as<std::string>());
         Frames(1);
         app_.Events().PostSubmit();
@@ -163,20 +174,25 @@ void ScriptRunner::RunStep(const YAML::Node& step) {
     } else if (verb == "expect_scene") {
         expectations_++;
         const std::string& now = app_.GetEngine().ActiveScene().Name();
-        if (now != arg.as<std::string>()) throw StepFailed("the scene is '" + now + "'");
+        if (now != arg.as<std::string>())
+            throw StepFailed("the scene is '" + now + "'");
     } else if (verb == "expect_text") {
         expectations_++;
         engine::GameObject& object = FindActive(arg["object"].as<std::string>());
         auto* text = object.GetComponentInChildren<engine::Text>();
-        if (!text) throw StepFailed("'" + object.Path() + "' has no text");
-        bool ok = arg["equals"] ? text->text == arg["equals"].as<std::string>()
-                                : text->text.find(arg["contains"].as<std::string>()) != std::string::npos;
-        if (!ok) throw StepFailed("the text is \"" + text->text + "\"");
+        if (!text)
+            throw StepFailed("'" + object.Path() + "' has no text");
+        bool ok = arg["equals"]
+                      ? text->text == arg["equals"].as<std::string>()
+                      : text->text.find(arg["contains"].as<std::string>()) != std::string::npos;
+        if (!ok)
+            throw StepFailed("the text is \"" + text->text + "\"");
     } else if (verb == "expect_active") {
         expectations_++;
         std::string path = arg["object"].as<std::string>();
         engine::GameObject* object = FindAny(path);
-        if (!object) throw StepFailed("no object '" + path + "'");
+        if (!object)
+            throw StepFailed("no object '" + path + "'");
         bool active = object->ActiveInHierarchy();
         if (active != arg["active"].as<bool>()) {
             throw StepFailed(std::string("it is ") + (active ? "active" : "inactive"));
@@ -196,19 +212,22 @@ void ScriptRunner::RunStep(const YAML::Node& step) {
     } else if (verb == "expect_played") {
         expectations_++;
         auto* recorder = app_.Recorder();
-        if (!recorder) throw StepFailed("sound is not being recorded");
+        if (!recorder)
+            throw StepFailed("sound is not being recorded");
         std::string wanted = arg.as<std::string>();
         const auto& events = recorder->Events();
         std::string played;
         for (size_t i = playedSeen_; i < events.size(); ++i) {
-            if (events[i].kind != engine::AudioEventKind::Start) continue;
+            if (events[i].kind != engine::AudioEventKind::Start)
+                continue;
             if (events[i].clip == wanted) {
                 playedSeen_ = i + 1;
                 return;
             }
             played += (played.empty() ? "" : ", ") + events[i].clip;
         }
-        throw StepFailed("played since the last expect_played: " + (played.empty() ? "nothing" : played));
+        throw StepFailed("played since the last expect_played: " +
+                         (played.empty() ? "nothing" : played));
     } else if (verb == "expect_pref") {
         expectations_++;
         ExpectPref(arg);
@@ -228,7 +247,8 @@ void ScriptRunner::ExpectPref(const YAML::Node& spec) {
         return secure ? engine::SecurePrefs::GetString(key) : engine::Prefs::GetString(key);
     };
     if (spec["nonempty"]) {
-        if (text().empty()) throw StepFailed("'" + key + "' is empty");
+        if (text().empty())
+            throw StepFailed("'" + key + "' is empty");
         return;
     }
     std::string wanted = spec["equals"].as<std::string>();
@@ -236,15 +256,19 @@ void ScriptRunner::ExpectPref(const YAML::Node& spec) {
     static const std::regex integer(R"(-?\d+)"), real(R"(-?\d+\.\d*)");
     std::string seen;
     if (std::regex_match(wanted, integer)) {
-        seen = std::to_string(secure ? engine::SecurePrefs::GetInt(key) : engine::Prefs::GetInt(key));
-        if (seen == wanted) return;
+        seen =
+            std::to_string(secure ? engine::SecurePrefs::GetInt(key) : engine::Prefs::GetInt(key));
+        if (seen == wanted)
+            return;
     } else if (!secure && std::regex_match(wanted, real)) {
         float value = engine::Prefs::GetFloat(key);
-        if (std::fabs(value - std::stof(wanted)) < 1e-4f) return;
+        if (std::fabs(value - std::stof(wanted)) < 1e-4f)
+            return;
         seen = std::to_string(value);
     } else {
         seen = text();
-        if (seen == wanted) return;
+        if (seen == wanted)
+            return;
     }
     throw StepFailed("'" + key + "' is \"" + seen + "\"");
 }

@@ -21,12 +21,12 @@ class Node;
 }
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(GameApp& app, const engine::LogCapture& log) : app_(app), log_(log) {}
     // 0 when every expectation held; otherwise 1, after naming the failing step.
     int Run(const std::string& scriptFile, const std::string& screenshotDir);
 
-private:
+  private:
     void RunStep(const YAML::Node& step);
     void Frames(int count);
     engine::GameObject& FindActive(const std::string& path) const;

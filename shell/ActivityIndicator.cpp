@@ -5,7 +5,9 @@
 
 namespace Other {
 
-void ActivityIndicator::Awake() { KeepSingleInstance(); }
+void ActivityIndicator::Awake() {
+    KeepSingleInstance();
+}
 
 void ActivityIndicator::Show() {
     ActivityIndicatorBan->SetActive(true);

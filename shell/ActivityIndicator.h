@@ -8,7 +8,7 @@ namespace Other {
 
 // The busy indicator of server calls: a full-screen touch blocker and the platform spinner.
 class ActivityIndicator : public SingletonComponent<ActivityIndicator> {
-public:
+  public:
     engine::Ref<engine::GameObject> ActivityIndicatorBan;
     int _androidStyle = 0;
 
@@ -17,7 +17,7 @@ public:
     void Hide();
     static void Fields(engine::FieldList<ActivityIndicator>& fields);
 
-private:
+  private:
     engine::Task<void> StartSpinner();
 };
 

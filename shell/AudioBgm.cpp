@@ -7,14 +7,16 @@ namespace Other {
 
 void AudioBgm::Awake() {
     BgmSlider = engine::Ref<engine::Slider>(GetComponent<engine::Slider>());
-    if (AudioManager* audio = AudioManager::Instance()) BgmSlider->SetValue(audio->GetBgmVolume());
+    if (AudioManager* audio = AudioManager::Instance())
+        BgmSlider->SetValue(audio->GetBgmVolume());
     BgmSlider->OnValueChangedAsObservable().Subscribe([this](float) { ChangeBgm(); }).AddTo(*this);
 }
 
 void AudioBgm::ChangeBgm() {
     float value = BgmSlider->Value();
     engine::Log::Info(std::to_string(value));
-    if (AudioManager* audio = AudioManager::Instance()) audio->ChangeVolumeBgm(value);
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->ChangeVolumeBgm(value);
 }
 
 }  // namespace Other

@@ -6,7 +6,7 @@ namespace Other {
 
 // The settings page's music volume slider.
 class AudioBgm : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Slider> BgmSlider;
 
     void Awake() override;

@@ -24,7 +24,8 @@ void LoadFolder(const std::string& folder,
 }  // namespace
 
 void AudioManager::Awake() {
-    if (!KeepSingleInstance()) return;
+    if (!KeepSingleInstance())
+        return;
     engine::AudioDevice& device = engine::Audio::Device();
     AttachBGMSource = std::make_unique<engine::AudioSource>(device, "BGM");
     AttachBGMSource->SetLoop(bgmLoop);
@@ -42,15 +43,18 @@ void AudioManager::Start() {
 }
 
 void AudioManager::Update() {
-    if (!_isFadeOut) return;
+    if (!_isFadeOut)
+        return;
     float volume = AttachBGMSource->Volume() -
                    engine::Engine::Current().GetTime().deltaTime * _bgmFadeSpeedRate;
     AttachBGMSource->SetVolume(volume);
-    if (volume > 0) return;
+    if (volume > 0)
+        return;
     AttachBGMSource->Stop();
     AttachBGMSource->SetVolume(GetBgmVolume());
     _isFadeOut = false;
-    if (!_nextBGMName.empty()) PlayBGM(_nextBGMName, BGM_FADE_SPEED_RATE_HIGH);
+    if (!_nextBGMName.empty())
+        PlayBGM(_nextBGMName, BGM_FADE_SPEED_RATE_HIGH);
 }
 
 void AudioManager::PlayBGM(const std::string& bgmName, float fadeSpeedRate) {
@@ -82,7 +86,8 @@ void AudioManager::PlaySE(const std::string& seName, float delay) {
     _nextSEName = seName;
     std::weak_ptr<engine::SharedOwned> self = weak_from_this();
     auto play = [self, this] {
-        if (auto alive = self.lock(); alive && !alive->IsDestroyed()) PlayDelayedSE();
+        if (auto alive = self.lock(); alive && !alive->IsDestroyed())
+            PlayDelayedSE();
     };
     engine::Engine& engine = engine::Engine::Current();
     if (delay <= 0) {
@@ -95,7 +100,8 @@ void AudioManager::PlaySE(const std::string& seName, float delay) {
 // Every pending playback plays the name requested last.
 void AudioManager::PlayDelayedSE() {
     auto clip = _seDic.find(_nextSEName);
-    if (clip != _seDic.end()) AttachSESource->PlayOneShot(clip->second);
+    if (clip != _seDic.end())
+        AttachSESource->PlayOneShot(clip->second);
 }
 
 float AudioManager::GetBgmVolume() const {

@@ -11,7 +11,7 @@
 
 // The sound hub: music on one source, effects and voices on another, by clip name.
 class AudioManager : public SingletonComponent<AudioManager> {
-public:
+  public:
     static inline const std::string BGM_VOLUME_KEY = "BGM_VOLUME_KEY";
     static inline const std::string SE_VOLUME_KEY = "SE_VOLUME_KEY";
     static constexpr float BGM_VOLUME_DEFULT = 0.6f;
@@ -49,6 +49,6 @@ public:
 
     static void Fields(engine::FieldList<AudioManager>& fields);
 
-private:
+  private:
     void PlayDelayedSE();
 };

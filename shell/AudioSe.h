@@ -6,7 +6,7 @@ namespace Other {
 
 // The settings page's effect volume slider.
 class AudioSe : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Slider> SeSlider;
 
     void Awake() override;

@@ -4,6 +4,6 @@
 
 // A one-shot particle effect that removes its object once the effect has run.
 class AutoDestoryParticle : public engine::Component {
-public:
+  public:
     void Start() override;
 };

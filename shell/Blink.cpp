@@ -21,7 +21,10 @@ void Blink::Update() {
     engine::Graphic* graphic = thisObjType == ObjType::IMAGE
                                    ? static_cast<engine::Graphic*>(image.Get())
                                    : static_cast<engine::Graphic*>(text.Get());
-    if (graphic) graphic->color.a = alpha;
+    if (graphic)
+        graphic->color.a = alpha;
 }
 
-void Blink::Fields(engine::FieldList<Blink>& fields) { fields.Add("speed", &Blink::speed); }
+void Blink::Fields(engine::FieldList<Blink>& fields) {
+    fields.Add("speed", &Blink::speed);
+}

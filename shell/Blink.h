@@ -6,7 +6,7 @@
 
 // Pulses the opacity of its object's image, or else its text.
 class Blink : public engine::Component {
-public:
+  public:
     enum class ObjType { TEXT = 0, IMAGE = 1 };
 
     float speed = 1.0f;

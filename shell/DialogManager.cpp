@@ -14,20 +14,23 @@ namespace {
 constexpr float kFade = 0.3f;
 
 engine::CanvasGroup& GroupOf(engine::GameObject& panel) {
-    if (auto* group = panel.GetComponent<engine::CanvasGroup>()) return *group;
+    if (auto* group = panel.GetComponent<engine::CanvasGroup>())
+        return *group;
     return panel.AddComponent<engine::CanvasGroup>();
 }
 
 void Hide(const DialogManager::Panel& panel) {
-    if (engine::GameObject* object = panel.Get()) object->SetActive(false);
+    if (engine::GameObject* object = panel.Get())
+        object->SetActive(false);
 }
 
 }  // namespace
 
 void DialogManager::Awake() {
-    for (const Panel* panel : {&DialogTouchBan, &ErrorLog, &InfoMenu, &InfoDialog, &AdDialog,
-                               &NewsDialog, &TermPanel, &ReturnLoginPanel, &StartPanel,
-                               &OmikujiPanel, &RetryiPanel, &TermsPanel, &PointPanel, &StatusPanel}) {
+    for (const Panel* panel :
+         {&DialogTouchBan, &ErrorLog, &InfoMenu, &InfoDialog, &AdDialog, &NewsDialog, &TermPanel,
+          &ReturnLoginPanel, &StartPanel, &OmikujiPanel, &RetryiPanel, &TermsPanel, &PointPanel,
+          &StatusPanel}) {
         Hide(*panel);
     }
     PrefKeys::Write(PrefKeys::StartUnixTime, GetNowUnixTime());
@@ -51,7 +54,8 @@ void DialogManager::FadePanel(const Panel& panel) {
 
 void DialogManager::CloseFadePanel(const Panel& panel) {
     engine::GameObject& object = *panel;
-    if (object.ActiveSelf()) FadeOut(object);
+    if (object.ActiveSelf())
+        FadeOut(object);
 }
 
 void DialogManager::FadeOut(engine::GameObject& panel) {
@@ -59,7 +63,8 @@ void DialogManager::FadeOut(engine::GameObject& panel) {
     engine::Sequence::Create()
         .Append(engine::DOFade(GroupOf(*DialogTouchBan), 0, kFade))
         .Join(engine::DOFade(GroupOf(panel), 0, kFade).OnComplete([this, target] {
-            if (target) target->SetActive(false);
+            if (target)
+                target->SetActive(false);
             Hide(DialogTouchBan);
             engine::Log::Info("DiaLogTauchBan閉じる");
         }));
@@ -70,10 +75,12 @@ void DialogManager::FadeIn(engine::GameObject& panel) {
     engine::Sequence::Create()
         .Append(engine::DOFade(GroupOf(*DialogTouchBan), 1, kFade))
         .Join(engine::DOFade(GroupOf(panel), 0, 0).OnComplete([this, target] {
-            if (!target) return;
+            if (!target)
+                return;
             target->SetActive(true);
             engine::DOFade(GroupOf(*target), 1, kFade);
-            if (engine::GameObject* ban = DialogTouchBan.Get()) ban->SetActive(true);
+            if (engine::GameObject* ban = DialogTouchBan.Get())
+                ban->SetActive(true);
             engine::Log::Info("DiaLogTauchBan起動");
         }));
 }
@@ -89,7 +96,9 @@ void DialogManager::ShowErrorDiaLog(const std::string& text, bool flg) {
     FadePanel(ErrorLog);
 }
 
-void DialogManager::ExecuteErrorDiaLogText(const std::string& text) { ErrorLogText->text = text; }
+void DialogManager::ExecuteErrorDiaLogText(const std::string& text) {
+    ErrorLogText->text = text;
+}
 
 void DialogManager::ShowReturnLoginPanel(const std::string& text) {
     engine::Log::Info(std::string("ReturnLoginPanel ") +
@@ -98,11 +107,17 @@ void DialogManager::ShowReturnLoginPanel(const std::string& text) {
     FadePanel(ReturnLoginPanel);
 }
 
-void DialogManager::SetInfoDialogText(const std::string& InfoText) { InfoDialogText->text = InfoText; }
+void DialogManager::SetInfoDialogText(const std::string& InfoText) {
+    InfoDialogText->text = InfoText;
+}
 
-void DialogManager::SetKekkaText(const std::string& text) { KekkaText->text = text; }
+void DialogManager::SetKekkaText(const std::string& text) {
+    KekkaText->text = text;
+}
 
-void DialogManager::SetGradetext(const std::string& text) { GradeText->text = text; }
+void DialogManager::SetGradetext(const std::string& text) {
+    GradeText->text = text;
+}
 
 void DialogManager::SwitchPointPanel(int Coin, int Ticket, int AllOmikujiPoint) {
     CoinText->text = std::to_string(Coin) + "枚";
@@ -118,11 +133,17 @@ void DialogManager::SwitchStatusPanel() {
     FadePanel(StatusPanel);
 }
 
-void DialogManager::SwitchInfoMenuCanvas() { Switch(InfoMenu); }
+void DialogManager::SwitchInfoMenuCanvas() {
+    Switch(InfoMenu);
+}
 
-void DialogManager::OnDialogTouchBan() { DialogTouchBan->SetActive(true); }
+void DialogManager::OnDialogTouchBan() {
+    DialogTouchBan->SetActive(true);
+}
 
-void DialogManager::OffDialogTouchBan() { DialogTouchBan->SetActive(false); }
+void DialogManager::OffDialogTouchBan() {
+    DialogTouchBan->SetActive(false);
+}
 
 void DialogManager::Fields(engine::FieldList<DialogManager>& f) {
     f.Add("DialogTouchBan", &DialogManager::DialogTouchBan)

@@ -12,7 +12,7 @@ namespace Manager {
 // Owner of every pop-up panel. Panels open and close with 0.3 s fades behind one
 // full-screen touch blocker.
 class DialogManager : public SingletonComponent<DialogManager> {
-public:
+  public:
     using Panel = engine::Ref<engine::GameObject>;
 
     Panel DialogTouchBan;
@@ -79,7 +79,7 @@ public:
 
     static void Fields(engine::FieldList<DialogManager>& fields);
 
-private:
+  private:
     void FadeOut(engine::GameObject& panel);
     void FadeIn(engine::GameObject& panel);
 };

@@ -5,13 +5,16 @@
 
 FadeManager* FadeManager::Instance() {
     FadeManager* found = Lookup();
-    if (!found) engine::Log::Error(engine::ComponentRegistry::NameOf<FadeManager>() + "is nothing");
+    if (!found)
+        engine::Log::Error(engine::ComponentRegistry::NameOf<FadeManager>() + "is nothing");
     return found;
 }
 
 void FadeManager::Awake() {
-    if (!KeepSingleInstance(true)) return;
-    overlay_ = engine::Ref<engine::ScreenOverlay>(&gameObject().AddComponent<engine::ScreenOverlay>());
+    if (!KeepSingleInstance(true))
+        return;
+    overlay_ =
+        engine::Ref<engine::ScreenOverlay>(&gameObject().AddComponent<engine::ScreenOverlay>());
     overlay_->sortingOrder = 1000;
 }
 
@@ -20,7 +23,8 @@ void FadeManager::LoadScene(std::string scene, float interval) {
 }
 
 void FadeManager::ShowOverlay() {
-    if (!overlay_) return;
+    if (!overlay_)
+        return;
     overlay_->visible = isFading;
     overlay_->color = fadeColor.WithAlpha(fadeAlpha);
 }

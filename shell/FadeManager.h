@@ -8,7 +8,7 @@
 
 // The scene-fade service: fades the screen to black, loads the scene, fades back.
 class FadeManager : public SingletonComponent<FadeManager> {
-public:
+  public:
     engine::Color fadeColor = engine::Color::Black();
     float fadeAlpha = 0;
     bool isFading = false;
@@ -22,7 +22,7 @@ public:
     // The transition itself: about twice `interval` long.
     engine::Task<void> TransScene(std::string scene, float interval);
 
-private:
+  private:
     void ShowOverlay();
     engine::Ref<engine::ScreenOverlay> overlay_;
 };

@@ -15,8 +15,10 @@ void FadePanelManager::Start() {
 }
 
 void FadePanelManager::Update() {
-    if (isFadeIn) StartFadeIn();
-    if (isFadeOut) StartFadeOut();
+    if (isFadeIn)
+        StartFadeIn();
+    if (isFadeOut)
+        StartFadeOut();
 }
 
 void FadePanelManager::StartFadeIn() {
@@ -33,10 +35,13 @@ void FadePanelManager::StartFadeOut() {
     fadeImage->SetEnabled(true);
     alfa += fadeSpeed;
     SetAlpha();
-    if (alfa >= 1) isFadeOut = false;
+    if (alfa >= 1)
+        isFadeOut = false;
 }
 
-void FadePanelManager::SetAlpha() { fadeImage->color = {red, green, blue, alfa}; }
+void FadePanelManager::SetAlpha() {
+    fadeImage->color = {red, green, blue, alfa};
+}
 
 void FadePanelManager::Fields(engine::FieldList<FadePanelManager>& fields) {
     fields.Add("fadeSpeed2", &FadePanelManager::fadeSpeed2)

@@ -8,7 +8,7 @@ namespace Base {
 
 // Fades the scene's "FadePanel" image by fixed steps per frame (not per second).
 class FadePanelManager : public SingletonComponent<FadePanelManager> {
-public:
+  public:
     float fadeSpeed2 = 0.01f;  // opacity removed per frame while fading in
     float fadeSpeed = 0.05f;   // opacity added per frame while fading out
     float red = 0, green = 0, blue = 0, alfa = 0;

@@ -4,5 +4,6 @@
 #include "shell/SceneNames.h"
 
 void FadeSample::FadeScene() {
-    if (FadeManager* fade = FadeManager::Instance()) fade->TransScene(SceneNames::Scene1, 2).Forget();
+    if (FadeManager* fade = FadeManager::Instance())
+        fade->TransScene(SceneNames::Scene1, 2).Forget();
 }

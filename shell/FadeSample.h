@@ -4,6 +4,6 @@
 
 // Sample of a slow fade to the sample scene.
 class FadeSample : public engine::Component {
-public:
+  public:
     void FadeScene();
 };

@@ -10,10 +10,13 @@ namespace Base {
 
 void Init::Awake() {
     engine::Engine::Current().SetTargetFrameRate(60);
-    VersionText->GetComponent<engine::Text>()->text = "version" + UniVersionManager::GetBuildVersion();
+    VersionText->GetComponent<engine::Text>()->text =
+        "version" + UniVersionManager::GetBuildVersion();
     engine::Log::Info("version " + UniVersionManager::GetBuildVersion());
 }
 
-void Init::Fields(engine::FieldList<Init>& fields) { fields.Add("VersionText", &Init::VersionText); }
+void Init::Fields(engine::FieldList<Init>& fields) {
+    fields.Add("VersionText", &Init::VersionText);
+}
 
 }  // namespace Base

@@ -7,7 +7,7 @@ namespace Base {
 
 // Start-up: frame rate and the version label.
 class Init : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> VersionText;
 
     void Awake() override;

@@ -4,6 +4,8 @@
 
 namespace Base {
 
-void InitScene::Start() { FadePanelManager::Instance()->isFadeOut = true; }
+void InitScene::Start() {
+    FadePanelManager::Instance()->isFadeOut = true;
+}
 
 }  // namespace Base

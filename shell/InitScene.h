@@ -6,7 +6,7 @@ namespace Base {
 
 // The start-up scene asks its fade panel to fade out on the first frame.
 class InitScene : public engine::Component {
-public:
+  public:
     void Start() override;
 };
 

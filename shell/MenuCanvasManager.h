@@ -6,7 +6,7 @@ namespace Manager {
 
 // Keeps the menu canvas alive across scene loads.
 class MenuCanvasManager : public SingletonComponent<MenuCanvasManager> {
-public:
+  public:
     void Awake() override { KeepSingleInstance(); }
 };
 

@@ -6,7 +6,7 @@ namespace Manager {
 
 // Keeps the particle holder alive across scene loads.
 class ParticleManager : public SingletonComponent<ParticleManager> {
-public:
+  public:
     void Awake() override { KeepSingleInstance(); }
 };
 

@@ -4,7 +4,7 @@
 
 // Fits a full-screen layout rectangle to the screen's safe area every frame.
 class SafeArea : public engine::Component {
-public:
+  public:
     engine::GameObject* rectTransform = nullptr;
 
     void Awake() override { rectTransform = &gameObject(); }

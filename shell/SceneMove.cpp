@@ -12,7 +12,8 @@ void SceneMove::Start() {
         ->OnClickAsObservable()
         .Subscribe([this] {
             TimerManager::ad_flg = false;
-            if (FadeManager* fade = FadeManager::Instance()) fade->TransScene(_SceneName, 0.3f).Forget();
+            if (FadeManager* fade = FadeManager::Instance())
+                fade->TransScene(_SceneName, 0.3f).Forget();
         })
         .AddTo(*this);
 }

@@ -9,7 +9,7 @@ namespace Lib {
 
 // A button that fades to its scene.
 class SceneMove : public engine::Component {
-public:
+  public:
     std::string _SceneName;
 
     void Start() override;

@@ -9,17 +9,19 @@
 
 template <class T>
 class SingletonComponent : public engine::Component {
-public:
+  public:
     static T* Instance() {
         T* found = Lookup();
-        if (!found) engine::Log::Info(engine::ComponentRegistry::NameOf<T>() + "is nothing");
+        if (!found)
+            engine::Log::Info(engine::ComponentRegistry::NameOf<T>() + "is nothing");
         return found;
     }
 
-protected:
+  protected:
     // The lookup without the log line.
     static T* Lookup() {
-        if (T* cached = instance.Get(); cached && !IsLeaving(*cached)) return cached;
+        if (T* cached = instance.Get(); cached && !IsLeaving(*cached))
+            return cached;
         T* found = engine::Engine::HasCurrent()
                        ? engine::Engine::Current().template FindObjectOfType<T>()
                        : nullptr;
@@ -42,7 +44,7 @@ protected:
         return true;
     }
 
-private:
+  private:
     static bool IsLeaving(const T& component) { return !component.IsActiveAndEnabled(); }
     static inline engine::Ref<T> instance;
 };

@@ -4,7 +4,7 @@
 
 // The client version, shown at start-up and sent with every request.
 class UniVersionManager {
-public:
+  public:
     static inline const std::string version = "1.0.0";
     static std::string GetBuildVersion() { return version; }
 };

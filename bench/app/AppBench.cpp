@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path TempDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("shrine-bench-" + name + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("shrine-bench-" + name + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -35,8 +36,9 @@ void StartToFirstFrame(benchmark::State& state) {
     long peakKb = 0;
     for (auto _ : state) {
         std::string data = (dir / "data").string(), shots = dir.string(), file = script.string();
-        const char* argv[] = {SHRINE_BINARY, "--headless", "--script", file.c_str(), "--data-dir",
-                              data.c_str(), "--screenshots", shots.c_str(), nullptr};
+        const char* argv[] = {SHRINE_BINARY,   "--headless",  "--script",
+                              file.c_str(),    "--data-dir",  data.c_str(),
+                              "--screenshots", shots.c_str(), nullptr};
         auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
         if (posix_spawn(&pid, SHRINE_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ)) {
@@ -68,10 +70,12 @@ void HeadlessFrame(benchmark::State& state) {
         options.headless = true;
         options.dataDir = (dir / "data").string();
         GameApp app(options);
-        for (int i = 0; i < 60; ++i) app.StepHeadless();
+        for (int i = 0; i < 60; ++i)
+            app.StepHeadless();
         for (auto _ : state) {
             app.StepHeadless();
-            if (draw) engine::SceneRenderer::Current()->Draw();
+            if (draw)
+                engine::SceneRenderer::Current()->Draw();
         }
     }
     engine::Log::SetEchoToStderr(true);

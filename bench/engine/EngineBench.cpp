@@ -14,12 +14,12 @@
 namespace {
 
 class Empty : public engine::Component {
-public:
+  public:
     void Update() override {}
 };
 
 class Tuned : public engine::Component {
-public:
+  public:
     float speed = 1;
     int count = 0;
     std::string label;
@@ -30,15 +30,18 @@ public:
 
 void FrameWithThousandCallbacks(benchmark::State& state) {
     engine::Engine engine;
-    for (int i = 0; i < 1000; ++i) engine::CreateObject("o" + std::to_string(i)).AddComponent<Empty>();
+    for (int i = 0; i < 1000; ++i)
+        engine::CreateObject("o" + std::to_string(i)).AddComponent<Empty>();
     engine.Frame(1.0f / 60);
-    for (auto _ : state) engine.Frame(1.0f / 60);
+    for (auto _ : state)
+        engine.Frame(1.0f / 60);
 }
 BENCHMARK(FrameWithThousandCallbacks)->Unit(benchmark::kMicrosecond);
 
 std::string LayoutOf(int objects) {
-    std::string yaml = "objects:\n  - name: Root\n    rect: {anchorMin: [0, 0], anchorMax: [1, 1]}\n"
-                       "    children:\n";
+    std::string yaml =
+        "objects:\n  - name: Root\n    rect: {anchorMin: [0, 0], anchorMax: [1, 1]}\n"
+        "    children:\n";
     for (int i = 0; i < objects - 1; ++i) {
         yaml += "      - name: Item" + std::to_string(i) +
                 "\n        position: [1, 2, 0]\n        components:\n"
@@ -49,7 +52,8 @@ std::string LayoutOf(int objects) {
 
 void ClearScene(engine::Engine& engine) {
     auto roots = engine.ActiveScene().Roots();
-    for (auto& root : roots) engine.DestroyNow(*root);
+    for (auto& root : roots)
+        engine.DestroyNow(*root);
 }
 
 // Parsing the text each time: a scene's first load in a run.

@@ -8,11 +8,16 @@ AudioDevice* g_device = nullptr;
 }
 
 AudioDevice& Audio::Device() {
-    if (!g_device) throw std::logic_error("no sound device is open");
+    if (!g_device)
+        throw std::logic_error("no sound device is open");
     return *g_device;
 }
 
-bool Audio::HasDevice() { return g_device != nullptr; }
-void Audio::SetDevice(AudioDevice* device) { g_device = device; }
+bool Audio::HasDevice() {
+    return g_device != nullptr;
+}
+void Audio::SetDevice(AudioDevice* device) {
+    g_device = device;
+}
 
 }  // namespace engine

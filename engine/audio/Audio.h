@@ -6,7 +6,7 @@
 namespace engine {
 
 class Audio {
-public:
+  public:
     // The device components make their sources on; throws when none is open.
     static AudioDevice& Device();
     static bool HasDevice();

@@ -21,7 +21,9 @@ ClockState& State() {
     return state;
 }
 
-double EngineSeconds() { return Engine::HasCurrent() ? Engine::Current().GetTime().time : 0; }
+double EngineSeconds() {
+    return Engine::HasCurrent() ? Engine::Current().GetTime().time : 0;
+}
 
 // Days from 1970-01-01 of a civil date (Howard Hinnant's algorithm).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -70,10 +72,13 @@ int64_t Clock::UtcEpochSeconds() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-DateTime Clock::UtcNow() { return DateTime::FromEpochSeconds(UtcEpochSeconds()); }
+DateTime Clock::UtcNow() {
+    return DateTime::FromEpochSeconds(UtcEpochSeconds());
+}
 
 int Clock::UtcOffsetMinutes() {
-    if (State().offsetMinutes) return *State().offsetMinutes;
+    if (State().offsetMinutes)
+        return *State().offsetMinutes;
     std::time_t now = static_cast<std::time_t>(UtcEpochSeconds());
     std::tm local{};
     localtime_r(&now, &local);
@@ -84,7 +89,9 @@ DateTime Clock::LocalNow() {
     return DateTime::FromEpochSeconds(UtcEpochSeconds() + UtcOffsetMinutes() * 60);
 }
 
-void Clock::SetUtcOffsetMinutes(int minutes) { State().offsetMinutes = minutes; }
+void Clock::SetUtcOffsetMinutes(int minutes) {
+    State().offsetMinutes = minutes;
+}
 
 void Clock::SetLocalNow(const DateTime& local) {
     ClockState& state = State();
@@ -94,12 +101,14 @@ void Clock::SetLocalNow(const DateTime& local) {
     state.pinnedAtEngineTime = EngineSeconds();
 }
 
-void Clock::Reset() { State() = ClockState{}; }
+void Clock::Reset() {
+    State() = ClockState{};
+}
 
 std::string Culture::FormatGeneral(const DateTime& v) {
     char text[40];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d %d:%02d:%02d", v.year, v.month, v.day,
-                  v.hour, v.minute, v.second);
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %d:%02d:%02d", v.year, v.month, v.day, v.hour,
+                  v.minute, v.second);
     return text;
 }
 
@@ -107,7 +116,8 @@ std::optional<DateTime> Culture::ParseGeneral(const std::string& text) {
     static const std::regex pattern(
         R"(^\s*(\d{4})/(\d{1,2})/(\d{1,2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)");
     std::smatch m;
-    if (!std::regex_match(text, m, pattern)) return std::nullopt;
+    if (!std::regex_match(text, m, pattern))
+        return std::nullopt;
     DateTime t;
     t.year = std::stoi(m[1]);
     t.month = std::stoi(m[2]);
@@ -120,7 +130,8 @@ std::optional<DateTime> Culture::ParseGeneral(const std::string& text) {
     bool valid = t.month >= 1 && t.month <= 12 && t.day >= 1 && t.hour < 24 && t.minute < 60 &&
                  t.second < 60;
     // Round-tripping through epoch seconds rejects days a month does not have.
-    if (!valid || DateTime::FromEpochSeconds(t.ToEpochSeconds()) != t) return std::nullopt;
+    if (!valid || DateTime::FromEpochSeconds(t.ToEpochSeconds()) != t)
+        return std::nullopt;
     return t;
 }
 

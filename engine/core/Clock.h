@@ -21,7 +21,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     static int64_t UtcEpochSeconds();
     static DateTime UtcNow();
     static DateTime LocalNow();
@@ -35,7 +35,7 @@ public:
 
 // The culture's general date-and-time format. Japanese: "2018/03/04 2:27:52".
 class Culture {
-public:
+  public:
     static std::string FormatGeneral(const DateTime& value);
     static std::optional<DateTime> ParseGeneral(const std::string& text);
 };

@@ -6,9 +6,11 @@
 namespace engine {
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled || destroyed_) return;
+    if (enabled_ == enabled || destroyed_)
+        return;
     enabled_ = enabled;
-    if (!owner_ || !owner_->ActiveInHierarchy() || !Engine::HasCurrent()) return;
+    if (!owner_ || !owner_->ActiveInHierarchy() || !Engine::HasCurrent())
+        return;
     if (enabled) {
         Engine::Current().Activate(*this);
     } else {
@@ -20,7 +22,9 @@ bool Component::IsActiveAndEnabled() const {
     return !destroyed_ && enabled_ && owner_ && owner_->ActiveInHierarchy();
 }
 
-std::string Component::TypeName() const { return ComponentRegistry::NameOf(*this); }
+std::string Component::TypeName() const {
+    return ComponentRegistry::NameOf(*this);
+}
 
 void Destroy(GameObject& object, float delay) {
     Engine& engine = Engine::Current();
@@ -37,13 +41,17 @@ void Destroy(GameObject& object, float delay) {
     });
 }
 
-void Destroy(Component& component) { Engine::Current().QueueDestroy(component); }
+void Destroy(Component& component) {
+    Engine::Current().QueueDestroy(component);
+}
 
 void DontDestroyOnLoad(GameObject& object) {
     Engine& engine = Engine::Current();
     GameObject* root = &object;
-    while (root->Parent()) root = root->Parent();
-    if (root->GetScene() == &engine.PersistentScene()) return;
+    while (root->Parent())
+        root = root->Parent();
+    if (root->GetScene() == &engine.PersistentScene())
+        return;
     auto keep = std::static_pointer_cast<GameObject>(root->SharedFromThis());
     // Re-rooting into the persistent scene keeps the subtree active throughout.
     engine.PersistentScene().AddRoot(keep);

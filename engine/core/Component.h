@@ -22,7 +22,7 @@ struct PointerEventData {
 };
 
 class Component : public SharedOwned {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
     Component(const Component&) = delete;
@@ -54,7 +54,7 @@ public:
     virtual void OnBecameInvisible() {}
     virtual void OnDrag(const PointerEventData& /*event*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     std::shared_ptr<GameObject> owner_;

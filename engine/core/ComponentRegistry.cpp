@@ -55,7 +55,8 @@ const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {
 std::string ComponentRegistry::NameOfType(std::type_index type) {
     auto& names = Get().names;
     auto found = names.find(type);
-    if (found != names.end()) return found->second;
+    if (found != names.end())
+        return found->second;
     return DottedName(type.name());
 }
 

@@ -23,7 +23,7 @@ template <class T>
 class FieldList;
 
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<Component>()>;
     using FieldSetter = std::function<void(Component&, const YAML::Node&, LoadContext&)>;
 
@@ -49,7 +49,7 @@ public:
         return NameOfType(typeid(T));
     }
 
-private:
+  private:
     static void Add(std::type_index type, Entry entry);
     static std::string NameOfType(std::type_index type);
 };

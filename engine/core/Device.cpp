@@ -13,16 +13,29 @@ DeviceState& State() {
 }
 }  // namespace
 
-void Device::StartBusySpinner(int) { State().spinner = true; }
-void Device::StopBusySpinner() { State().spinner = false; }
-bool Device::BusySpinnerShown() { return State().spinner; }
+void Device::StartBusySpinner(int) {
+    State().spinner = true;
+}
+void Device::StopBusySpinner() {
+    State().spinner = false;
+}
+bool Device::BusySpinnerShown() {
+    return State().spinner;
+}
 
-bool Device::CanVibrate() { return static_cast<bool>(State().vibrate); }
+bool Device::CanVibrate() {
+    return static_cast<bool>(State().vibrate);
+}
 void Device::Vibrate() {
     State().vibrations++;
-    if (State().vibrate) State().vibrate();
+    if (State().vibrate)
+        State().vibrate();
 }
-void Device::SetVibrator(std::function<void()> vibrate) { State().vibrate = std::move(vibrate); }
-int Device::VibrationCount() { return State().vibrations; }
+void Device::SetVibrator(std::function<void()> vibrate) {
+    State().vibrate = std::move(vibrate);
+}
+int Device::VibrationCount() {
+    return State().vibrations;
+}
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Device {
-public:
+  public:
     static void StartBusySpinner(int style = 0);
     static void StopBusySpinner();
     static bool BusySpinnerShown();

@@ -25,11 +25,14 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    if (!g_current) throw std::logic_error("no engine is running");
+    if (!g_current)
+        throw std::logic_error("no engine is running");
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     hooks_[static_cast<int>(phase)].push_back(std::move(hook));
@@ -38,7 +41,8 @@ void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
 void Engine::RunHooks(FramePhase phase) {
     // By index: a hook may add another (a piece created on first use).
     auto& hooks = hooks_[static_cast<int>(phase)];
-    for (size_t i = 0; i < hooks.size(); ++i) hooks[i]();
+    for (size_t i = 0; i < hooks.size(); ++i)
+        hooks[i]();
 }
 
 void Engine::Frame(float deltaTime) {
@@ -68,7 +72,8 @@ void Engine::ForEachLive(F&& call) {
     // Components enabled during the pass wait for the next one.
     for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_ && !c->destroyQueued_) call(*c);
+        if (c && c->started_ && !c->destroyQueued_)
+            call(*c);
     }
 }
 
@@ -86,12 +91,14 @@ void Engine::RunStartsAndUpdates() {
     if (pendingStarts_ > 0) {
         std::vector<Component*> starting;
         for (Component* c : live_) {
-            if (c && !c->started_ && !c->destroyQueued_) starting.push_back(c);
+            if (c && !c->started_ && !c->destroyQueued_)
+                starting.push_back(c);
         }
         // Components enabled by these Starts start in the next frame.
         pendingStarts_ = 0;
         for (Component* c : starting) {
-            if (c->started_ || !c->live_) continue;
+            if (c->started_ || !c->live_)
+                continue;
             c->started_ = true;
             Guard(*c, "Start", [&] { c->Start(); });
         }
@@ -103,19 +110,20 @@ void Engine::RunScheduled() {
     RunHooks(FramePhase::Scheduled);
     if (!scheduled_.empty()) {
         std::vector<Scheduled> due;
-        auto notDue = std::stable_partition(scheduled_.begin(), scheduled_.end(), [&](auto& s) {
-            return s.dueTime > time_.time + 1e-9;
-        });
+        auto notDue = std::stable_partition(scheduled_.begin(), scheduled_.end(),
+                                            [&](auto& s) { return s.dueTime > time_.time + 1e-9; });
         std::move(notDue, scheduled_.end(), std::back_inserter(due));
         scheduled_.erase(notDue, scheduled_.end());
         std::sort(due.begin(), due.end(), [](auto& a, auto& b) {
             return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.order < b.order;
         });
-        for (auto& s : due) RunCallback(s.callback);
+        for (auto& s : due)
+            RunCallback(s.callback);
     }
     auto resumeNow = std::move(nextFrame_);
     nextFrame_.clear();
-    for (auto& resume : resumeNow) RunCallback(resume);
+    for (auto& resume : resumeNow)
+        RunCallback(resume);
     queue_.Drain();
 }
 
@@ -136,40 +144,48 @@ void Engine::EndOfFrame() {
     auto components = std::move(destroyComponents_);
     destroyComponents_.clear();
     for (auto& weak : components) {
-        if (auto c = weak.lock(); c && !c->destroyed_) DestroyComponentNow(*c);
+        if (auto c = weak.lock(); c && !c->destroyed_)
+            DestroyComponentNow(*c);
     }
     auto objects = std::move(destroyObjects_);
     destroyObjects_.clear();
     for (auto& weak : objects) {
-        if (auto o = weak.lock(); o && !o->destroyed_) DestroyNow(*o);
+        if (auto o = weak.lock(); o && !o->destroyed_)
+            DestroyNow(*o);
     }
     auto loads = std::move(sceneLoads_);
     sceneLoads_.clear();
-    for (auto& name : loads) LoadSceneNow(name);
+    for (auto& name : loads)
+        LoadSceneNow(name);
     if (liveHoles_) {
         live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-        for (size_t i = 0; i < live_.size(); ++i) live_[i]->slot_ = i;
+        for (size_t i = 0; i < live_.size(); ++i)
+            live_[i]->slot_ = i;
         liveHoles_ = false;
     }
 }
 
 void Engine::Activate(Component& c) {
-    if (c.live_ || c.destroyed_) return;
+    if (c.live_ || c.destroyed_)
+        return;
     // Live before Awake, so lookups made in Awake find the component itself.
     c.live_ = true;
     c.slot_ = live_.size();
     live_.push_back(&c);
-    if (!c.started_) pendingStarts_++;
+    if (!c.started_)
+        pendingStarts_++;
     if (!c.awoken_) {
         c.awoken_ = true;
         Guard(c, "Awake", [&] { c.Awake(); });
-        if (!c.live_) return;  // Awake disabled it
+        if (!c.live_)
+            return;  // Awake disabled it
     }
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void Engine::Deactivate(Component& c) {
-    if (!c.live_) return;
+    if (!c.live_)
+        return;
     c.live_ = false;
     live_[c.slot_] = nullptr;
     liveHoles_ = true;
@@ -177,13 +193,15 @@ void Engine::Deactivate(Component& c) {
 }
 
 void Engine::QueueDestroy(GameObject& object) {
-    if (object.destroyQueued_ || object.destroyed_) return;
+    if (object.destroyQueued_ || object.destroyed_)
+        return;
     object.destroyQueued_ = true;
     destroyObjects_.push_back(std::static_pointer_cast<GameObject>(object.SharedFromThis()));
 }
 
 void Engine::QueueDestroy(Component& component) {
-    if (component.destroyQueued_ || component.destroyed_) return;
+    if (component.destroyQueued_ || component.destroyed_)
+        return;
     component.destroyQueued_ = true;
     destroyComponents_.push_back(std::static_pointer_cast<Component>(component.SharedFromThis()));
 }
@@ -191,7 +209,8 @@ void Engine::QueueDestroy(Component& component) {
 void Engine::DestroyComponentNow(Component& c) {
     auto keep = c.SharedFromThis();
     Deactivate(c);
-    if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (c.awoken_)
+        Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
     c.destroyed_ = true;
     auto& list = c.owner_->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; }),
@@ -200,15 +219,18 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::DestroyNow(GameObject& object) {
     auto keep = object.SharedFromThis();
-    if (object.ActiveInHierarchy()) object.PropagateActivation(false);
+    if (object.ActiveInHierarchy())
+        object.PropagateActivation(false);
     // Children first, like their creation in reverse.
     auto children = object.children_;
     for (auto& child : children) {
-        if (!child->destroyed_) DestroyNow(*child);
+        if (!child->destroyed_)
+            DestroyNow(*child);
     }
     auto components = object.components_;
     for (auto& c : components) {
-        if (!c->destroyed_ && c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        if (!c->destroyed_ && c->awoken_)
+            Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
     object.MarkDestroyed();
     object.DetachFromParent();
@@ -220,7 +242,8 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::DestroyScene(Scene& scene) {
     auto roots = scene.roots_;
     for (auto& root : roots) {
-        if (!root->destroyed_) DestroyNow(*root);
+        if (!root->destroyed_)
+            DestroyNow(*root);
     }
     scene.roots_.clear();
 }
@@ -246,26 +269,31 @@ void Engine::LoadSceneNow(const std::string& name) {
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
-    if (GameObject* found = active_->Find(nameOrPath)) return found;
+    if (GameObject* found = active_->Find(nameOrPath))
+        return found;
     return persistent_.Find(nameOrPath);
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.ActiveSelf() || o.IsDestroyed()) return;
-        if (o.CompareTag(tag)) found.push_back(&o);
-        for (auto& child : o.Children()) visit(*child);
+        if (!o.ActiveSelf() || o.IsDestroyed())
+            return;
+        if (o.CompareTag(tag))
+            found.push_back(&o);
+        for (auto& child : o.Children())
+            visit(*child);
     };
     for (const Scene* scene : {static_cast<const Scene*>(active_.get()), &persistent_}) {
-        for (auto& root : scene->Roots()) visit(*root);
+        for (auto& root : scene->Roots())
+            visit(*root);
     }
     return found;
 }
 
 void Engine::ScheduleAfter(float seconds, std::function<void()> callback) {
-    scheduled_.push_back({time_.time + std::max(0.0f, seconds), scheduleOrder_++,
-                          std::move(callback)});
+    scheduled_.push_back(
+        {time_.time + std::max(0.0f, seconds), scheduleOrder_++, std::move(callback)});
 }
 
 void Engine::ScheduleNextFrame(std::function<void()> callback) {

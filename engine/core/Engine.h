@@ -30,7 +30,7 @@ struct Time {
 enum class FramePhase { Input, Physics, UiEvents, Scheduled, Tweens, Render, EndOfFrame, Count };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -60,7 +60,8 @@ public:
     template <class T>
     T* FindObjectOfType() const {
         for (Component* c : live_) {
-            if (auto* found = dynamic_cast<T*>(c); found && !c->destroyQueued_) return found;
+            if (auto* found = dynamic_cast<T*>(c); found && !c->destroyQueued_)
+                return found;
         }
         return nullptr;
     }
@@ -80,7 +81,7 @@ public:
     void Activate(Component& component);
     void Deactivate(Component& component);
 
-private:
+  private:
     struct Scheduled {
         double dueTime;
         uint64_t order;

@@ -15,7 +15,8 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr Vector2 kCanvasSize{540, 960};
 
 Vector3 RotateZ(Vector3 v, float degrees) {
-    if (degrees == 0) return v;
+    if (degrees == 0)
+        return v;
     float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
@@ -38,31 +39,39 @@ std::shared_ptr<GameObject> GameObject::Create(std::string name) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::IsGone(const Component& c) { return c.IsDestroyed(); }
+bool GameObject::IsGone(const Component& c) {
+    return c.IsDestroyed();
+}
 
 bool GameObject::ActiveInHierarchy() const {
-    if (destroyed_ || !scene_) return false;
+    if (destroyed_ || !scene_)
+        return false;
     for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
+        if (!o->activeSelf_)
+            return false;
     }
     return true;
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active || destroyed_) return;
+    if (activeSelf_ == active || destroyed_)
+        return;
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
     bool nowActive = ActiveInHierarchy();
-    if (wasActive != nowActive) PropagateActivation(nowActive);
+    if (wasActive != nowActive)
+        PropagateActivation(nowActive);
 }
 
 void GameObject::PropagateActivation(bool nowActive) {
-    if (!Engine::HasCurrent()) return;
+    if (!Engine::HasCurrent())
+        return;
     Engine& engine = Engine::Current();
     // Components may add or remove siblings from their callbacks: walk a copy.
     auto components = components_;
     for (auto& c : components) {
-        if (c->destroyed_ || !c->enabled_) continue;
+        if (c->destroyed_ || !c->enabled_)
+            continue;
         if (nowActive) {
             engine.Activate(*c);
         } else {
@@ -71,18 +80,21 @@ void GameObject::PropagateActivation(bool nowActive) {
     }
     auto children = children_;
     for (auto& child : children) {
-        if (child->activeSelf_ && !child->destroyed_) child->PropagateActivation(nowActive);
+        if (child->activeSelf_ && !child->destroyed_)
+            child->PropagateActivation(nowActive);
     }
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->owner_ = std::static_pointer_cast<GameObject>(shared_from_this());
     components_.push_back(component);
-    if (ActiveInHierarchy() && Engine::HasCurrent()) Engine::Current().Activate(*component);
+    if (ActiveInHierarchy() && Engine::HasCurrent())
+        Engine::Current().Activate(*component);
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_ || parent == this)
+        return;
     Vector3 world = Position();
     float worldRotation = Rotation();
     bool wasActive = ActiveInHierarchy();
@@ -101,7 +113,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         SetRotation(worldRotation);
     }
     bool nowActive = ActiveInHierarchy();
-    if (wasActive != nowActive) PropagateActivation(nowActive);
+    if (wasActive != nowActive)
+        PropagateActivation(nowActive);
 }
 
 void GameObject::DetachFromParent() {
@@ -119,19 +132,24 @@ void GameObject::DetachFromParent() {
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& child : children_) child->SetSceneRecursive(scene);
+    for (auto& child : children_)
+        child->SetSceneRecursive(scene);
 }
 
 void GameObject::MarkDestroyed() {
     destroyed_ = true;
-    for (auto& c : components_) c->destroyed_ = true;
-    for (auto& child : children_) child->MarkDestroyed();
+    for (auto& c : components_)
+        c->destroyed_ = true;
+    for (auto& child : children_)
+        child->MarkDestroyed();
 }
 
 void GameObject::DiscardUnplaced() {
-    if (scene_) return;
+    if (scene_)
+        return;
     MarkDestroyed();
-    for (auto& child : children_) child->DiscardUnplaced();
+    for (auto& child : children_)
+        child->DiscardUnplaced();
     children_.clear();
     components_.clear();
 }
@@ -140,9 +158,12 @@ GameObject* GameObject::FindChild(std::string_view path) const {
     std::string_view rest;
     std::string_view head = FirstSegment(path, rest);
     for (auto& child : children_) {
-        if (child->destroyed_ || child->name_ != head) continue;
-        if (rest.empty()) return child.get();
-        if (GameObject* found = child->FindChild(rest)) return found;
+        if (child->destroyed_ || child->name_ != head)
+            continue;
+        if (rest.empty())
+            return child.get();
+        if (GameObject* found = child->FindChild(rest))
+            return found;
     }
     return nullptr;
 }
@@ -156,7 +177,8 @@ Vector3 GameObject::Position() const {
         Rect r = WorldRect();
         return {r.x + r.width * rect_.pivot.x, r.y + r.height * rect_.pivot.y, localPosition_.z};
     }
-    if (!parent_) return localPosition_;
+    if (!parent_)
+        return localPosition_;
     Vector3 scale = parent_->LossyScale();
     Vector3 scaled{localPosition_.x * scale.x, localPosition_.y * scale.y, localPosition_.z};
     return parent_->Position() + RotateZ(scaled, parent_->Rotation());
@@ -188,14 +210,16 @@ void GameObject::SetRotation(float worldDegrees) {
 }
 
 Vector3 GameObject::LossyScale() const {
-    if (!parent_) return localScale_;
+    if (!parent_)
+        return localScale_;
     Vector3 p = parent_->LossyScale();
     return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
 }
 
 Rect GameObject::WorldRect() const {
     Rect parentRect{0, 0, kCanvasSize.x, kCanvasSize.y};
-    if (parent_ && parent_->hasRect_) parentRect = parent_->WorldRect();
+    if (parent_ && parent_->hasRect_)
+        parentRect = parent_->WorldRect();
     float minX = parentRect.x + parentRect.width * rect_.anchorMin.x;
     float maxX = parentRect.x + parentRect.width * rect_.anchorMax.x;
     float minY = parentRect.y + parentRect.height * rect_.anchorMin.y;

@@ -28,7 +28,7 @@ struct RectLayout {
 };
 
 class GameObject : public SharedOwned {
-public:
+  public:
     // A new object belongs to no scene until it is added to one or parented.
     static std::shared_ptr<GameObject> Create(std::string name);
     ~GameObject() override;
@@ -64,16 +64,20 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_) {
-            if (auto* found = dynamic_cast<T*>(c.get()); found && !IsGone(*c)) return found;
+            if (auto* found = dynamic_cast<T*>(c.get()); found && !IsGone(*c))
+                return found;
         }
         return nullptr;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-        if (T* own = GetComponent<T>()) return own;
+        if (!includeInactive && !ActiveInHierarchy())
+            return nullptr;
+        if (T* own = GetComponent<T>())
+            return own;
         for (auto& child : children_) {
-            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+            if (T* found = child->GetComponentInChildren<T>(includeInactive))
+                return found;
         }
         return nullptr;
     }
@@ -110,7 +114,7 @@ public:
     // components hold their object, so it would otherwise never be released.
     void DiscardUnplaced();
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     explicit GameObject(std::string name) : name_(std::move(name)) {}

@@ -28,10 +28,10 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<
         try {
             out = node.as<V>();
         } catch (const YAML::Exception&) {
-            ctx.Fail("expected " + std::string(std::is_same_v<V, bool> ? "true or false"
-                                               : std::is_same_v<V, std::string>
-                                                   ? "a text"
-                                                   : "a number") +
+            ctx.Fail("expected " +
+                     std::string(std::is_same_v<V, bool>          ? "true or false"
+                                 : std::is_same_v<V, std::string> ? "a text"
+                                                                  : "a number") +
                      ", got '" + YAML::Dump(node) + "'");
         }
     }
@@ -88,10 +88,12 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
     static void Decode(const YAML::Node& node, std::vector<V>& out, LoadContext& ctx) {
-        if (!node.IsSequence()) ctx.Fail("expected a list");
+        if (!node.IsSequence())
+            ctx.Fail("expected a list");
         out.clear();
         out.resize(node.size());
-        for (size_t i = 0; i < node.size(); ++i) FieldCodec<V>::Decode(node[i], out[i], ctx);
+        for (size_t i = 0; i < node.size(); ++i)
+            FieldCodec<V>::Decode(node[i], out[i], ctx);
     }
 };
 
@@ -101,7 +103,8 @@ struct PersistentCall {
     Ref<Component> target;
     ComponentRegistry::Method method;
     void Invoke() const {
-        if (Component* component = target.Get()) method(*component);
+        if (Component* component = target.Get())
+            method(*component);
     }
 };
 
@@ -112,13 +115,12 @@ struct FieldCodec<PersistentCall> {
 
 template <class T>
 class FieldList {
-public:
+  public:
     explicit FieldList(ComponentRegistry::Entry& entry) : entry_(entry) {}
 
     // `member` may belong to a base class of T.
     template <class V, class Owner>
-        requires std::is_base_of_v<Owner, T>
-    FieldList& Add(const std::string& name, V Owner::*member) {
+    requires std::is_base_of_v<Owner, T> FieldList& Add(const std::string& name, V Owner::*member) {
         entry_.fields[name] = [member](Component& c, const YAML::Node& node, LoadContext& ctx) {
             FieldCodec<V>::Decode(node, static_cast<T&>(c).*member, ctx);
         };
@@ -127,18 +129,20 @@ public:
 
     // An operation without arguments that layouts may bind to events.
     template <class Owner>
-        requires std::is_base_of_v<Owner, T>
-    FieldList& Method(const std::string& name, void (Owner::*method)()) {
+    requires std::is_base_of_v<Owner, T> FieldList& Method(const std::string& name,
+                                                           void (Owner::*method)()) {
         entry_.methods[name] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
         return *this;
     }
 
-private:
+  private:
     ComponentRegistry::Entry& entry_;
 };
 
 template <class T>
-concept HasLayoutFields = requires(FieldList<T>& list) { T::Fields(list); };
+concept HasLayoutFields = requires(FieldList<T>& list) {
+    T::Fields(list);
+};
 
 template <class T>
 void ComponentRegistry::Register(std::string name) {

@@ -34,13 +34,13 @@ class GameObject;
 class Scene;
 
 class LayoutError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // What a field decoder needs while one file loads.
 class LoadContext {
-public:
+  public:
     explicit LoadContext(std::string file) : file_(std::move(file)) {}
 
     using Resolver = std::function<void(GameObject&, LoadContext&)>;
@@ -50,7 +50,7 @@ public:
 
     const std::string& File() const { return file_; }
 
-private:
+  private:
     friend class LayoutLoader;
     struct Pending {
         std::string path, objectPath, component, field;
@@ -66,19 +66,19 @@ private:
 
 // A parsed template file, loaded once per path.
 class Prefab {
-public:
+  public:
     Prefab(std::string path, std::string file, std::shared_ptr<YAML::Node> root)
         : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     friend class LayoutLoader;
     std::string path_, file_;
     std::shared_ptr<YAML::Node> root_;
 };
 
 class LayoutLoader {
-public:
+  public:
     static std::string ScenePath(const std::string& sceneName);
     static bool SceneExists(const std::string& sceneName);
     // Fills `scene` from assets/Scenes/<name>.yaml; throws LayoutError.
@@ -93,7 +93,7 @@ public:
     static GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr,
                                    bool worldPositionStays = false);
 
-private:
+  private:
     static void BuildScene(const YAML::Node& doc, const std::string& file, Scene& scene);
     static std::shared_ptr<GameObject> BuildObject(const YAML::Node& node, LoadContext& ctx,
                                                    const std::string& parentPath);

@@ -28,14 +28,19 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     std::string line = OneLine(text);
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    for (LogCapture* capture : state.captures) capture->lines_.push_back({level, line});
+    for (LogCapture* capture : state.captures)
+        capture->lines_.push_back({level, line});
     if (state.echo) {
         std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", line.c_str());
     }
@@ -57,7 +62,9 @@ LogCapture::~LogCapture() {
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(std::string_view fragment) const {
     return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
@@ -67,7 +74,8 @@ size_t LogCapture::Count(std::string_view fragment) const {
 
 std::string LogCapture::Joined() const {
     std::string all;
-    for (const LogLine& line : lines_) all += line.text + "\n";
+    for (const LogLine& line : lines_)
+        all += line.text + "\n";
     return all;
 }
 

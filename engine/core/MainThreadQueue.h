@@ -8,7 +8,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     // Any thread.
     void Post(std::function<void()> work);
     // Main thread: runs everything posted so far, in order. Work posted while draining
@@ -16,7 +16,7 @@ public:
     void Drain();
     bool Empty() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

@@ -3,13 +3,17 @@
 namespace engine {
 
 bool Subscription::Active() const {
-    if (state_->disposed) return false;
-    if (!state_->owned) return true;
+    if (state_->disposed)
+        return false;
+    if (!state_->owned)
+        return true;
     auto owner = state_->owner.lock();
     return owner && !owner->IsDestroyed();
 }
 
-void Subscription::Dispose() { state_->disposed = true; }
+void Subscription::Dispose() {
+    state_->disposed = true;
+}
 
 Subscription& Subscription::AddTo(SharedOwned& owner) {
     state_->owned = true;

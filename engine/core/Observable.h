@@ -11,14 +11,14 @@
 namespace engine {
 
 class Subscription {
-public:
+  public:
     Subscription() = default;
     bool Active() const;
     void Dispose();
     // Ends the subscription when `owner` is destroyed.
     Subscription& AddTo(SharedOwned& owner);
 
-private:
+  private:
     template <class... A>
     friend class Observable;
     struct State {
@@ -31,7 +31,7 @@ private:
 
 template <class... A>
 class Observable {
-public:
+  public:
     using Observer = std::function<void(A...)>;
     using SubscribeFn = std::function<void(Observer)>;
 
@@ -41,7 +41,8 @@ public:
         Subscription subscription;
         auto state = subscription.state_;
         subscribe_([state, observer = std::move(observer)](A... args) {
-            if (!Alive(*state)) return;
+            if (!Alive(*state))
+                return;
             observer(args...);
         });
         return subscription;
@@ -54,17 +55,20 @@ public:
             auto lastTaken = std::make_shared<double>(-1e300);
             source([observer, lastTaken, seconds](A... args) {
                 double now = Engine::Current().GetTime().time;
-                if (now - *lastTaken < seconds - 1e-9) return;
+                if (now - *lastTaken < seconds - 1e-9)
+                    return;
                 *lastTaken = now;
                 observer(args...);
             });
         });
     }
 
-private:
+  private:
     static bool Alive(const Subscription::State& state) {
-        if (state.disposed) return false;
-        if (!state.owned) return true;
+        if (state.disposed)
+            return false;
+        if (!state.owned)
+            return true;
         auto owner = state.owner.lock();
         return owner && !owner->IsDestroyed();
     }
@@ -74,20 +78,22 @@ private:
 // A source that components raise (a button's clicks).
 template <class... A>
 class Subject {
-public:
+  public:
     void OnNext(A... args) {
         // Observers added while raising see the next event.
         auto current = observers_;
-        for (auto& observer : current) observer(args...);
+        for (auto& observer : current)
+            observer(args...);
     }
     Observable<A...> AsObservable() {
         std::weak_ptr<std::vector<std::function<void(A...)>>> list = observersHolder_;
         return Observable<A...>([list](std::function<void(A...)> observer) {
-            if (auto live = list.lock()) live->push_back(std::move(observer));
+            if (auto live = list.lock())
+                live->push_back(std::move(observer));
         });
     }
 
-private:
+  private:
     std::shared_ptr<std::vector<std::function<void(A...)>>> observersHolder_ =
         std::make_shared<std::vector<std::function<void(A...)>>>();
     std::vector<std::function<void(A...)>>& observers_ = *observersHolder_;

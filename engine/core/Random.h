@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(uint32_t seed);
     // Uniform in [minInclusive, maxExclusive); min when the range is empty.
     static int Range(int minInclusive, int maxExclusive);

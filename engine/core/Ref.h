@@ -9,23 +9,23 @@
 namespace engine {
 
 class MissingReferenceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& target) : target_(target) {}
     // From a live raw pointer of an engine-owned target.
     Ref(T* target) {
-        if (target) target_ = std::static_pointer_cast<T>(target->SharedFromThis());
+        if (target)
+            target_ = std::static_pointer_cast<T>(target->SharedFromThis());
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : target_(other.Weak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.Weak()) {}
 
     T* Get() const {
         auto locked = target_.lock();
@@ -40,10 +40,11 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
-private:
+  private:
     T& Deref() const {
         T* target = Get();
-        if (!target) throw MissingReferenceError("reference to a missing or destroyed object");
+        if (!target)
+            throw MissingReferenceError("reference to a missing or destroyed object");
         return *target;
     }
     std::weak_ptr<T> target_;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     static const std::vector<std::filesystem::path>& Roots();
     static void SetRoots(std::vector<std::filesystem::path> roots);
 

@@ -8,10 +8,13 @@ namespace engine {
 namespace {
 
 GameObject* FindActiveByName(const GameObject& object, std::string_view name) {
-    if (!object.ActiveSelf() || object.IsDestroyed()) return nullptr;
-    if (object.Name() == name) return const_cast<GameObject*>(&object);
+    if (!object.ActiveSelf() || object.IsDestroyed())
+        return nullptr;
+    if (object.Name() == name)
+        return const_cast<GameObject*>(&object);
     for (auto& child : object.Children()) {
-        if (GameObject* found = FindActiveByName(*child, name)) return found;
+        if (GameObject* found = FindActiveByName(*child, name))
+            return found;
     }
     return nullptr;
 }
@@ -19,18 +22,20 @@ GameObject* FindActiveByName(const GameObject& object, std::string_view name) {
 }  // namespace
 
 void Scene::AddRoot(std::shared_ptr<GameObject> root) {
-    if (root->scene_ == this && !root->parent_) return;
+    if (root->scene_ == this && !root->parent_)
+        return;
     bool wasActive = root->ActiveInHierarchy();
     root->DetachFromParent();
     roots_.push_back(root);
     root->SetSceneRecursive(this);
-    if (!wasActive && root->ActiveInHierarchy()) root->PropagateActivation(true);
+    if (!wasActive && root->ActiveInHierarchy())
+        root->PropagateActivation(true);
 }
 
 void Scene::RemoveRoot(GameObject* root) {
-    roots_.erase(std::remove_if(roots_.begin(), roots_.end(),
-                                [&](auto& r) { return r.get() == root; }),
-                 roots_.end());
+    roots_.erase(
+        std::remove_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == root; }),
+        roots_.end());
 }
 
 GameObject* Scene::Find(std::string_view nameOrPath) const {
@@ -38,14 +43,17 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
     if (slash != std::string_view::npos) {
         std::string_view head = nameOrPath.substr(0, slash);
         for (auto& root : roots_) {
-            if (root->Name() != head || !root->ActiveSelf()) continue;
+            if (root->Name() != head || !root->ActiveSelf())
+                continue;
             GameObject* found = root->FindChild(nameOrPath.substr(slash + 1));
-            if (found && found->ActiveInHierarchy()) return found;
+            if (found && found->ActiveInHierarchy())
+                return found;
         }
         return nullptr;
     }
     for (auto& root : roots_) {
-        if (GameObject* found = FindActiveByName(*root, nameOrPath)) return found;
+        if (GameObject* found = FindActiveByName(*root, nameOrPath))
+            return found;
     }
     return nullptr;
 }

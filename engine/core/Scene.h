@@ -10,7 +10,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& Name() const { return name_; }
 
@@ -20,7 +20,7 @@ public:
     // An active object by name anywhere in the scene, or by a path from a root ("A/B").
     GameObject* Find(std::string_view nameOrPath) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void RemoveRoot(GameObject* root);

@@ -12,9 +12,17 @@ ScreenState& State() {
 }
 }  // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
-Rect Screen::SafeArea() { return State().safeArea; }
-void Screen::Set(int width, int height, Rect safeArea) { State() = {width, height, safeArea}; }
+int Screen::Width() {
+    return State().width;
+}
+int Screen::Height() {
+    return State().height;
+}
+Rect Screen::SafeArea() {
+    return State().safeArea;
+}
+void Screen::Set(int width, int height, Rect safeArea) {
+    State() = {width, height, safeArea};
+}
 
 }  // namespace engine

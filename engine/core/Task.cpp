@@ -5,7 +5,8 @@
 namespace engine {
 
 std::string ErrorMessage(const std::exception_ptr& error) {
-    if (!error) return {};
+    if (!error)
+        return {};
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {

@@ -27,7 +27,7 @@ namespace engine {
 // Base of everything the engine owns through shared pointers and that a task may
 // keep alive (objects and components).
 class SharedOwned : public std::enable_shared_from_this<SharedOwned> {
-public:
+  public:
     virtual ~SharedOwned() = default;
     virtual bool IsDestroyed() const = 0;
 };
@@ -43,14 +43,16 @@ struct TaskStateBase {
     std::vector<std::function<void()>> waiters;
 
     ~TaskStateBase() {
-        if (error && !observed) LogUnobservedTaskError(error);
+        if (error && !observed)
+            LogUnobservedTaskError(error);
     }
 
     void Finish() {
         done = true;
         auto pending = std::move(waiters);
         waiters.clear();
-        for (auto& resume : pending) resume();
+        for (auto& resume : pending)
+            resume();
     }
 
     void OnDone(std::function<void()> resume) {
@@ -63,7 +65,8 @@ struct TaskStateBase {
 
     void Rethrow() {
         observed = true;
-        if (error) std::rethrow_exception(error);
+        if (error)
+            std::rethrow_exception(error);
     }
 };
 
@@ -121,7 +124,7 @@ struct PromiseBase {
 // What every task handle offers, whatever its result type.
 template <class T>
 class TaskHandle {
-public:
+  public:
     bool Valid() const { return state_ != nullptr; }
     bool IsCompleted() const { return state_ && state_->done; }
     bool IsFaulted() const { return IsCompleted() && state_->error; }
@@ -139,12 +142,13 @@ public:
         state_->OnDone([awaiter] { awaiter.resume(); });
     }
 
-protected:
+  protected:
     TaskHandle() = default;
     explicit TaskHandle(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
     // Rethrows the error of a completed task.
     void Finished() const {
-        if (!IsCompleted()) throw std::logic_error("Task::Result on a task still running");
+        if (!IsCompleted())
+            throw std::logic_error("Task::Result on a task still running");
         state_->Rethrow();
     }
     std::shared_ptr<detail::TaskState<T>> state_;
@@ -152,7 +156,7 @@ protected:
 
 template <class T>
 class Task : public TaskHandle<T> {
-public:
+  public:
     struct promise_type : detail::PromiseBase<T> {
         using detail::PromiseBase<T>::PromiseBase;
         Task get_return_object() { return Task(this->state); }
@@ -178,7 +182,7 @@ public:
 
 template <>
 class Task<void> : public TaskHandle<void> {
-public:
+  public:
     struct promise_type : detail::PromiseBase<void> {
         using detail::PromiseBase<void>::PromiseBase;
         Task get_return_object() { return Task(this->state); }
@@ -195,35 +199,37 @@ public:
 // A task completed by hand (the HTTP layer, the ad simulation, tests).
 template <class T = void>
 class TaskCompletionSource {
-public:
+  public:
     TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
 
     Task<T> GetTask() const { return Task<T>(state_); }
     bool IsCompleted() const { return state_->done; }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
-        if (state_->done) return false;
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
+        if (state_->done)
+            return false;
         state_->value.emplace(std::move(value));
         state_->Finish();
         return true;
     }
     template <class U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool TrySetResult() {
-        if (state_->done) return false;
+        if (state_->done)
+            return false;
         state_->Finish();
         return true;
     }
     bool TrySetException(std::exception_ptr error) {
-        if (state_->done) return false;
+        if (state_->done)
+            return false;
         state_->error = std::move(error);
         state_->Finish();
         return true;
     }
 
-private:
+  private:
     std::shared_ptr<detail::TaskState<T>> state_;
 };
 

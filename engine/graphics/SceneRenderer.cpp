@@ -105,7 +105,9 @@ Vector2 SceneRenderer::ScreenToCanvas(Vector2 screen) const {
     return screen * (1 / CanvasScale());
 }
 
-void SceneRenderer::Draw() { Render(true); }
+void SceneRenderer::Draw() {
+    Render(true);
+}
 
 void SceneRenderer::Render(bool paint) {
     painting_ = paint;
@@ -117,7 +119,8 @@ void SceneRenderer::Render(bool paint) {
                     {0, 0, static_cast<float>(canvas.w), static_cast<float>(canvas.h)});
     }
     Camera* camera = Camera::Main();
-    if (paint) display_.BeginFrame(ToRender(camera ? camera->backgroundColor : Color::Black()));
+    if (paint)
+        display_.BeginFrame(ToRender(camera ? camera->backgroundColor : Color::Black()));
     render::Painter painter = display_.GetPainter();
 
     world_.clear();

@@ -15,38 +15,61 @@ EventSystem::EventSystem(Engine& engine, Raycast raycast, ToCanvas toCanvas)
     engine.AddHook(FramePhase::UiEvents, [this] { Process(); });
 }
 
-void EventSystem::PostText(std::string utf8) { text_.push_back({TextEvent::Text, std::move(utf8)}); }
+void EventSystem::PostText(std::string utf8) {
+    text_.push_back({TextEvent::Text, std::move(utf8)});
+}
 void EventSystem::PostComposition(std::string utf8) {
     text_.push_back({TextEvent::Composition, std::move(utf8)});
 }
-void EventSystem::PostBackspace() { text_.push_back({TextEvent::Backspace, {}}); }
-void EventSystem::PostSubmit() { text_.push_back({TextEvent::Submit, {}}); }
+void EventSystem::PostBackspace() {
+    text_.push_back({TextEvent::Backspace, {}});
+}
+void EventSystem::PostSubmit() {
+    text_.push_back({TextEvent::Submit, {}});
+}
 
 void EventSystem::Process() {
     auto events = std::move(pending_);
     pending_.clear();
     for (const PointerEvent& e : events) {
         switch (e.action) {
-            case PointerAction::Down: OnDown(e.position); break;
-            case PointerAction::Move: OnMove(e.position); break;
-            case PointerAction::Up: OnUp(e.position); break;
+            case PointerAction::Down:
+                OnDown(e.position);
+                break;
+            case PointerAction::Move:
+                OnMove(e.position);
+                break;
+            case PointerAction::Up:
+                OnUp(e.position);
+                break;
         }
     }
     auto typed = std::move(text_);
     text_.clear();
     for (const TextEvent& t : typed) {
         InputField* field = focused_.Get();
-        if (!field) break;
+        if (!field)
+            break;
         switch (t.kind) {
-            case TextEvent::Text: field->Insert(t.text); break;
-            case TextEvent::Composition: field->SetComposition(t.text); break;
-            case TextEvent::Backspace: field->Backspace(); break;
-            case TextEvent::Submit: Focus(nullptr); break;
+            case TextEvent::Text:
+                field->Insert(t.text);
+                break;
+            case TextEvent::Composition:
+                field->SetComposition(t.text);
+                break;
+            case TextEvent::Backspace:
+                field->Backspace();
+                break;
+            case TextEvent::Submit:
+                Focus(nullptr);
+                break;
         }
     }
 }
 
-InputField* EventSystem::FocusedField() const { return focused_.Get(); }
+InputField* EventSystem::FocusedField() const {
+    return focused_.Get();
+}
 
 GameObject* EventSystem::HitObject(Vector2 screen) const {
     auto hits = raycast_(toCanvas_(screen));
@@ -68,12 +91,15 @@ void EventSystem::OnDown(Vector2 screen) {
     dragTarget_ = Ref<GameObject>(HitObject(screen));
     Selectable* target = SelectableAt(screen);
     pressed_ = Ref<Selectable>(target);
-    if (target) target->SetPressed(true);
-    if (auto* slider = dynamic_cast<Slider*>(target)) slider->SetValueFromCanvasX(toCanvas_(screen).x);
+    if (target)
+        target->SetPressed(true);
+    if (auto* slider = dynamic_cast<Slider*>(target))
+        slider->SetValueFromCanvasX(toCanvas_(screen).x);
 }
 
 void EventSystem::OnMove(Vector2 screen) {
-    if (!Input::GetMouseButton(0) && !pressed_ && !dragTarget_) return;
+    if (!Input::GetMouseButton(0) && !pressed_ && !dragTarget_)
+        return;
     Vector2 delta = screen - lastPosition_;
     lastPosition_ = screen;
     if (auto* slider = dynamic_cast<Slider*>(pressed_.Get())) {
@@ -83,7 +109,8 @@ void EventSystem::OnMove(Vector2 screen) {
         PointerEventData data{screen, delta, pressPosition_};
         auto components = target->Components();
         for (auto& c : components) {
-            if (c->IsActiveAndEnabled()) c->OnDrag(data);
+            if (c->IsActiveAndEnabled())
+                c->OnDrag(data);
         }
     }
 }
@@ -97,21 +124,26 @@ void EventSystem::OnUp(Vector2 screen) {
         return;
     }
     pressed->SetPressed(false);
-    if (SelectableAt(screen) != pressed) return;  // released elsewhere: no click
+    if (SelectableAt(screen) != pressed)
+        return;  // released elsewhere: no click
     if (auto* field = dynamic_cast<InputField*>(pressed)) {
         Focus(field);
         return;
     }
     Focus(nullptr);
-    if (auto* button = dynamic_cast<Button*>(pressed)) button->Click();
+    if (auto* button = dynamic_cast<Button*>(pressed))
+        button->Click();
 }
 
 void EventSystem::Focus(InputField* field) {
     InputField* current = focused_.Get();
-    if (current == field) return;
-    if (current) current->EndEdit();
+    if (current == field)
+        return;
+    if (current)
+        current->EndEdit();
     focused_ = Ref<InputField>(field);
-    if (field) field->Focus();
+    if (field)
+        field->Focus();
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ class InputField;
 class Selectable;
 
 class EventSystem {
-public:
+  public:
     // Graphics under a canvas point, topmost first.
     using Raycast = std::function<std::vector<Graphic*>(Vector2 canvasPoint)>;
     // Screen pixels to canvas units.
@@ -37,7 +37,7 @@ public:
     // The object whose Selectable a press at this screen point would take, if any.
     GameObject* HitObject(Vector2 screen) const;
 
-private:
+  private:
     void Process();
     void OnDown(Vector2 screen);
     void OnMove(Vector2 screen);

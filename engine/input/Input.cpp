@@ -16,12 +16,22 @@ PointerState& State() {
 
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down; }
-bool Input::GetMouseButton(int button) { return button == 0 && State().held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up; }
-Vector2 Input::MousePosition() { return State().position; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && State().down;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && State().held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && State().up;
+}
+Vector2 Input::MousePosition() {
+    return State().position;
+}
 
-void Input::Post(PointerEvent event) { State().posted.push_back(event); }
+void Input::Post(PointerEvent event) {
+    State().posted.push_back(event);
+}
 
 std::vector<PointerEvent> Input::BeginFrame() {
     PointerState& state = State();
@@ -40,6 +50,8 @@ std::vector<PointerEvent> Input::BeginFrame() {
     return events;
 }
 
-void Input::Reset() { State() = PointerState{}; }
+void Input::Reset() {
+    State() = PointerState{};
+}
 
 }  // namespace engine

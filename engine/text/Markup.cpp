@@ -9,7 +9,7 @@ constexpr std::string_view kClose = "</color>";
 struct Token {
     enum class Kind { Text, Open, Close } kind;
     std::string_view source;  // the token as written, shown when a tag stays unmatched
-    TextColor color;              // Open only
+    TextColor color;          // Open only
     bool matched = false;
 };
 

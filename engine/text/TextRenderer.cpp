@@ -51,7 +51,8 @@ uint32_t Over(uint32_t dst, TextColor color, uint32_t coverage) {
            channel(color.b, 0);
 }
 
-void Composite(SDL_Surface* target, const SDL_Surface* coverage, int left, int top, TextColor color) {
+void Composite(SDL_Surface* target, const SDL_Surface* coverage, int left, int top,
+               TextColor color) {
     int x0 = std::max(0, left);
     int y0 = std::max(0, top);
     int x1 = std::min(target->w, left + coverage->w);

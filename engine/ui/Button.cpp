@@ -8,9 +8,11 @@ Button::Button() = default;
 Button::~Button() = default;
 
 void Button::Click() {
-    if (!IsInteractable()) return;
+    if (!IsInteractable())
+        return;
     clicks_.OnNext();
-    for (const PersistentCall& call : onClick_) call.Invoke();
+    for (const PersistentCall& call : onClick_)
+        call.Invoke();
 }
 
 }  // namespace engine

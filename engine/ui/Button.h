@@ -12,7 +12,7 @@ namespace engine {
 struct PersistentCall;
 
 class Button : public Selectable {
-public:
+  public:
     Button();
     ~Button() override;
 
@@ -22,7 +22,7 @@ public:
 
     static void Fields(FieldList<Button>& fields);
 
-private:
+  private:
     Subject<> clicks_;
     std::vector<PersistentCall> onClick_;  // bound in the layout
 };

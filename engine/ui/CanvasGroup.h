@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace engine {
 
 // Opacity for an object and all its children, and whether the subtree takes touches.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1.0f;
     bool blocksRaycasts = true;
     bool interactable = true;

@@ -15,7 +15,8 @@ float Graphic::EffectiveAlpha() const {
 }
 
 bool Graphic::CatchesTouches() const {
-    if (!raycastTarget) return false;
+    if (!raycastTarget)
+        return false;
     for (const GameObject* o = &gameObject(); o; o = o->Parent()) {
         if (auto* group = o->GetComponent<CanvasGroup>();
             group && group->Enabled() && !group->blocksRaycasts) {

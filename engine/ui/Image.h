@@ -8,7 +8,7 @@ namespace engine {
 
 // A picture (or a plain colour when it has no sprite) filling its layout rectangle.
 class Image : public Graphic {
-public:
+  public:
     SpriteRef sprite;
     bool preserveAspect = false;
 

@@ -24,24 +24,29 @@ void InputField::SetText(std::string text) {
 }
 
 void InputField::Focus() {
-    if (IsInteractable()) focused_ = true;
+    if (IsInteractable())
+        focused_ = true;
 }
 
 void InputField::Insert(const std::string& utf8) {
-    if (!focused_) return;
+    if (!focused_)
+        return;
     composition_.clear();
     SetText(text_ + utf8);
 }
 
 void InputField::Backspace() {
-    if (!focused_ || text_.empty()) return;
+    if (!focused_ || text_.empty())
+        return;
     size_t end = text_.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
+        --end;
     text_.erase(end);
 }
 
 void InputField::EndEdit() {
-    if (!focused_) return;
+    if (!focused_)
+        return;
     focused_ = false;
     composition_.clear();
     endEdit_.OnNext(text_);
@@ -52,12 +57,15 @@ void InputField::Awake() {
         GameObject* label = gameObject().FindChild("Text");
         textComponent = Ref<Text>(label ? label->GetComponent<Text>() : nullptr);
     }
-    if (!placeholder) placeholder = Ref<GameObject>(gameObject().FindChild("Placeholder"));
+    if (!placeholder)
+        placeholder = Ref<GameObject>(gameObject().FindChild("Placeholder"));
 }
 
 void InputField::Update() {
-    if (Text* text = textComponent.Get()) text->text = text_ + composition_;
-    if (GameObject* hint = placeholder.Get()) hint->SetActive(text_.empty() && composition_.empty());
+    if (Text* text = textComponent.Get())
+        text->text = text_ + composition_;
+    if (GameObject* hint = placeholder.Get())
+        hint->SetActive(text_.empty() && composition_.empty());
 }
 
 }  // namespace engine

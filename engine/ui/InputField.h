@@ -14,7 +14,7 @@ class Text;
 // `placeholder` the hint while empty (default: the child "Placeholder"). Typing goes
 // through the platform's text input (IME included).
 class InputField : public Selectable {
-public:
+  public:
     int characterLimit = 0;  // 0: none
     Ref<Text> textComponent;
     Ref<GameObject> placeholder;
@@ -36,7 +36,7 @@ public:
     void Update() override;
     static void Fields(FieldList<InputField>& fields);
 
-private:
+  private:
     std::string text_;
     std::string composition_;
     bool focused_ = false;

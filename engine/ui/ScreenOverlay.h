@@ -7,7 +7,7 @@ namespace engine {
 
 // A full-screen rectangle drawn over everything else (scene fades), while visible.
 class ScreenOverlay : public Component {
-public:
+  public:
     Color color = Color::Black();
     bool visible = false;
     int sortingOrder = 0;

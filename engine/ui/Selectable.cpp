@@ -5,7 +5,8 @@
 namespace engine {
 
 bool Selectable::IsInteractable() const {
-    if (!interactable || !IsActiveAndEnabled()) return false;
+    if (!interactable || !IsActiveAndEnabled())
+        return false;
     for (const GameObject* o = &gameObject(); o; o = o->Parent()) {
         if (auto* group = o->GetComponent<CanvasGroup>();
             group && group->Enabled() && !group->interactable) {
@@ -15,6 +16,8 @@ bool Selectable::IsInteractable() const {
     return true;
 }
 
-void Selectable::SetPressed(bool pressed) { pressed_ = pressed; }
+void Selectable::SetPressed(bool pressed) {
+    pressed_ = pressed;
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ class Image;
 // A control with a visible pressed state: the target graphic is tinted, or shows its
 // pressed sprite, while the pointer holds it.
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     SpriteRef pressedSprite;
@@ -20,7 +20,7 @@ public:
     bool Pressed() const { return pressed_; }
     void SetPressed(bool pressed);
 
-protected:
+  protected:
     bool pressed_ = false;
 };
 

@@ -6,14 +6,16 @@ namespace engine {
 
 void Slider::SetValue(float value) {
     float clamped = std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
-    if (clamped == value_) return;
+    if (clamped == value_)
+        return;
     value_ = clamped;
     changed_.OnNext(value_);
 }
 
 void Slider::SetValueFromCanvasX(float x) {
     Rect r = gameObject().WorldRect();
-    if (r.width <= 0) return;
+    if (r.width <= 0)
+        return;
     float t = Clamp01((x - r.x) / r.width);
     SetValue(Lerp(minValue, maxValue, t));
 }

@@ -8,7 +8,7 @@ namespace engine {
 
 // A horizontal slider; its "Handle" child follows the value.
 class Slider : public Selectable {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
 
@@ -21,7 +21,7 @@ public:
 
     static void Fields(FieldList<Slider>& fields);
 
-private:
+  private:
     float value_ = 0;
     Subject<float> changed_;
 };

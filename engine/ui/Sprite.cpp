@@ -5,7 +5,8 @@
 namespace engine {
 
 std::optional<std::filesystem::path> SpriteRef::File() const {
-    if (path.empty()) return std::nullopt;
+    if (path.empty())
+        return std::nullopt;
     return Resources::Find(path, {".svg", ".png", ""});
 }
 

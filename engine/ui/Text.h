@@ -7,13 +7,22 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // A text label. Colour markup and "\n" breaks always apply; lines wrap inside the
 // layout rectangle by the Japanese line-breaking rules.
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     int fontSize = 28;
     bool bold = false;

@@ -2,7 +2,6 @@
 
 #include "engine/ui/UiComponents.h"
 
-#include "engine/ui/UiFields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,12 +9,14 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
 
 namespace engine {
 
 void FieldCodec<SpriteRef>::Decode(const YAML::Node& node, SpriteRef& out, LoadContext& ctx) {
     FieldCodec<std::string>::Decode(node, out.path, ctx);
-    if (!out.path.empty() && !out.File()) ctx.Fail("no picture at '" + out.path + "'");
+    if (!out.path.empty() && !out.File())
+        ctx.Fail("no picture at '" + out.path + "'");
 }
 
 namespace {
@@ -52,7 +53,9 @@ void CanvasGroup::Fields(FieldList<CanvasGroup>& fields) {
         .Add("interactable", &CanvasGroup::interactable);
 }
 
-void Canvas::Fields(FieldList<Canvas>& fields) { fields.Add("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::Fields(FieldList<Canvas>& fields) {
+    fields.Add("sortingOrder", &Canvas::sortingOrder);
+}
 
 void Button::Fields(FieldList<Button>& fields) {
     AddSelectableFields(fields);

@@ -13,7 +13,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 class AudioHub : public ::testing::Test {
-protected:
+  protected:
     AudioHub() : recorder([this] { return engine.GetTime().time; }) {
         fixture.WriteWav("Audio/BGM/nobara.wav", 30);
         fixture.WriteWav("Audio/BGM/matsuri.wav", 30);
@@ -35,12 +35,14 @@ protected:
     std::vector<engine::AudioEvent> Starts(const std::string& clip) const {
         std::vector<engine::AudioEvent> found;
         for (const auto& e : recorder.Events()) {
-            if (e.kind == engine::AudioEventKind::Start && e.clip == clip) found.push_back(e);
+            if (e.kind == engine::AudioEventKind::Start && e.clip == clip)
+                found.push_back(e);
         }
         return found;
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i)
+            engine.Frame(kFrame);
     }
 
     ShellFixture fixture{"audio"};

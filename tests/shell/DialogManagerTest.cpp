@@ -15,35 +15,40 @@ constexpr float kFrame = 1.0f / 60;
 std::string DialogCanvas(const std::string& root) {
     std::string panels;
     std::string fields;
-    for (const char* name : {"DialogTouchBan", "ErrorLog", "InfoMenu", "InfoDialog", "AdDialog",
-                             "NewsDialog", "TermPanel", "ReturnLoginPanel", "StartPanel",
-                             "OmikujiPanel", "RetryiPanel", "TermsPanel", "PointPanel",
-                             "RankingPanel", "StatusPanel"}) {
-        panels += std::string("      - name: ") + name + "\n        components: [{type: UI.CanvasGroup}]\n";
+    for (const char* name :
+         {"DialogTouchBan", "ErrorLog", "InfoMenu", "InfoDialog", "AdDialog", "NewsDialog",
+          "TermPanel", "ReturnLoginPanel", "StartPanel", "OmikujiPanel", "RetryiPanel",
+          "TermsPanel", "PointPanel", "RankingPanel", "StatusPanel"}) {
+        panels += std::string("      - name: ") + name +
+                  "\n        components: [{type: UI.CanvasGroup}]\n";
         fields += std::string("        ") + name + ": " + root + "/" + name + "\n";
     }
     std::string texts;
-    for (const char* name : {"ErrorLogText", "ReturnText", "KekkaText", "GradeText", "InfoDialogText",
-                             "CoinText", "TicketText", "lotteryPointText", "LevelText",
-                             "StatusCoinText", "ProgressText"}) {
+    for (const char* name :
+         {"ErrorLogText", "ReturnText", "KekkaText", "GradeText", "InfoDialogText", "CoinText",
+          "TicketText", "lotteryPointText", "LevelText", "StatusCoinText", "ProgressText"}) {
         texts += std::string("      - name: ") + name + "\n        components: [{type: UI.Text}]\n";
         fields += std::string("        ") + name + ": " + root + "/" + name + "\n";
     }
-    return "objects:\n  - name: " + root + "\n    components:\n      - type: Manager.DialogManager\n" +
-           fields + "    children:\n" + panels + texts + "      - name: NewsContentObj\n";
+    return "objects:\n  - name: " + root +
+           "\n    components:\n      - type: Manager.DialogManager\n" + fields + "    children:\n" +
+           panels + texts + "      - name: NewsContentObj\n";
 }
 
 class DialogHub : public ::testing::Test {
-protected:
+  protected:
     DialogHub() {
         engine::LayoutLoader::LoadSceneText(DialogCanvas("DialogCanvas"), "dialogs.yaml",
                                             engine.ActiveScene());
         hub = Manager::DialogManager::Instance();
     }
-    engine::GameObject& Panel(const char* name) { return *engine.Find("DialogCanvas")->FindChild(name); }
+    engine::GameObject& Panel(const char* name) {
+        return *engine.Find("DialogCanvas")->FindChild(name);
+    }
     float Alpha(const char* name) { return Panel(name).GetComponent<engine::CanvasGroup>()->alpha; }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i)
+            engine.Frame(kFrame);
     }
 
     ShellFixture fixture{"dialogs"};

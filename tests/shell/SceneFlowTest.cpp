@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -15,7 +16,6 @@
 #include "shell/FadePanelManager.h"
 #include "shell/SafeArea.h"
 #include "shell/ShellComponents.h"
-#include "engine/core/Screen.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ constexpr float kFrame = 1.0f / 60;
 // Two small scenes like the game's: a start-up scene with the fade service and a fade
 // panel, and a target scene with its own (duplicate) fade service.
 class SceneFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::RegisterUiComponents();
         RegisterShellComponents();
@@ -69,9 +69,7 @@ objects:
     void Write(const std::string& path, const std::string& text) {
         std::ofstream(root_ / path) << text;
     }
-    engine::Image& FadePanel() {
-        return *engine.Find("FadePanel")->GetComponent<engine::Image>();
-    }
+    engine::Image& FadePanel() { return *engine.Find("FadePanel")->GetComponent<engine::Image>(); }
 
     fs::path root_;
     std::vector<fs::path> saved_;
@@ -154,7 +152,8 @@ TEST_F(SceneFlow, SceneButtonClearsTheAdFlagAndFades) {
     engine.Find("Move")->GetComponent<engine::Button>()->Click();
     EXPECT_FALSE(TimerManager::ad_flg);
     EXPECT_TRUE(FadeManager::Instance()->isFading);
-    for (int i = 0; i < 40; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 40; ++i)
+        engine.Frame(kFrame);
     EXPECT_EQ(engine.ActiveScene().Name(), "Target");
 }
 

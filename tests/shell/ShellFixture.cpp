@@ -5,7 +5,8 @@
 
 namespace {
 void Put32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 void Put16(std::string& out, uint16_t v) {
     out += static_cast<char>(v & 0xFF);

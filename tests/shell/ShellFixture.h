@@ -13,7 +13,7 @@
 #include "shell/ShellComponents.h"
 
 class ShellFixture {
-public:
+  public:
     explicit ShellFixture(const std::string& name)
         : root_(std::filesystem::temp_directory_path() /
                 ("shrine-" + name + "-" + std::to_string(::getpid()))) {
@@ -38,7 +38,7 @@ public:
     // A mono 16-bit WAV of `seconds` of a quiet tone.
     void WriteWav(const std::string& assetPath, double seconds) const;
 
-private:
+  private:
     std::filesystem::path root_;
     std::vector<std::filesystem::path> savedRoots_;
 };

@@ -8,7 +8,7 @@ namespace engine::testing {
 namespace {
 
 class ObjectModel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Calls().clear(); }
     Engine engine;
 };
@@ -45,7 +45,8 @@ TEST_F(ObjectModel, InactiveObjectsWakeWhenActivated) {
 
 TEST_F(ObjectModel, FixedStepsFollowEngineTime) {
     auto& recorder = CreateObject("A").AddComponent<Recorder>();
-    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(1.0f / 60);
     // 1 s of frames at 0.02 s per step, the first frame's step before Start excluded.
     EXPECT_NEAR(recorder.fixedUpdates, 50, 1);
 }
@@ -82,7 +83,8 @@ TEST_F(ObjectModel, ReferencesToDestroyedTargetsReadAsAbsent) {
 TEST_F(ObjectModel, DelayedDestroyWaitsForEngineTime) {
     Ref<GameObject> object(&CreateObject("A"));
     Destroy(*object, 0.5f);
-    for (int i = 0; i < 4; ++i) engine.Frame(0.1f);
+    for (int i = 0; i < 4; ++i)
+        engine.Frame(0.1f);
     EXPECT_TRUE(object);
     engine.Frame(0.1f);
     EXPECT_FALSE(object);

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // A component whose server-like call outlives its scene.
 class Caller : public Component {
-public:
+  public:
     Ref<GameObject> label;
     int finished = 0;
     bool sawLabel = true;
@@ -28,7 +28,7 @@ public:
 };
 
 class Scenes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterTestComponents();
         Calls().clear();
@@ -133,9 +133,11 @@ TEST_F(Scenes, LayoutErrorsNameTheFileObjectAndField) {
         {"objects:\n  - name: X\n    components:\n      - type: Nope\n", "component 'Nope'"},
         {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        speeed: 1\n",
          "object 'X': component 'Test.Recorder': field 'speeed': unknown field"},
-        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        count: many\n",
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        count: "
+         "many\n",
          "field 'count': expected a number"},
-        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        target: Y/Z\n",
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        target: "
+         "Y/Z\n",
          "field 'target': no object at path 'Y/Z'"},
         {"objects:\n  - name: X\n    colour: red\n", "unknown object key 'colour'"},
         {"objects:\n  - name: X\n    components:\n      - type: Test.Other\n        recorder: X\n",

@@ -16,7 +16,8 @@ TEST(Streams, ThrottleFirstTakesAClickOnlyAfterAQuietWindow) {
     clicks.OnNext();
     clicks.OnNext();
     EXPECT_EQ(taken, 1);
-    for (int i = 0; i < 9; ++i) engine.Frame(0.1f);
+    for (int i = 0; i < 9; ++i)
+        engine.Frame(0.1f);
     clicks.OnNext();
     EXPECT_EQ(taken, 1) << "0.9 s later is still inside the window";
     engine.Frame(0.1f);
@@ -44,9 +45,11 @@ TEST(Streams, OneShotTimerFiresOnceAfterItsDelay) {
     Engine engine;
     int fired = 0;
     TimerAfter(0.6f).Subscribe([&] { fired++; });
-    for (int i = 0; i < 35; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 35; ++i)
+        engine.Frame(1.0f / 60);
     EXPECT_EQ(fired, 0);
-    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(1.0f / 60);
     EXPECT_EQ(fired, 1);
 }
 
@@ -55,8 +58,8 @@ TEST(Culture, JapaneseGeneralFormatRoundTrips) {
     EXPECT_EQ(Culture::FormatGeneral(t), "2018/03/04 2:27:52");
     EXPECT_EQ(Culture::ParseGeneral("2018/03/04 2:27:52"), t);
     EXPECT_EQ(Culture::ParseGeneral("2026/12/24 23:59:00")->hour, 23);
-    for (const char* bad : {"", "2018-03-04 2:27:52", "2018/02/30 1:00:00", "2018/03/04 25:00:00",
-                            "garbage"}) {
+    for (const char* bad :
+         {"", "2018-03-04 2:27:52", "2018/02/30 1:00:00", "2018/03/04 25:00:00", "garbage"}) {
         EXPECT_FALSE(Culture::ParseGeneral(bad)) << bad;
     }
 }
@@ -66,7 +69,8 @@ TEST(Clock, ASetLocalTimeAdvancesWithEngineTime) {
     Clock::SetUtcOffsetMinutes(9 * 60);
     Clock::SetLocalNow({2026, 12, 24, 23, 59, 0});
     EXPECT_EQ(Clock::UtcNow(), (DateTime{2026, 12, 24, 14, 59, 0}));
-    for (int i = 0; i < 61; ++i) engine.Frame(1.0f);
+    for (int i = 0; i < 61; ++i)
+        engine.Frame(1.0f);
     EXPECT_EQ(Clock::LocalNow(), (DateTime{2026, 12, 25, 0, 0, 1}));
     Clock::Reset();
 }

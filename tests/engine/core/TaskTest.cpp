@@ -62,7 +62,8 @@ TEST(Task, WaitsAFrameAndSecondsOfEngineTime) {
     Task<int> task = WaitFramesThenSeconds(&resumedAt);
     engine.Frame(0.1f);
     EXPECT_EQ(resumedAt, 1);
-    for (int i = 0; i < 4; ++i) engine.Frame(0.1f);
+    for (int i = 0; i < 4; ++i)
+        engine.Frame(0.1f);
     EXPECT_FALSE(task.IsCompleted());
     engine.Frame(0.1f);
     ASSERT_TRUE(task.IsCompleted());

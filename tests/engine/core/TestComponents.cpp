@@ -14,7 +14,9 @@ void Recorder::Fields(FieldList<Recorder>& fields) {
         .Add("numbers", &Recorder::numbers);
 }
 
-void Other::Fields(FieldList<Other>& fields) { fields.Add("recorder", &Other::recorder); }
+void Other::Fields(FieldList<Other>& fields) {
+    fields.Add("recorder", &Other::recorder);
+}
 
 void RegisterTestComponents() {
     ComponentRegistry::Register<Recorder>("Test.Recorder");

@@ -16,7 +16,7 @@ inline std::vector<std::string>& Calls() {
 }
 
 class Recorder : public Component {
-public:
+  public:
     std::string label = "r";
     int count = 0;
     float speed = 1.5f;
@@ -39,7 +39,7 @@ public:
 };
 
 class Other : public Component {
-public:
+  public:
     Ref<Recorder> recorder;
     static void Fields(FieldList<Other>& fields);
 };

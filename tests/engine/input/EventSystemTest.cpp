@@ -14,21 +14,22 @@ namespace {
 
 // Screen pixels equal canvas units here; later-created graphics lie on top.
 class Events : public ::testing::Test {
-protected:
+  protected:
     Events()
-        : events(engine,
-                 [this](Vector2 p) {
-                     std::vector<Graphic*> hits;
-                     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-                         Graphic* g = it->Get();
-                         if (g && g->gameObject().ActiveInHierarchy() && g->CatchesTouches() &&
-                             g->gameObject().WorldRect().Contains(p)) {
-                             hits.push_back(g);
-                         }
-                     }
-                     return hits;
-                 },
-                 [](Vector2 screen) { return screen; }) {
+        : events(
+              engine,
+              [this](Vector2 p) {
+                  std::vector<Graphic*> hits;
+                  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+                      Graphic* g = it->Get();
+                      if (g && g->gameObject().ActiveInHierarchy() && g->CatchesTouches() &&
+                          g->gameObject().WorldRect().Contains(p)) {
+                          hits.push_back(g);
+                      }
+                  }
+                  return hits;
+              },
+              [](Vector2 screen) { return screen; }) {
         Input::Reset();
     }
 
