@@ -1,0 +1,8 @@
+#include "games/GamesComponents.h"
+
+#include "engine/core/LayoutFields.h"
+#include "games/GameScene.h"
+
+void RegisterGamesComponents() {
+    engine::ComponentRegistry::Register<Game::GameScene>("Game.GameScene");
+}

@@ -1,0 +1,26 @@
+#include "login/LoginApi.h"
+
+#include "engine/core/LayoutFields.h"
+#include "shell/DialogManager.h"
+#include "shell/FadeManager.h"
+#include "shell/SceneNames.h"
+
+namespace Login {
+
+void LoginApi::Login() {
+    if (FadeManager* fade = FadeManager::Instance()) {
+        fade->LoadScene(SceneNames::GameScene, 0.3f);
+        return;
+    }
+    if (auto* dialogs = Manager::DialogManager::Instance()) {
+        dialogs->ExecuteErrorDiaLogText("通信エラー\n時間をあけて再度実行してください。");
+        dialogs->MoveFlg = false;
+        dialogs->FadePanel(dialogs->ErrorLog);
+    }
+}
+
+void LoginApi::Fields(engine::FieldList<LoginApi>& fields) {
+    fields.Method("Login", &LoginApi::Login);
+}
+
+}  // namespace Login

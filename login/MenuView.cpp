@@ -1,0 +1,37 @@
+#include "login/MenuView.h"
+
+#include "engine/core/LayoutFields.h"
+#include "engine/ui/Text.h"
+#include "shell/SceneMove.h"
+#include "shell/SceneNames.h"
+
+namespace Login {
+
+void MenuView::Awake() {
+    MenuList = {{SceneNames::OmikujiListScene, "おみくじ図鑑"},
+                {SceneNames::SettingScene, "設定"},
+                {SceneNames::TermsScene, "規約"},
+                {SceneNames::PrivacyPolicyScene, "プライバシーポリシー"}};
+    for (size_t i = 0; i < MenuList.size(); ++i) {
+        AddItem(MenuList[i].first, MenuList[i].second, static_cast<int>(i));
+    }
+}
+
+void MenuView::AddItem(const std::string& key, const std::string& label, int index) {
+    auto prefab = engine::LayoutLoader::LoadPrefab("Prefabs/MenuItem");
+    engine::GameObject& item = engine::LayoutLoader::Instantiate(*prefab, MenuContent.Get());
+    item.AddComponent<Lib::SceneMove>().SetSceneName(key);
+    const auto& children = item.Children();
+    if (!children.empty()) {
+        if (auto* text = children.front()->GetComponent<engine::Text>()) text->text = label;
+    }
+    // The container has no layout of its own: items stack downwards by their own height.
+    engine::RectLayout& layout = item.Layout();
+    layout.anchoredPosition.y -= static_cast<float>(index) * layout.sizeDelta.y;
+}
+
+void MenuView::Fields(engine::FieldList<MenuView>& fields) {
+    fields.Add("MenuContent", &MenuView::MenuContent);
+}
+
+}  // namespace Login

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Component.h"
+
+namespace Login {
+
+// Title screen controls bound in the layout: the start sound and closing the error dialog.
+class StartButton : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> Particle;
+
+    void Button();
+    void DiaLogClose();
+    static void Fields(engine::FieldList<StartButton>& fields);
+};
+
+}  // namespace Login

@@ -1,0 +1,26 @@
+#include "login/TermClose.h"
+
+#include <stdexcept>
+
+#include "engine/ui/Text.h"
+
+namespace Lib {
+
+void TermClose::Start() {
+    const auto& children = gameObject().Children();
+    auto* button = children.empty() ? nullptr : children.front()->GetComponent<engine::Button>();
+    if (!button) {
+        throw std::runtime_error("the full-terms page '" + gameObject().Path() +
+                                 "' has no button as its first child");
+    }
+    TermCloseButton = button;
+    if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>(true)) {
+        label->text = "閉じる";
+    }
+    TermCloseButton->OnClickAsObservable()
+        .ThrottleFirst(1.0f)
+        .Subscribe([this] { engine::Destroy(gameObject()); })
+        .AddTo(*this);
+}
+
+}  // namespace Lib

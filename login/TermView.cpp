@@ -1,0 +1,69 @@
+#include "login/TermView.h"
+
+#include "engine/core/LayoutFields.h"
+#include "engine/core/Log.h"
+#include "login/TermClose.h"
+#include "shell/AudioManager.h"
+#include "shell/DialogManager.h"
+
+namespace Login {
+
+namespace {
+
+void ToggleTermPanel() {
+    if (auto* dialogs = Manager::DialogManager::Instance()) dialogs->SwitchTermPanel();
+}
+
+}  // namespace
+
+void TermView::Awake() {
+    Api = GetComponent<Commons::Api::RegisterLoginTokenApi>();
+    CApi = GetComponent<Commons::Api::CreateUserApi>();
+    AApi = GetComponent<Commons::Api::AuthenticationApi>();
+    TermViewButton->OnClickAsObservable()
+        .ThrottleFirst(1.0f)
+        .Subscribe([this] { OpenFullTerms(); })
+        .AddTo(*this);
+    NotConsentButton->OnClickAsObservable().Subscribe(&ToggleTermPanel).AddTo(*this);
+    // Seven seconds: a slow login cannot be started twice from the panel.
+    ConsentButton->OnClickAsObservable()
+        .ThrottleFirst(7.0f)
+        .Subscribe([this] { Consent().Forget(); })
+        .AddTo(*this);
+}
+
+void TermView::OpenFullTerms() {
+    auto prefab = engine::LayoutLoader::LoadPrefab("Prefabs/TermsPanel");
+    engine::GameObject& page = engine::LayoutLoader::Instantiate(*prefab, DialogCanvas.Get());
+    page.AddComponent<Lib::TermClose>();
+}
+
+engine::Task<void> TermView::Consent() {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->StopSE();
+        audio->PlaySE("hyoushigi1", 0);
+    }
+    std::exception_ptr failure;
+    try {
+        auto login = Controller.Execute(Api, CApi, AApi);
+        co_await login;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A failed login leaves the panel open, so the player can fix the name or retry.
+    if (failure) {
+        engine::Log::Info("login failed: " + engine::ErrorMessage(failure));
+        co_return;
+    }
+    if (!IsDestroyed()) ToggleTermPanel();
+}
+
+void TermView::Fields(engine::FieldList<TermView>& fields) {
+    fields.Add("TermViewButton", &TermView::TermViewButton)
+        .Add("ConsentButton", &TermView::ConsentButton)
+        .Add("NotConsentButton", &TermView::NotConsentButton)
+        .Add("DialogCanvas", &TermView::DialogCanvas)
+        .Add("TermCloseButton", &TermView::TermCloseButton);
+}
+
+}  // namespace Login
