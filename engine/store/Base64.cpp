@@ -70,8 +70,11 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
     uint32_t invalid = 0;
     uint8_t* o = out.data();
     const char* in = text.data();
+    const auto& t = kTables.shifted;
     for (size_t q = 0; q < fullQuads; ++q, in += 4, o += 3) {
-        uint32_t v = Sextets(in, 4);
+        // Spelled out: the loop in Sextets keeps the compiler from unrolling this hot path.
+        uint32_t v = t[0][static_cast<uint8_t>(in[0])] | t[1][static_cast<uint8_t>(in[1])] |
+                     t[2][static_cast<uint8_t>(in[2])] | t[3][static_cast<uint8_t>(in[3])];
         invalid |= v;
         o[0] = static_cast<uint8_t>(v >> 16);
         o[1] = static_cast<uint8_t>(v >> 8);
