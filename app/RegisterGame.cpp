@@ -3,6 +3,8 @@
 #include "api/ApiComponents.h"
 #include "engine/graphics/GraphicsComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "games/GamesComponents.h"
+#include "login/LoginComponents.h"
 #include "shell/ShellComponents.h"
 
 void RegisterGameComponents() {
@@ -10,4 +12,6 @@ void RegisterGameComponents() {
     engine::RegisterGraphicsComponents();
     RegisterShellComponents();
     RegisterApiComponents();
+    RegisterLoginComponents();
+    RegisterGamesComponents();
 }
