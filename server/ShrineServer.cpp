@@ -86,6 +86,14 @@ int ShrineServer::Start() {
     }
     SSL_CTX_set_min_proto_version(http.ssl_context(), TLS1_2_VERSION);
     http.set_tcp_nodelay(true);
+    // httplib listens with a backlog of 5: a burst of new connections would lose SYNs and
+    // wait a second for the retry. Keep the listening socket to widen it after the bind.
+    auto listenFd = std::make_shared<int>(-1);
+    http.set_socket_options([listenFd](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listenFd = sock;
+    });
     http.set_keep_alive_max_count(100000);
     http.set_payload_max_length(ApiService::kMaxBody);
     const int workers = impl.options.workers;
@@ -139,6 +147,7 @@ int ShrineServer::Start() {
         throw std::runtime_error("cannot listen on " + impl.options.host + ":" +
                                  std::to_string(impl.options.port));
     }
+    if (*listenFd >= 0) ::listen(*listenFd, SOMAXCONN);
     // The socket already listens, so connections made before the loop starts wait in
     // the backlog.
     thread_ = std::thread([&http] { http.listen_after_bind(); });
