@@ -240,18 +240,18 @@ void ScriptRunner::RunStep(const YAML::Node& step) {
     }
 }
 
-void ScriptRunner::ExpectPref(const YAML::Node& spec) {
-    std::string key = spec["key"].as<std::string>();
-    bool secure = spec["secure"] && spec["secure"].as<bool>();
+void ScriptRunner::ExpectPref(const YAML::Node& expected) {
+    std::string key = expected["key"].as<std::string>();
+    bool secure = expected["secure"] && expected["secure"].as<bool>();
     auto text = [&] {
         return secure ? engine::SecurePrefs::GetString(key) : engine::Prefs::GetString(key);
     };
-    if (spec["nonempty"]) {
+    if (expected["nonempty"]) {
         if (text().empty())
             throw StepFailed("'" + key + "' is empty");
         return;
     }
-    std::string wanted = spec["equals"].as<std::string>();
+    std::string wanted = expected["equals"].as<std::string>();
     // Numbers compare as the store's numbers, everything else as text.
     static const std::regex integer(R"(-?\d+)"), real(R"(-?\d+\.\d*)");
     std::string seen;

@@ -32,7 +32,7 @@ class ScriptRunner {
     engine::GameObject& FindActive(const std::string& path) const;
     engine::GameObject* FindAny(const std::string& path) const;
     void Press(engine::Vector2 from, engine::Vector2 to);
-    void ExpectPref(const YAML::Node& spec);
+    void ExpectPref(const YAML::Node& expected);
 
     GameApp& app_;
     const engine::LogCapture& log_;

@@ -139,17 +139,17 @@ int64_t AdminCommands::Now() {
     return Settings::Load(*connection).Now(true);
 }
 
-int64_t AdminCommands::WeekTime(const std::string& spec, int64_t now) {
-    if (spec == "now") {
+int64_t AdminCommands::WeekTime(const std::string& when, int64_t now) {
+    if (when == "now") {
         return now;
     }
-    if (spec == "next") {
+    if (when == "next") {
         return now + JapanWeek::kWeek;
     }
-    if (spec == "last") {
+    if (when == "last") {
         return now - JapanWeek::kWeek;
     }
-    return ParseNumber(spec, "the week");
+    return ParseNumber(when, "the week");
 }
 
 std::string AdminCommands::FindPlayer(const std::string& idOrName) {

@@ -32,7 +32,7 @@ class AdminCommands {
     void Clock(Line& line, std::ostream& out);
 
     int64_t Now();
-    int64_t WeekTime(const std::string& spec, int64_t now);
+    int64_t WeekTime(const std::string& when, int64_t now);
     std::string FindPlayer(const std::string& idOrName);
 
     Database& database_;

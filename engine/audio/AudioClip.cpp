@@ -41,15 +41,15 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels,
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     WavBuffer wav;
-    if (SDL_LoadWAV(path.string().c_str(), &spec, &wav.data, &wav.length) == nullptr) {
+    if (SDL_LoadWAV(path.string().c_str(), &format, &wav.data, &wav.length) == nullptr) {
         throw std::runtime_error("audio clip " + path.string() + ": " + SDL_GetError());
     }
     // Same rate and channels, only the sample format changes to 16-bit.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                          format.channels, format.freq) < 0) {
         throw std::runtime_error("audio clip " + path.string() + ": " + SDL_GetError());
     }
     std::vector<Uint8> bytes(static_cast<std::size_t>(wav.length) *
@@ -67,7 +67,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     }
     std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
-    return std::make_shared<const AudioClip>(path.stem().string(), spec.freq, spec.channels,
+    return std::make_shared<const AudioClip>(path.stem().string(), format.freq, format.channels,
                                              std::move(samples));
 }
 
