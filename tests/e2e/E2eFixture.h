@@ -1,0 +1,67 @@
+#pragma once
+// One server per test program (started on first use), a fresh device per test.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/store/Prefs.h"
+#include "engine/store/SecurePrefs.h"
+#include "tests/e2e/GameSession.h"
+#include "tests/e2e/ServerProcess.h"
+
+namespace shrine::e2e {
+
+class E2eTest : public ::testing::Test {
+protected:
+    static std::filesystem::path Root() {
+        return std::filesystem::temp_directory_path() / ("shrine-e2e-" + std::to_string(::getpid()));
+    }
+    static ServerProcess& Server() {
+        static ServerProcess server(Root() / "server");
+        return server;
+    }
+
+    void SetUp() override {
+        Server().TakeRequests();
+        Server().Admin({"fault", "clear", "all"});
+        Server().Admin({"maintenance", "off"});
+    }
+    void TearDown() override { game_.reset(); }
+
+    // A device that never ran the game.
+    std::filesystem::path NewDevice() {
+        static int counter = 0;
+        auto dir = Root() / ("device" + std::to_string(++counter));
+        std::filesystem::remove_all(dir);
+        return dir;
+    }
+    GameSession& Start(const std::filesystem::path& device) {
+        game_.reset();
+        game_ = std::make_unique<GameSession>(Server(), device);
+        game_->Run(0.1f);
+        return *game_;
+    }
+    GameSession& Game() { return *game_; }
+
+    // The terms panel's consent with a typed name, from the title screen.
+    void ConsentAs(const std::string& name) {
+        Game().Tap("StartButton");
+        Game().Run(0.4f);
+        Game().Type("UserNameField", name);
+        Game().Tap("ConsentButton");
+        Game().Run(0.1f);
+    }
+
+    static std::string Secure(const std::string& key) { return engine::SecurePrefs::GetString(key); }
+
+private:
+    std::unique_ptr<GameSession> game_;
+};
+
+using Requests = std::vector<std::string>;
+
+}  // namespace shrine::e2e

@@ -1,0 +1,175 @@
+// The login against the real reference server: which requests go out, what is stored,
+// what the player sees.
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/E2eFixture.h"
+
+namespace shrine::e2e {
+namespace {
+
+using LoginFlow = E2eTest;
+
+const Requests kFirstStart{"login/registerLoginToken", "login/createUser", "login/authentication"};
+constexpr const char* kCommunicationError = "通信エラー\n時間をあけて再度実行してください。";
+
+TEST_F(LoginFlow, FirstStartCallsAllThreeStoresEveryKeyAndGreetsAtHome) {
+    Start(NewDevice());
+    ConsentAs("はじめの巫女");
+    EXPECT_EQ(Server().TakeRequests(), kFirstStart);
+    EXPECT_FALSE(Secure("RegisterLoginToken").empty());
+    EXPECT_FALSE(Secure("UserId").empty());
+    EXPECT_FALSE(Secure("SessionToken").empty());
+    EXPECT_EQ(Secure("TermFlg"), "true");
+    EXPECT_EQ(Secure("LastScene"), "LoginScene");
+    EXPECT_EQ(engine::SecurePrefs::GetInt("Ticket"), 0);
+
+    // The scene changes while the screen is black, about 0.3 s in.
+    EXPECT_EQ(Game().Scene(), "LoginScene");
+    Game().Run(0.3f);
+    EXPECT_EQ(Game().Scene(), "GameScene");
+    Game().Run(0.4f);
+    EXPECT_EQ(Secure("LastScene"), "GameScene");
+    EXPECT_EQ(Secure("FirstFlg"), "true");
+    EXPECT_TRUE(Game().Log().Contains("-----マネージャー表示するで-------"));
+    auto played = Game().Played();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "n27"), 1);
+    EXPECT_FALSE(Game().Active("TermPanel"));
+    EXPECT_FALSE(Game().Active("ActivityIndicatorBan"));
+}
+
+TEST_F(LoginFlow, ARejectedNameShowsItsMessageKeepsTheTokenAndTheRetrySkipsRegistration) {
+    const struct {
+        int code;
+        const char* message;
+    } cases[] = {
+        {1, "エラー\nユーザー名が長すぎます"},
+        {2, "エラー\nユーザー名に使用できない文字が含まれています"},
+        {3, "エラー\nユーザー名に使用できない文字が含まれています"},
+        {4, "エラー\nユーザー名が入力されていません"},
+        {5, "エラー\nユーザー名が入力されていません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("name error " + std::to_string(c.code));
+        Server().Admin({"fault", "set", "login/createUser", "name-error", std::to_string(c.code),
+                        "--count", "1"});
+        Start(NewDevice());
+        ConsentAs("名前" + std::to_string(c.code));
+        Game().Run(0.5f);
+        EXPECT_EQ(Server().TakeRequests(), (Requests{"login/registerLoginToken", "login/createUser"}));
+        EXPECT_TRUE(Game().Active("ErrorLog"));
+        EXPECT_EQ(Game().TextOf("ErrorLogText"), c.message);
+        EXPECT_FALSE(Secure("RegisterLoginToken").empty());
+        EXPECT_TRUE(Secure("UserId").empty());
+        EXPECT_TRUE(Game().Active("TermPanel"));
+        EXPECT_EQ(Game().Scene(), "LoginScene");
+
+        // Past the consent's 7 s: close the dialog and consent again.
+        Game().Tap("ErrorCloseButton");
+        Game().Run(7.0f);
+        Game().Tap("ConsentButton");
+        Game().Run(1.0f);
+        EXPECT_EQ(Server().TakeRequests(), (Requests{"login/createUser", "login/authentication"}));
+        EXPECT_EQ(Game().Scene(), "GameScene");
+    }
+}
+
+TEST_F(LoginFlow, AnEmptyNameIsSentAsTypedAndRefusedByTheServer) {
+    Start(NewDevice());
+    Game().Tap("StartButton");
+    Game().Run(0.4f);
+    Game().Tap("ConsentButton");
+    Game().Run(0.5f);
+    EXPECT_EQ(Server().TakeRequests(), (Requests{"login/registerLoginToken", "login/createUser"}));
+    EXPECT_EQ(Game().TextOf("ErrorLogText"), "エラー\nユーザー名が入力されていません");
+    EXPECT_TRUE(Secure("UserId").empty());
+}
+
+TEST_F(LoginFlow, AReturningPlayerSendsOnlyTheAuthenticationAndGetsFreshSessionAndTickets) {
+    auto device = NewDevice();
+    Start(device);
+    ConsentAs("戻ってきた巫女");
+    Game().Run(1.0f);
+    ASSERT_EQ(Game().Scene(), "GameScene");
+    const std::string firstSession = Secure("SessionToken");
+    const std::string userId = Secure("UserId");
+    Server().TakeRequests();
+    Server().Admin({"player", "grant", userId, "--tickets", "4"});
+
+    Start(device);
+    ConsentAs("");
+    Game().Run(1.0f);
+    EXPECT_EQ(Server().TakeRequests(), (Requests{"login/authentication"}));
+    EXPECT_EQ(Game().Scene(), "GameScene");
+    EXPECT_EQ(Secure("UserId"), userId);
+    EXPECT_FALSE(Secure("SessionToken").empty());
+    EXPECT_NE(Secure("SessionToken"), firstSession);
+    EXPECT_EQ(engine::SecurePrefs::GetInt("Ticket"), 4);
+}
+
+TEST_F(LoginFlow, MaintenanceOnTheFirstCallShowsTheReturnPanelAndStoresNothing) {
+    Server().Admin({"maintenance", "on"});
+    Start(NewDevice());
+    ConsentAs("メンテ中の巫女");
+    Game().Run(0.5f);
+    EXPECT_EQ(Server().TakeRequests(), (Requests{"login/registerLoginToken"}));
+    EXPECT_TRUE(Game().Active("ReturnLoginPanel"));
+    EXPECT_EQ(Game().TextOf("ReturnText"), "メンテナンス中です");
+    EXPECT_TRUE(Secure("RegisterLoginToken").empty());
+    EXPECT_TRUE(Game().Active("TermPanel"));
+    EXPECT_FALSE(Game().Active("ActivityIndicatorBan"));
+}
+
+TEST_F(LoginFlow, ADroppedConnectionShowsTheCommunicationErrorAndStoresNothing) {
+    // Every attempt: curl retries a request whose kept-alive connection was cut.
+    Server().Admin({"fault", "set", "login/registerLoginToken", "drop"});
+    Start(NewDevice());
+    ConsentAs("切れた巫女");
+    Game().Run(0.5f);
+    EXPECT_TRUE(Game().Active("ErrorLog"));
+    EXPECT_EQ(Game().TextOf("ErrorLogText"), kCommunicationError);
+    EXPECT_TRUE(Secure("RegisterLoginToken").empty());
+    EXPECT_EQ(Game().Scene(), "LoginScene");
+    EXPECT_FALSE(Game().Active("ActivityIndicatorBan"));
+}
+
+TEST_F(LoginFlow, AServerErrorAfterRegistrationKeepsTheTokenForTheNextRun) {
+    Server().Admin({"fault", "set", "login/authentication", "code", "1", "--count", "1"});
+    Start(NewDevice());
+    ConsentAs("二度目の巫女");
+    Game().Run(0.5f);
+    EXPECT_EQ(Server().TakeRequests(), kFirstStart);
+    EXPECT_EQ(Game().TextOf("ErrorLogText"), kCommunicationError);
+    EXPECT_FALSE(Secure("UserId").empty());
+    EXPECT_TRUE(Secure("SessionToken").empty());
+    EXPECT_EQ(Game().Scene(), "LoginScene");
+}
+
+TEST_F(LoginFlow, TheLoginButtonOnAFreshInstallGoesHomeWithoutAnyRequest) {
+    Start(NewDevice());
+    Game().Tap("LoginButton");
+    Game().Run(1.0f);
+    EXPECT_EQ(Game().Scene(), "GameScene");
+    EXPECT_TRUE(Server().TakeRequests().empty());
+    EXPECT_TRUE(Secure("UserId").empty());
+    // Not a login: no greeting, and the marker stays as it was.
+    auto played = Game().Played();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "n27"), 0);
+    EXPECT_EQ(Secure("LastScene"), "");
+}
+
+TEST_F(LoginFlow, DecliningClosesTheTermsPanelAndSendsNothing) {
+    Start(NewDevice());
+    Game().Tap("StartButton");
+    Game().Run(0.4f);
+    ASSERT_TRUE(Game().Active("TermPanel"));
+    Game().Tap("NotConsentButton");
+    Game().Run(0.4f);
+    EXPECT_FALSE(Game().Active("TermPanel"));
+    EXPECT_TRUE(Server().TakeRequests().empty());
+    EXPECT_EQ(Game().Scene(), "LoginScene");
+    EXPECT_TRUE(Secure("RegisterLoginToken").empty());
+}
+
+}  // namespace
+}  // namespace shrine::e2e

@@ -1,0 +1,37 @@
+#pragma once
+// A real shrine-server on a free loopback port with a data folder of its own. It logs each
+// request before it answers, so once the game has its replies the log holds every one of
+// them: a test sees exactly which endpoints were called, in order.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace shrine::e2e {
+
+class ServerProcess {
+public:
+    explicit ServerProcess(std::filesystem::path dataDir);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    std::string BaseUrl() const;
+    std::filesystem::path CaFile() const { return dataDir_ / "ca.pem"; }
+
+    // Endpoints ("login/createUser") requested since the last call, in order.
+    std::vector<std::string> TakeRequests();
+    // Runs "shrine-server admin" on this server's data; throws when it fails.
+    void Admin(const std::vector<std::string>& args) const;
+
+private:
+    std::filesystem::path dataDir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+    int log_ = -1;  // the server's stderr, read without blocking
+    std::string pending_;
+};
+
+}  // namespace shrine::e2e
