@@ -20,6 +20,8 @@ void MenuView::Awake() {
 void MenuView::AddItem(const std::string& key, const std::string& label, int index) {
     auto prefab = engine::LayoutLoader::LoadPrefab("Prefabs/MenuItem");
     engine::GameObject& item = engine::LayoutLoader::Instantiate(*prefab, MenuContent.Get());
+    // Named after its page, so scripts and tests can tap each one.
+    item.SetName(key);
     item.AddComponent<Lib::SceneMove>().SetSceneName(key);
     const auto& children = item.Children();
     if (!children.empty()) {

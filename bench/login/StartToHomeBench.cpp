@@ -1,0 +1,68 @@
+// From start to the home scene for a returning player, headless against a local
+// shrine-server: the game is built, the title's start opens the terms panel, consent
+// authenticates, and the fade brings the home scene. Wall time is what a player waits
+// on this machine; "engine_s" is the game clock at arrival (fades and panel included).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "tests/e2e/GameSession.h"
+#include "tests/e2e/ServerProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shrine::e2e::GameSession;
+using shrine::e2e::ServerProcess;
+
+fs::path Root() { return fs::temp_directory_path() / ("shrine-login-bench-" + std::to_string(::getpid())); }
+
+ServerProcess& Server() {
+    static ServerProcess server(Root() / "server");
+    return server;
+}
+
+void RunUntilHome(GameSession& game) {
+    for (int frame = 0; frame < 600 && game.Scene() != "GameScene"; ++frame) game.Run(GameApp::kHeadlessFrame);
+    if (game.Scene() != "GameScene") throw std::runtime_error("the home scene never came");
+}
+
+// A device that has logged in once.
+fs::path ReturningDevice() {
+    fs::path device = Root() / "returning";
+    if (fs::exists(device)) return device;
+    GameSession game(Server(), device);
+    game.Run(0.1f);
+    game.Tap("StartButton");
+    game.Run(0.4f);
+    game.Type("UserNameField", "計測の巫女");
+    game.Tap("ConsentButton");
+    RunUntilHome(game);
+    return device;
+}
+
+void BM_ReturningPlayerStartToHome(benchmark::State& state) {
+    fs::path device = ReturningDevice();
+    double engineSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        GameSession game(Server(), device);
+        game.Run(0.1f);
+        game.Tap("StartButton");
+        game.Run(0.3f);
+        game.Tap("ConsentButton");
+        RunUntilHome(game);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        engineSeconds = game.App().GetEngine().GetTime().time;
+        Server().TakeRequests();
+    }
+    state.counters["engine_s"] = engineSeconds;
+}
+BENCHMARK(BM_ReturningPlayerStartToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
