@@ -13,6 +13,7 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/http/HttpClient.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/graphics/UiRaycaster.h"

@@ -12,6 +12,14 @@ void Slider::SetValue(float value) {
     changed_.OnNext(value_);
 }
 
+void Slider::LateUpdate() {
+    GameObject* handle = gameObject().FindChild("Handle");
+    if (!handle || maxValue == minValue) return;
+    float t = Clamp01((value_ - minValue) / (maxValue - minValue));
+    RectLayout& layout = handle->Layout();
+    layout.anchorMin.x = layout.anchorMax.x = t;
+}
+
 void Slider::SetValueFromCanvasX(float x) {
     Rect r = gameObject().WorldRect();
     if (r.width <= 0)

@@ -19,6 +19,9 @@ class Slider : public Selectable {
     void SetValueFromCanvasX(float x);
     Observable<float> OnValueChangedAsObservable() { return changed_.AsObservable(); }
 
+    // Keeps the "Handle" child at the value's place along the slider.
+    void LateUpdate() override;
+
     static void Fields(FieldList<Slider>& fields);
 
   private:

@@ -113,10 +113,16 @@ TEST_F(Events, SlidersFollowThePointer) {
     Input::Post({PointerAction::Down, {150, 10}});
     engine.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+    GameObject& handle = CreateObject("Handle", &slider.gameObject());
+    handle.Layout();
     Input::Post({PointerAction::Move, {400, 10}});
     engine.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
     EXPECT_FLOAT_EQ(reported, 1.0f);
+    EXPECT_FLOAT_EQ(handle.Layout().anchorMin.x, 1.0f) << "the knob follows the value";
+    slider.SetValue(0.5f);
+    engine.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(handle.Layout().anchorMax.x, 0.5f);
 }
 
 TEST_F(Events, TextFieldsTakeTypingUntilTheEditEnds) {
