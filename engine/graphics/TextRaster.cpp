@@ -30,7 +30,12 @@ TextSurface RasterizeText(const TextRasterRequest& request) {
                       .shrinkToFit = request.shrinkToFit};
     const Font& font =
         FontLibrary::Get(request.fontPixels, request.bold ? FontStyle::Bold : FontStyle::Regular);
-    return TextSurface(RenderText(LayoutText(runs, box, font)).release());
+    TextRenderOptions options;
+    if (request.shadowAlpha > 0) {
+        options.shadow =
+            TextShadow{{request.shadowR, request.shadowG, request.shadowB, request.shadowAlpha}};
+    }
+    return TextSurface(RenderText(LayoutText(runs, box, font), options).release());
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
-// A label's text drawn into a surface by the text module. The text module's headers live
-// only in TextRaster.cpp: their byte-channel engine::Color must not meet the core
-// float-channel engine::Color in one file.
+// A label's text drawn into a surface by the text module, whose headers stay in
+// TextRaster.cpp (they are heavy).
 
 #include <SDL.h>
 
@@ -22,7 +21,9 @@ struct TextRasterRequest {
     float lineSpacing = 1;
     bool shrinkToFit = false;
     std::uint8_t r = 255, g = 255, b = 255;  // the colour outside markup
-    int boxWidth = 0;                        // pixels, positive
+    std::uint8_t shadowAlpha = 0;            // 0: no shadow
+    std::uint8_t shadowR = 0, shadowG = 0, shadowB = 0;
+    int boxWidth = 0;  // pixels, positive
     int boxHeight = 0;
 };
 

@@ -46,16 +46,22 @@ SDL_Texture* TextTextureCache::Get(const Text& text, render::Size box, float uni
     // Compared field by field so an unchanged label costs no copy of its text.
     const bool same = !entry.owner.expired() && k.text == text.text && k.fontPixels == fontPixels &&
                       k.r == text.color.r && k.g == text.color.g && k.b == text.color.b &&
-                      k.box == box && k.bold == text.bold &&
+                      k.shadow == text.shadowColor && k.box == box && k.bold == text.bold &&
                       k.alignment == static_cast<int>(text.alignment) &&
                       k.lineSpacing == text.lineSpacing && k.shrinkToFit == text.shrinkToFit;
     if (!same) {
         entry.owner = text.weak_from_this();
-        entry.key = {text.text,        fontPixels,
-                     text.color.r,     text.color.g,
-                     text.color.b,     box,
-                     text.bold,        static_cast<int>(text.alignment),
-                     text.lineSpacing, text.shrinkToFit};
+        entry.key = {text.text,
+                     fontPixels,
+                     text.color.r,
+                     text.color.g,
+                     text.color.b,
+                     text.shadowColor,
+                     box,
+                     text.bold,
+                     static_cast<int>(text.alignment),
+                     text.lineSpacing,
+                     text.shrinkToFit};
         Render(text, entry);
     }
     return entry.texture;
@@ -78,6 +84,10 @@ void TextTextureCache::Render(const Text& text, Entry& entry) {
                                              .r = Byte(k.r),
                                              .g = Byte(k.g),
                                              .b = Byte(k.b),
+                                             .shadowAlpha = Byte(k.shadow.a),
+                                             .shadowR = Byte(k.shadow.r),
+                                             .shadowG = Byte(k.shadow.g),
+                                             .shadowB = Byte(k.shadow.b),
                                              .boxWidth = k.box.w,
                                              .boxHeight = k.box.h});
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "engine/render/RenderTypes.h"
 
@@ -37,6 +38,7 @@ class TextTextureCache {
         std::string text;
         int fontPixels = 0;
         float r = 0, g = 0, b = 0;
+        Color shadow;
         render::Size box;
         bool bold = false;
         int alignment = 0;

@@ -29,7 +29,7 @@ class Text : public Graphic {
     TextAnchor alignment = TextAnchor::MiddleCenter;
     float lineSpacing = 1.0f;
     bool shrinkToFit = false;
-    Color outlineColor = Color::Clear();
+    Color shadowColor = Color::Clear();  // a drop shadow under the glyphs when not clear
 
     Text() { raycastTarget = false; }
     static void Fields(FieldList<Text>& fields);

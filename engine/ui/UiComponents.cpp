@@ -44,7 +44,7 @@ void Text::Fields(FieldList<Text>& fields) {
         .Add("alignment", &Text::alignment)
         .Add("lineSpacing", &Text::lineSpacing)
         .Add("shrinkToFit", &Text::shrinkToFit)
-        .Add("outlineColor", &Text::outlineColor);
+        .Add("shadowColor", &Text::shadowColor);
 }
 
 void CanvasGroup::Fields(FieldList<CanvasGroup>& fields) {

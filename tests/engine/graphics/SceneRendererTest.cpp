@@ -89,6 +89,27 @@ TEST_F(SceneRendererTest, TextInkStaysInItsRectangleInItsColours) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(SceneRendererTest, AShadowColourDrawsAnOffsetCopyUnderTheText) {
+    auto count = [this](Rgb want) {
+        int n = 0;
+        for (int y = 400; y < 500; ++y) {
+            for (int x = 100; x < 400; ++x) n += Near(Pixel(x, y), want);
+        }
+        return n;
+    };
+    GameObject& canvas = MakeCanvas();
+    Text& text = Box(canvas, "Label", {100, 400, 300, 100}).AddComponent<Text>();
+    text.text = "大吉";
+    text.fontSize = 60;
+    text.color = {1, 0, 0, 1};
+    Frame();
+    EXPECT_EQ(count(kBlue), 0);
+    text.shadowColor = {0, 0, 1, 1};
+    Frame();
+    EXPECT_GT(count(kBlue), 20) << "the shadow shows beside the glyphs";
+    EXPECT_GT(count(kRed), 300);
+}
+
 TEST_F(SceneRendererTest, CanvasGroupsScaleOpacity) {
     struct Case {
         float outer, inner, own;
