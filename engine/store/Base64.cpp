@@ -70,8 +70,17 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
     uint32_t invalid = 0;
     uint8_t* o = out.data();
     const char* in = text.data();
+    // The stored collections end in a long run of zero bytes ("AAAA" quads); the output
+    // already holds zeros, so that run needs no decoding.
+    size_t zeroQuads = 0;
+    while (zeroQuads < fullQuads) {
+        const char* quad = in + (fullQuads - zeroQuads - 1) * 4;
+        if (quad[0] != 'A' || quad[1] != 'A' || quad[2] != 'A' || quad[3] != 'A')
+            break;
+        ++zeroQuads;
+    }
     const auto& t = kTables.shifted;
-    for (size_t q = 0; q < fullQuads; ++q, in += 4, o += 3) {
+    for (size_t q = 0; q < fullQuads - zeroQuads; ++q, in += 4, o += 3) {
         // Spelled out: the loop in Sextets keeps the compiler from unrolling this hot path.
         uint32_t v = t[0][static_cast<uint8_t>(in[0])] | t[1][static_cast<uint8_t>(in[1])] |
                      t[2][static_cast<uint8_t>(in[2])] | t[3][static_cast<uint8_t>(in[3])];
@@ -80,6 +89,8 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
         o[1] = static_cast<uint8_t>(v >> 8);
         o[2] = static_cast<uint8_t>(v);
     }
+    in += zeroQuads * 4;
+    o += zeroQuads * 3;
     if (padding > 0) {
         uint32_t v = Sextets(in, 4 - static_cast<int>(padding));
         invalid |= v;

@@ -117,35 +117,32 @@ int32_t IntMember(const nrbf::ClassObject& object, std::string_view name) {
 bool ValidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
+    auto tail = [](unsigned char b) { return (b & 0xC0) == 0x80; };
     while (p < end) {
-        unsigned char c = *p;
+        const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
-            continue;
-        }
-        size_t more;
-        uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1, cp = c & 0x1F;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (end - p < 2 || !tail(p[1]))
+                return false;
+            p += 2;
         } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2, cp = c & 0x0F;
+            // Kana and kanji: the common case of the game's texts. E0 needs A0.. (no overlong
+            // form), ED at most 9F (no surrogate).
+            if (end - p < 3 || !tail(p[1]) || !tail(p[2]))
+                return false;
+            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F))
+                return false;
+            p += 3;
         } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3, cp = c & 0x07;
+            if (end - p < 4 || !tail(p[1]) || !tail(p[2]) || !tail(p[3]))
+                return false;
+            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F))
+                return false;
+            p += 4;
         } else {
             return false;
         }
-        if (static_cast<size_t>(end - p) <= more)
-            return false;
-        for (size_t i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-            (more == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
-            return false;
-        }
-        p += more + 1;
     }
     return true;
 }
