@@ -20,6 +20,10 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
         {"fooba", "Zm9vYmE="},
         {"foobar", "Zm9vYmFy"},
         {std::string("\xff\xfe\x00", 3), "//4A"},
+        // Zero tails, which the decoder skips rather than decodes.
+        {std::string("foo\0\0\0\0\0\0", 9), "Zm9vAAAAAAAA"},
+        {std::string("\0\0\0\0", 4), "AAAAAA=="},
+        {std::string("\0\0\0A", 4), "AAAAQQ=="},
     };
     for (const auto& [plain, encoded] : cases) {
         EXPECT_EQ(Base64::Encode(Bytes(plain)), encoded);
@@ -28,8 +32,8 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
 }
 
 TEST(Base64, RejectsWhatTheRuntimeWouldNotWrite) {
-    for (const char* bad :
-         {"Zg", "Zg=", "Z===", "====", "Zm9v\n", "Zm 9", "Zm9*", "Zg==Zg==", "=Zg="}) {
+    for (const char* bad : {"Zg", "Zg=", "Z===", "====", "Zm9v\n", "Zm 9", "Zm9*",
+                            "Zg==Zg==", "=Zg=", "Zm9*AAAA", "AAAAAA*A"}) {
         EXPECT_FALSE(Base64::Decode(bad).has_value()) << bad;
     }
 }
