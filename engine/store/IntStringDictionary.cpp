@@ -1,5 +1,7 @@
 #include "engine/store/IntStringDictionary.h"
 
+#include <algorithm>
+
 #include <array>
 #include <limits>
 #include <stdexcept>
@@ -50,16 +52,25 @@ IntStringDictionary::IntStringDictionary(std::vector<Entry> entries, int32_t ver
                                          int32_t hashSize)
     : entries_(std::move(entries)), version_(version), hashSize_(hashSize) {
     index_.reserve(entries_.size());
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!index_.emplace(entries_[i].key, i).second) {
-            throw std::invalid_argument("key " + std::to_string(entries_[i].key) +
-                                        " appears more than once");
-        }
+    for (size_t i = 0; i < entries_.size(); ++i)
+        index_.emplace_back(entries_[i].key, i);
+    std::sort(index_.begin(), index_.end());
+    auto repeated =
+        std::adjacent_find(index_.begin(), index_.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (repeated != index_.end()) {
+        throw std::invalid_argument("key " + std::to_string(repeated->first) +
+                                    " appears more than once");
     }
 }
 
+const size_t* IntStringDictionary::Position(int32_t key) const {
+    auto it = std::lower_bound(index_.begin(), index_.end(), std::pair<int32_t, size_t>(key, 0));
+    return it != index_.end() && it->first == key ? &it->second : nullptr;
+}
+
 bool IntStringDictionary::Add(int32_t key, std::optional<std::string> value) {
-    if (index_.contains(key))
+    if (Contains(key))
         return false;
     const auto count = static_cast<int64_t>(entries_.size());
     if (hashSize_ == 0) {
@@ -67,7 +78,9 @@ bool IntStringDictionary::Add(int32_t key, std::optional<std::string> value) {
     } else if (count >= hashSize_) {
         hashSize_ = BucketsFor(2 * count);
     }
-    index_.emplace(key, entries_.size());
+    index_.insert(
+        std::lower_bound(index_.begin(), index_.end(), std::pair<int32_t, size_t>(key, 0)),
+        {key, entries_.size()});
     entries_.push_back({key, std::move(value)});
     // The runtime's counter is a plain int that wraps.
     version_ = static_cast<int32_t>(static_cast<uint32_t>(version_) + 1u);
@@ -75,8 +88,8 @@ bool IntStringDictionary::Add(int32_t key, std::optional<std::string> value) {
 }
 
 const std::optional<std::string>* IntStringDictionary::Find(int32_t key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].value;
+    const size_t* at = Position(key);
+    return at ? &entries_[*at].value : nullptr;
 }
 
 bool IntStringDictionary::operator==(const IntStringDictionary& other) const {

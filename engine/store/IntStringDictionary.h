@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -27,7 +26,7 @@ class IntStringDictionary {
 
     // Adds unless the key is present; false (and nothing changed) when it is.
     bool Add(int32_t key, std::optional<std::string> value);
-    bool Contains(int32_t key) const { return index_.contains(key); }
+    bool Contains(int32_t key) const { return Position(key) != nullptr; }
     // Null when the key is absent.
     const std::optional<std::string>* Find(int32_t key) const;
 
@@ -41,8 +40,13 @@ class IntStringDictionary {
     bool operator==(const IntStringDictionary& other) const;
 
   private:
+    // Where a key's entry is; null when absent.
+    const size_t* Position(int32_t key) const;
+
     std::vector<Entry> entries_;
-    std::unordered_map<int32_t, size_t> index_;
+    // (key, entry position), sorted by key: a collection holds tens of entries, and a flat
+    // index costs no allocation per entry.
+    std::vector<std::pair<int32_t, size_t>> index_;
     int32_t version_ = 0;
     int32_t hashSize_ = 0;
 };

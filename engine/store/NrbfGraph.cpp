@@ -418,6 +418,8 @@ class GraphReader {
 
 Graph Graph::Read(std::span<const uint8_t> bytes) {
     Graph graph;
+    // A pair record with its string takes some tens of bytes: room for every object at once.
+    graph.objects_.reserve(bytes.size() / 32 + 8);
     GraphReader(bytes, graph).ReadStream();
     return graph;
 }
