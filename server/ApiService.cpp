@@ -1,8 +1,5 @@
 #include "server/ApiService.h"
 
-#include <chrono>
-#include <thread>
-
 #include "server/ApiFailure.h"
 #include "server/FaultInjector.h"
 #include "server/Lottery.h"
@@ -138,17 +135,24 @@ ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
     Json status;
     status["version"] = settings.reviewVersion;
     status["mainteFlg"] = settings.maintenance;
-    if (fault && fault->kind == FaultKind::Delay) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(fault->value));
-    } else if (fault) {
+    if (fault && fault->kind != FaultKind::Delay) {
         return FaultReply(*fault, status);
     }
+    ApiReply reply = Answer(route, *connection, settings, now, body, status);
+    if (fault) {
+        // Held back by the server, not by a sleeping thread: other requests go on.
+        reply.hold = std::chrono::milliseconds(fault->value);
+    }
+    return reply;
+}
 
+ApiReply ApiService::Answer(const Route& route, Connection& connection, const Settings& settings,
+                            int64_t now, std::string_view body, const Json& status) {
     try {
         if (settings.maintenance) {
             throw ApiFailure(kResultDisplay, "maintenance");
         }
-        ApiRequest request{database_, *connection, settings, now, Form::Parse(body), {}};
+        ApiRequest request{database_, connection, settings, now, Form::Parse(body), {}};
         if (route.checks != Checks::None) {
             const auto version = VersionNumber::Parse(request.form.Text("version"));
             if (!version) {

@@ -2,6 +2,7 @@
 // The game's API without the HTTP server around it: routing, the checks every request
 // passes (faults, maintenance, version, session) and the reply envelope.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,6 +28,8 @@ struct ApiReply {
     int code = -1;
     // Close the connection without a reply.
     bool drop = false;
+    // Send the reply only after this long (an injected delay); the work is done at once.
+    std::chrono::milliseconds hold{0};
     // Why a request was refused, for the request log; never a field's value.
     std::string note;
 };
@@ -53,6 +56,8 @@ class ApiService {
     };
 
     ApiReply Dispatch(const std::string& endpoint, const Route& route, std::string_view body);
+    ApiReply Answer(const Route& route, Connection& connection, const Settings& settings,
+                    int64_t now, std::string_view body, const Json& status);
     static ApiReply FaultReply(const Fault& fault, const Json& status);
     Json Run(const Route& route, ApiRequest& request);
 

@@ -14,8 +14,9 @@ struct ServerOptions {
     bool testClock = false;
     std::filesystem::path fortuneFile = SHRINE_FORTUNE_FILE;
     bool logRequests = true;
-    // Each kept-alive connection holds one worker.
-    int workers = 64;
+    // Event-loop threads. A request runs to its end on one, waiting for its database
+    // commit there, so this is also how many writes can share one commit.
+    int workers = 8;
 
     // $XDG_DATA_HOME/shrine-server, else ~/.local/share/shrine-server.
     static std::filesystem::path DefaultDataDir();

@@ -1,8 +1,8 @@
 #pragma once
-// shrine-server's HTTPS front: cpp-httplib over OpenSSL around the ApiService.
+// shrine-server's HTTPS front: event loops on epoll with non-blocking OpenSSL around the
+// ApiService.
 
 #include <memory>
-#include <thread>
 
 #include "server/ServerOptions.h"
 
@@ -16,7 +16,7 @@ class ShrineServer {
     ShrineServer& operator=(const ShrineServer&) = delete;
 
     // Prepares the data folder (TLS files, database, demo content), binds and starts
-    // serving on a background thread. Returns the bound port.
+    // serving on the event-loop threads. Returns the bound port.
     int Start();
     // Blocks until Stop() is called or the listener fails.
     void Wait();
@@ -25,7 +25,6 @@ class ShrineServer {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::thread thread_;
 };
 
 }  // namespace shrine_server
