@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LayoutFields.h"
 #include "engine/core/LayoutLoader.h"
+#include "engine/core/LayoutNode.h"
 #include "engine/core/Resources.h"
 
 namespace {
@@ -55,6 +56,15 @@ void ClearScene(engine::Engine& engine) {
     for (auto& root : roots)
         engine.DestroyNow(*root);
 }
+
+// The text to a layout tree alone, without building objects.
+void ParseFiveHundredObjectLayout(benchmark::State& state) {
+    std::string yaml = LayoutOf(500);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::LayoutNode::Parse(yaml, "bench.yaml"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * yaml.size()));
+}
+BENCHMARK(ParseFiveHundredObjectLayout)->Unit(benchmark::kMillisecond);
 
 // Parsing the text each time: a scene's first load in a run.
 void LoadFiveHundredObjectLayoutCold(benchmark::State& state) {

@@ -10,13 +10,10 @@
 #include <string_view>
 #include <typeindex>
 
-namespace YAML {
-class Node;
-}
-
 namespace engine {
 
 class Component;
+class LayoutNode;
 class LoadContext;
 
 template <class T>
@@ -25,7 +22,7 @@ class FieldList;
 class ComponentRegistry {
   public:
     using Factory = std::function<std::shared_ptr<Component>()>;
-    using FieldSetter = std::function<void(Component&, const YAML::Node&, LoadContext&)>;
+    using FieldSetter = std::function<void(Component&, const LayoutNode&, LoadContext&)>;
 
     using Method = std::function<void(Component&)>;
 

@@ -3,10 +3,9 @@
 // component's Fields() and in the module's registration file.
 //
 // A module adds a field type by specialising FieldCodec<V> with
-//   static void Decode(const YAML::Node&, V&, LoadContext&);
+//   static void Decode(const LayoutNode&, V&, LoadContext&);
 
-#include <yaml-cpp/yaml.h>
-
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/LayoutLoader.h"
+#include "engine/core/LayoutNode.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -24,35 +24,35 @@ struct FieldCodec;
 
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<V, std::string>>> {
-    static void Decode(const YAML::Node& node, V& out, LoadContext& ctx) {
-        try {
-            out = node.as<V>();
-        } catch (const YAML::Exception&) {
+    static void Decode(const LayoutNode& node, V& out, LoadContext& ctx) {
+        std::optional<V> value = node.As<V>();
+        if (!value) {
             ctx.Fail("expected " +
                      std::string(std::is_same_v<V, bool>          ? "true or false"
                                  : std::is_same_v<V, std::string> ? "a text"
                                                                   : "a number") +
-                     ", got '" + YAML::Dump(node) + "'");
+                     ", got " + node.Describe());
         }
+        out = std::move(*value);
     }
 };
 
 template <>
 struct FieldCodec<Vector2> {
-    static void Decode(const YAML::Node& node, Vector2& out, LoadContext& ctx);
+    static void Decode(const LayoutNode& node, Vector2& out, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<Vector3> {
-    static void Decode(const YAML::Node& node, Vector3& out, LoadContext& ctx);
+    static void Decode(const LayoutNode& node, Vector3& out, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<Color> {
-    static void Decode(const YAML::Node& node, Color& out, LoadContext& ctx);
+    static void Decode(const LayoutNode& node, Color& out, LoadContext& ctx);
 };
 
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
-    static void Decode(const YAML::Node& node, V& out, LoadContext& ctx) {
+    static void Decode(const LayoutNode& node, V& out, LoadContext& ctx) {
         int value = 0;
         FieldCodec<int>::Decode(node, value, ctx);
         out = static_cast<V>(value);
@@ -62,7 +62,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
 // An object reference: the path of names from the file's roots ("Canvas/Panel/Button").
 template <>
 struct FieldCodec<Ref<GameObject>> {
-    static void Decode(const YAML::Node& node, Ref<GameObject>& out, LoadContext& ctx) {
+    static void Decode(const LayoutNode& node, Ref<GameObject>& out, LoadContext& ctx) {
         std::string path;
         FieldCodec<std::string>::Decode(node, path, ctx);
         ctx.ResolveLater(path, [&out](GameObject& target, LoadContext&) { out = Ref(&target); });
@@ -72,7 +72,7 @@ struct FieldCodec<Ref<GameObject>> {
 // A component reference: the object's path; the component is the first of that type.
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static void Decode(const YAML::Node& node, Ref<T>& out, LoadContext& ctx) {
+    static void Decode(const LayoutNode& node, Ref<T>& out, LoadContext& ctx) {
         std::string path;
         FieldCodec<std::string>::Decode(node, path, ctx);
         ctx.ResolveLater(path, [&out, path](GameObject& target, LoadContext& later) {
@@ -87,12 +87,12 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 
 template <class V>
 struct FieldCodec<std::vector<V>> {
-    static void Decode(const YAML::Node& node, std::vector<V>& out, LoadContext& ctx) {
+    static void Decode(const LayoutNode& node, std::vector<V>& out, LoadContext& ctx) {
         if (!node.IsSequence())
             ctx.Fail("expected a list");
         out.clear();
-        out.resize(node.size());
-        for (size_t i = 0; i < node.size(); ++i)
+        out.resize(node.Size());
+        for (size_t i = 0; i < node.Size(); ++i)
             FieldCodec<V>::Decode(node[i], out[i], ctx);
     }
 };
@@ -110,7 +110,7 @@ struct PersistentCall {
 
 template <>
 struct FieldCodec<PersistentCall> {
-    static void Decode(const YAML::Node& node, PersistentCall& out, LoadContext& ctx);
+    static void Decode(const LayoutNode& node, PersistentCall& out, LoadContext& ctx);
 };
 
 template <class T>
@@ -121,7 +121,7 @@ class FieldList {
     // `member` may belong to a base class of T.
     template <class V, class Owner>
     requires std::is_base_of_v<Owner, T> FieldList& Add(const std::string& name, V Owner::*member) {
-        entry_.fields[name] = [member](Component& c, const YAML::Node& node, LoadContext& ctx) {
+        entry_.fields[name] = [member](Component& c, const LayoutNode& node, LoadContext& ctx) {
             FieldCodec<V>::Decode(node, static_cast<T&>(c).*member, ctx);
         };
         return *this;

@@ -1,7 +1,5 @@
 #include "engine/core/LayoutLoader.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <map>
 #include <mutex>
 #include <set>
@@ -19,12 +17,10 @@ const std::set<std::string, std::less<>> kObjectKeys{"name",     "tag",   "activ
 const std::set<std::string, std::less<>> kRectKeys{"anchorMin", "anchorMax", "pivot", "pos",
                                                    "size"};
 
-YAML::Node ParseYaml(const std::string& text, const std::string& file) {
-    try {
-        return YAML::Load(text);
-    } catch (const YAML::Exception& e) {
-        throw LayoutError(file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
-    }
+std::string TextOf(const LayoutNode& node, LoadContext& ctx) {
+    std::string text;
+    FieldCodec<std::string>::Decode(node, text, ctx);
+    return text;
 }
 
 GameObject* FindByPath(const std::vector<std::shared_ptr<GameObject>>& roots,
@@ -61,27 +57,27 @@ void LoadContext::Fail(const std::string& message) const {
     throw LayoutError(where + ": " + message);
 }
 
-void FieldCodec<Vector2>::Decode(const YAML::Node& node, Vector2& out, LoadContext& ctx) {
-    if (!node.IsSequence() || node.size() != 2)
+void FieldCodec<Vector2>::Decode(const LayoutNode& node, Vector2& out, LoadContext& ctx) {
+    if (!node.IsSequence() || node.Size() != 2)
         ctx.Fail("expected [x, y]");
     FieldCodec<float>::Decode(node[0], out.x, ctx);
     FieldCodec<float>::Decode(node[1], out.y, ctx);
 }
 
-void FieldCodec<Vector3>::Decode(const YAML::Node& node, Vector3& out, LoadContext& ctx) {
-    if (!node.IsSequence() || node.size() < 2 || node.size() > 3)
+void FieldCodec<Vector3>::Decode(const LayoutNode& node, Vector3& out, LoadContext& ctx) {
+    if (!node.IsSequence() || node.Size() < 2 || node.Size() > 3)
         ctx.Fail("expected [x, y, z]");
     FieldCodec<float>::Decode(node[0], out.x, ctx);
     FieldCodec<float>::Decode(node[1], out.y, ctx);
     out.z = 0;
-    if (node.size() == 3)
+    if (node.Size() == 3)
         FieldCodec<float>::Decode(node[2], out.z, ctx);
 }
 
 // [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
-void FieldCodec<Color>::Decode(const YAML::Node& node, Color& out, LoadContext& ctx) {
+void FieldCodec<Color>::Decode(const LayoutNode& node, Color& out, LoadContext& ctx) {
     if (node.IsScalar()) {
-        std::string hex = node.as<std::string>();
+        const std::string& hex = node.Text();
         bool ok = hex.size() == 7 || hex.size() == 9;
         ok = ok && hex[0] == '#' &&
              hex.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
@@ -93,13 +89,13 @@ void FieldCodec<Color>::Decode(const YAML::Node& node, Color& out, LoadContext& 
         out = {channel(1), channel(3), channel(5), hex.size() == 9 ? channel(7) : 1.0f};
         return;
     }
-    if (!node.IsSequence() || node.size() < 3 || node.size() > 4)
+    if (!node.IsSequence() || node.Size() < 3 || node.Size() > 4)
         ctx.Fail("expected [r, g, b, a]");
     FieldCodec<float>::Decode(node[0], out.r, ctx);
     FieldCodec<float>::Decode(node[1], out.g, ctx);
     FieldCodec<float>::Decode(node[2], out.b, ctx);
     out.a = 1;
-    if (node.size() == 4)
+    if (node.Size() == 4)
         FieldCodec<float>::Decode(node[3], out.a, ctx);
 }
 
@@ -114,13 +110,14 @@ void LayoutLoader::Building(LoadContext& ctx, F&& build) {
     }
 }
 
-void FieldCodec<PersistentCall>::Decode(const YAML::Node& node, PersistentCall& out,
+void FieldCodec<PersistentCall>::Decode(const LayoutNode& node, PersistentCall& out,
                                         LoadContext& ctx) {
-    if (!node.IsMap() || !node["object"] || !node["call"]) {
+    const LayoutNode* object = node.Find("object");
+    const LayoutNode* called = node.Find("call");
+    if (!object || !called)
         ctx.Fail("a call needs 'object' and 'call' (Component.Type.Method)");
-    }
-    std::string path = node["object"].as<std::string>();
-    std::string call = node["call"].as<std::string>();
+    std::string path = TextOf(*object, ctx);
+    std::string call = TextOf(*called, ctx);
     size_t dot = call.rfind('.');
     if (dot == std::string::npos)
         ctx.Fail("call '" + call + "' names no component");
@@ -153,29 +150,29 @@ bool LayoutLoader::SceneExists(const std::string& sceneName) {
 
 // Parsing is most of a load's cost, so each scene file is parsed once per run.
 void LayoutLoader::LoadScene(const std::string& sceneName, Scene& scene) {
-    static std::map<std::string, YAML::Node> parsed;
+    static std::map<std::string, LayoutNode> parsed;
     auto file = Resources::Find("Scenes/" + sceneName, {".yaml"});
     if (!file)
         throw LayoutError("scene '" + sceneName + "': no layout " + ScenePath(sceneName));
     std::string path = file->string();
     auto cached = parsed.find(path);
     if (cached == parsed.end()) {
-        cached = parsed.emplace(path, ParseYaml(Resources::ReadFile(*file), path)).first;
+        cached = parsed.emplace(path, LayoutNode::Parse(Resources::ReadFile(*file), path)).first;
     }
     BuildScene(cached->second, path, scene);
 }
 
 void LayoutLoader::LoadSceneText(const std::string& yaml, const std::string& file, Scene& scene) {
-    BuildScene(ParseYaml(yaml, file), file, scene);
+    BuildScene(LayoutNode::Parse(yaml, file), file, scene);
 }
 
-void LayoutLoader::BuildScene(const YAML::Node& doc, const std::string& file, Scene& scene) {
+void LayoutLoader::BuildScene(const LayoutNode& doc, const std::string& file, Scene& scene) {
     LoadContext ctx(file);
-    YAML::Node objects = doc["objects"];
-    if (!objects || !objects.IsSequence())
+    const LayoutNode* objects = doc.Find("objects");
+    if (!objects || !objects->IsSequence())
         ctx.Fail("a scene layout needs an 'objects' list");
     Building(ctx, [&] {
-        for (const YAML::Node& node : objects)
+        for (const LayoutNode& node : objects->Items())
             ctx.roots_.push_back(BuildObject(node, ctx, ""));
         ResolveAll(ctx);
     });
@@ -185,11 +182,11 @@ void LayoutLoader::BuildScene(const YAML::Node& doc, const std::string& file, Sc
 
 std::shared_ptr<Prefab> LayoutLoader::PrefabFromText(const std::string& yaml,
                                                      const std::string& name) {
-    YAML::Node doc = ParseYaml(yaml, name);
-    if (!doc["object"] || !doc["object"].IsMap()) {
+    auto doc = std::make_shared<const LayoutNode>(LayoutNode::Parse(yaml, name));
+    const LayoutNode* object = doc->Find("object");
+    if (!object || !object->IsMap())
         throw LayoutError(name + ": a template layout needs one 'object'");
-    }
-    return std::make_shared<Prefab>(name, name, std::make_shared<YAML::Node>(doc["object"]));
+    return std::make_shared<Prefab>(name, name, std::shared_ptr<const LayoutNode>(doc, object));
 }
 
 std::shared_ptr<Prefab> LayoutLoader::LoadPrefab(const std::string& path) {
@@ -224,22 +221,22 @@ GameObject& LayoutLoader::Instantiate(const Prefab& prefab, GameObject* parent,
     return *root;
 }
 
-std::shared_ptr<GameObject> LayoutLoader::BuildObject(const YAML::Node& node, LoadContext& ctx,
+std::shared_ptr<GameObject> LayoutLoader::BuildObject(const LayoutNode& node, LoadContext& ctx,
                                                       const std::string& parentPath) {
-    ctx.line_ = node.Mark().line + 1;
+    ctx.line_ = node.Line();
     ctx.component_.clear();
     ctx.field_.clear();
     if (!node.IsMap())
         ctx.Fail("an object must be a map");
-    for (const auto& key : node) {
-        std::string name = key.first.as<std::string>();
-        if (!kObjectKeys.contains(name))
-            ctx.Fail("unknown object key '" + name + "'");
+    for (const LayoutNode::Entry& entry : node.Entries()) {
+        if (!kObjectKeys.contains(entry.key))
+            ctx.Fail("unknown object key '" + entry.key + "'");
     }
 
+    const LayoutNode* name = node.Find("name");
     std::shared_ptr<GameObject> object;
-    if (node["prefab"]) {
-        std::string path = node["prefab"].as<std::string>();
+    if (const LayoutNode* prefabPath = node.Find("prefab")) {
+        std::string path = TextOf(*prefabPath, ctx);
         std::shared_ptr<Prefab> prefab;
         try {
             prefab = LoadPrefab(path);
@@ -254,29 +251,29 @@ std::shared_ptr<GameObject> LayoutLoader::BuildObject(const YAML::Node& node, Lo
         });
         ctx.built_.push_back(object);
     } else {
-        if (!node["name"])
+        if (!name)
             ctx.Fail("an object needs a name");
-        object = GameObject::Create(node["name"].as<std::string>());
+        object = GameObject::Create(TextOf(*name, ctx));
         ctx.built_.push_back(object);
     }
-    if (node["name"])
-        object->SetName(node["name"].as<std::string>());
+    if (name)
+        object->SetName(TextOf(*name, ctx));
     std::string path = parentPath.empty() ? object->Name() : parentPath + "/" + object->Name();
     ctx.objectPath_ = path;
-    if (node["tag"])
-        object->SetTag(node["tag"].as<std::string>());
-    if (node["active"]) {
+    if (const LayoutNode* tag = node.Find("tag"))
+        object->SetTag(TextOf(*tag, ctx));
+    if (const LayoutNode* activeNode = node.Find("active")) {
         bool active = true;
-        FieldCodec<bool>::Decode(node["active"], active, ctx);
+        FieldCodec<bool>::Decode(*activeNode, active, ctx);
         object->SetActive(active);
     }
     ApplyPlacement(node, *object, ctx);
-    if (node["components"])
-        AddComponents(node["components"], *object, ctx);
-    if (const YAML::Node& children = node["children"]) {
-        if (!children.IsSequence())
+    if (const LayoutNode* components = node.Find("components"))
+        AddComponents(*components, *object, ctx);
+    if (const LayoutNode* children = node.Find("children")) {
+        if (!children->IsSequence())
             ctx.Fail("'children' must be a list");
-        for (const YAML::Node& childNode : children) {
+        for (const LayoutNode& childNode : children->Items()) {
             auto child = BuildObject(childNode, ctx, path);
             child->SetParent(object.get(), false);
             ctx.objectPath_ = path;
@@ -285,75 +282,73 @@ std::shared_ptr<GameObject> LayoutLoader::BuildObject(const YAML::Node& node, Lo
     return object;
 }
 
-void LayoutLoader::ApplyPlacement(const YAML::Node& node, GameObject& object, LoadContext& ctx) {
-    if (node["position"]) {
+void LayoutLoader::ApplyPlacement(const LayoutNode& node, GameObject& object, LoadContext& ctx) {
+    if (const LayoutNode* position = node.Find("position")) {
         Vector3 p;
-        FieldCodec<Vector3>::Decode(node["position"], p, ctx);
+        FieldCodec<Vector3>::Decode(*position, p, ctx);
         object.SetLocalPosition(p);
     }
-    if (node["rotation"]) {
+    if (const LayoutNode* rotation = node.Find("rotation")) {
         float degrees = 0;
-        FieldCodec<float>::Decode(node["rotation"], degrees, ctx);
+        FieldCodec<float>::Decode(*rotation, degrees, ctx);
         object.SetLocalRotation(degrees);
     }
-    if (node["scale"]) {
+    if (const LayoutNode* scale = node.Find("scale")) {
         Vector3 s{1, 1, 1};
-        FieldCodec<Vector3>::Decode(node["scale"], s, ctx);
-        if (node["scale"].size() == 2)
+        FieldCodec<Vector3>::Decode(*scale, s, ctx);
+        if (scale->Size() == 2)
             s.z = 1;
         object.SetLocalScale(s);
     }
-    if (const YAML::Node& rect = node["rect"]) {
-        if (!rect.IsMap())
+    if (const LayoutNode* rect = node.Find("rect")) {
+        if (!rect->IsMap())
             ctx.Fail("'rect' must be a map");
         RectLayout& layout = object.Layout();
-        for (const auto& key : rect) {
-            std::string name = key.first.as<std::string>();
-            if (!kRectKeys.contains(name))
-                ctx.Fail("unknown rect key '" + name + "'");
+        for (const LayoutNode::Entry& entry : rect->Entries()) {
+            if (!kRectKeys.contains(entry.key))
+                ctx.Fail("unknown rect key '" + entry.key + "'");
         }
-        if (rect["anchorMin"])
-            FieldCodec<Vector2>::Decode(rect["anchorMin"], layout.anchorMin, ctx);
-        if (rect["anchorMax"])
-            FieldCodec<Vector2>::Decode(rect["anchorMax"], layout.anchorMax, ctx);
-        if (rect["pivot"])
-            FieldCodec<Vector2>::Decode(rect["pivot"], layout.pivot, ctx);
-        if (rect["pos"])
-            FieldCodec<Vector2>::Decode(rect["pos"], layout.anchoredPosition, ctx);
-        if (rect["size"])
-            FieldCodec<Vector2>::Decode(rect["size"], layout.sizeDelta, ctx);
+        auto decode = [&](std::string_view key, Vector2& out) {
+            if (const LayoutNode* value = rect->Find(key))
+                FieldCodec<Vector2>::Decode(*value, out, ctx);
+        };
+        decode("anchorMin", layout.anchorMin);
+        decode("anchorMax", layout.anchorMax);
+        decode("pivot", layout.pivot);
+        decode("pos", layout.anchoredPosition);
+        decode("size", layout.sizeDelta);
     }
 }
 
-void LayoutLoader::AddComponents(const YAML::Node& list, GameObject& object, LoadContext& ctx) {
+void LayoutLoader::AddComponents(const LayoutNode& list, GameObject& object, LoadContext& ctx) {
     if (!list.IsSequence())
         ctx.Fail("'components' must be a list");
-    for (const YAML::Node& item : list) {
-        ctx.line_ = item.Mark().line + 1;
-        if (!item.IsMap() || !item["type"])
+    for (const LayoutNode& item : list.Items()) {
+        ctx.line_ = item.Line();
+        const LayoutNode* typeNode = item.Find("type");
+        if (!typeNode)
             ctx.Fail("a component needs a 'type'");
-        std::string type = item["type"].as<std::string>();
+        std::string type = TextOf(*typeNode, ctx);
         ctx.component_ = type;
         const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
         if (!entry)
             ctx.Fail("unknown component");
         std::shared_ptr<Component> component = entry->make();
-        for (const auto& field : item) {
-            std::string name = field.first.as<std::string>();
-            if (name == "type")
+        for (const LayoutNode::Entry& field : item.Entries()) {
+            if (field.key == "type")
                 continue;
-            ctx.field_ = name;
-            ctx.line_ = field.second.Mark().line + 1;
-            if (name == "enabled") {
+            ctx.field_ = field.key;
+            ctx.line_ = field.value.Line();
+            if (field.key == "enabled") {
                 bool enabled = true;
-                FieldCodec<bool>::Decode(field.second, enabled, ctx);
+                FieldCodec<bool>::Decode(field.value, enabled, ctx);
                 component->SetEnabled(enabled);
                 continue;
             }
-            auto setter = entry->fields.find(name);
+            auto setter = entry->fields.find(field.key);
             if (setter == entry->fields.end())
                 ctx.Fail("unknown field");
-            setter->second(*component, field.second, ctx);
+            setter->second(*component, field.value, ctx);
         }
         ctx.field_.clear();
         object.Attach(std::move(component));

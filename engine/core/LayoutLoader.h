@@ -18,25 +18,16 @@
 // field, key or reference fails the load, naming the file, the object and the field.
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace YAML {
-class Node;
-}
+#include "engine/core/LayoutNode.h"
 
 namespace engine {
 
 class GameObject;
 class Scene;
-
-class LayoutError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // What a field decoder needs while one file loads.
 class LoadContext {
@@ -67,14 +58,14 @@ class LoadContext {
 // A parsed template file, loaded once per path.
 class Prefab {
   public:
-    Prefab(std::string path, std::string file, std::shared_ptr<YAML::Node> root)
+    Prefab(std::string path, std::string file, std::shared_ptr<const LayoutNode> root)
         : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
     const std::string& Path() const { return path_; }
 
   private:
     friend class LayoutLoader;
     std::string path_, file_;
-    std::shared_ptr<YAML::Node> root_;
+    std::shared_ptr<const LayoutNode> root_;  // the `object:` node, keeping its file alive
 };
 
 class LayoutLoader {
@@ -94,11 +85,11 @@ class LayoutLoader {
                                    bool worldPositionStays = false);
 
   private:
-    static void BuildScene(const YAML::Node& doc, const std::string& file, Scene& scene);
-    static std::shared_ptr<GameObject> BuildObject(const YAML::Node& node, LoadContext& ctx,
+    static void BuildScene(const LayoutNode& doc, const std::string& file, Scene& scene);
+    static std::shared_ptr<GameObject> BuildObject(const LayoutNode& node, LoadContext& ctx,
                                                    const std::string& parentPath);
-    static void ApplyPlacement(const YAML::Node& node, GameObject& object, LoadContext& ctx);
-    static void AddComponents(const YAML::Node& list, GameObject& object, LoadContext& ctx);
+    static void ApplyPlacement(const LayoutNode& node, GameObject& object, LoadContext& ctx);
+    static void AddComponents(const LayoutNode& list, GameObject& object, LoadContext& ctx);
     static void ResolveAll(LoadContext& ctx);
     // Runs `build`; on failure frees what it had built, then rethrows.
     template <class F>

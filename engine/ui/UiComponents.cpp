@@ -13,7 +13,7 @@
 
 namespace engine {
 
-void FieldCodec<SpriteRef>::Decode(const YAML::Node& node, SpriteRef& out, LoadContext& ctx) {
+void FieldCodec<SpriteRef>::Decode(const LayoutNode& node, SpriteRef& out, LoadContext& ctx) {
     FieldCodec<std::string>::Decode(node, out.path, ctx);
     if (!out.path.empty() && !out.File())
         ctx.Fail("no picture at '" + out.path + "'");

@@ -8,7 +8,7 @@ namespace engine {
 
 template <>
 struct FieldCodec<SpriteRef> {
-    static void Decode(const YAML::Node& node, SpriteRef& out, LoadContext& ctx);
+    static void Decode(const LayoutNode& node, SpriteRef& out, LoadContext& ctx);
 };
 
 }  // namespace engine

@@ -143,6 +143,17 @@ TEST_F(Scenes, LayoutErrorsNameTheFileObjectAndField) {
         {"objects:\n  - name: X\n    components:\n      - type: Test.Other\n        recorder: X\n",
          "object 'X' has no Test.Recorder"},
         {"objects: [\n", "bad.yaml:"},
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        label: a\n"
+         "        count: 2147483648\n",
+         "bad.yaml:6: object 'X': component 'Test.Recorder': field 'count': expected a number, "
+         "got '2147483648'"},
+        {"objects:\n  - name: [X]\n", "bad.yaml:2: expected a text, got a list"},
+        {"objects:\n  - name: X\n    components:\n      - type: {name: Test.Recorder}\n",
+         "expected a text, got a map"},
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Other\n        "
+         "recorder: [X]\n",
+         "field 'recorder': expected a text, got a list"},
+        {"objects:\n  - name: X\n    name: Y\n", "bad.yaml:3: duplicate key 'name'"},
     };
     for (const Case& c : cases) {
         Scene scene("bad");
@@ -155,6 +166,26 @@ TEST_F(Scenes, LayoutErrorsNameTheFileObjectAndField) {
             EXPECT_NE(std::string(e.what()).find("bad.yaml"), std::string::npos);
         }
     }
+}
+
+TEST_F(Scenes, EmptyAndQuotedTextValues) {
+    Scene scene("text");
+    LayoutLoader::LoadSceneText(R"(
+objects:
+  - name: Empty
+    components: [{type: Test.Recorder, label: }]
+  - name: Tilde
+    components: [{type: Test.Recorder, label: "~"}]
+  - name: "123"
+    components: [{type: Test.Recorder, label: 'yes', flag: yes}]
+)",
+                                "text.yaml", scene);
+    ASSERT_EQ(scene.Roots().size(), 3u);
+    EXPECT_EQ(scene.Roots()[0]->GetComponent<Recorder>()->label, "") << "an empty value is no text";
+    EXPECT_EQ(scene.Roots()[1]->GetComponent<Recorder>()->label, "~");
+    EXPECT_EQ(scene.Roots()[2]->Name(), "123");
+    EXPECT_EQ(scene.Roots()[2]->GetComponent<Recorder>()->label, "yes");
+    EXPECT_TRUE(scene.Roots()[2]->GetComponent<Recorder>()->flag);
 }
 
 TEST_F(Scenes, TemplatesInstantiateUnderAParentKeepingLocalOrWorldPlacement) {
