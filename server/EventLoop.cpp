@@ -169,8 +169,7 @@ int EventLoop::WaitMilliseconds(Clock::time_point now) const {
         return 0;
     }
     // Rounded up, so a due reply is not woken for a millisecond early again and again.
-    return static_cast<int>(
-        std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
 }
 
 }  // namespace shrine_server

@@ -16,17 +16,28 @@ namespace {
 
 std::string_view Reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 413: return "Payload Too Large";
-        case 431: return "Request Header Fields Too Large";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 503: return "Service Unavailable";
-        case 505: return "HTTP Version Not Supported";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 413:
+            return "Payload Too Large";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 503:
+            return "Service Unavailable";
+        case 505:
+            return "HTTP Version Not Supported";
+        default:
+            return "Status";
     }
 }
 
@@ -37,8 +48,8 @@ void AppendNumber(std::string& to, size_t number) {
 }
 
 // Head and body in one buffer, so the reply leaves in one TLS record.
-void AppendReply(std::string& to, int status, std::string_view contentType,
-                 std::string_view body, bool keepAlive) {
+void AppendReply(std::string& to, int status, std::string_view contentType, std::string_view body,
+                 bool keepAlive) {
     to += "HTTP/1.1 ";
     AppendNumber(to, static_cast<size_t>(status));
     to += ' ';

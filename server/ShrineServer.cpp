@@ -39,11 +39,11 @@ void LogRequest(std::string_view path, const ApiReply& reply, double millisecond
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
     char line[512];
-    const int length = std::snprintf(
-        line, sizeof line, "%s %.*s %d code=%d %.3fms%s%.120s\n", stamp,
-        static_cast<int>(std::min<size_t>(path.size(), 200)), path.data(),
-        reply.drop ? 0 : reply.status, reply.code, milliseconds, reply.note.empty() ? "" : " ",
-        reply.note.c_str());
+    const int length =
+        std::snprintf(line, sizeof line, "%s %.*s %d code=%d %.3fms%s%.120s\n", stamp,
+                      static_cast<int>(std::min<size_t>(path.size(), 200)), path.data(),
+                      reply.drop ? 0 : reply.status, reply.code, milliseconds,
+                      reply.note.empty() ? "" : " ", reply.note.c_str());
     std::fwrite(line, 1, static_cast<size_t>(std::min<int>(length, sizeof line - 1)), stderr);
 }
 
@@ -67,8 +67,8 @@ std::unique_ptr<SSL_CTX, TlsContextFree> MakeTlsContext(const TlsFiles& files) {
         throw std::runtime_error("TLS set-up failed with " + files.ServerCertificate().string() +
                                  ": " + TlsError());
     }
-    SSL_CTX_set_options(tls, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION |
-                                 SSL_OP_CIPHER_SERVER_PREFERENCE);
+    SSL_CTX_set_options(
+        tls, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE);
     // Writes go out as far as the socket takes them; the rest is offered again later
     // from the same buffer, which may have moved.
     SSL_CTX_set_mode(tls, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
@@ -150,16 +150,16 @@ HttpAnswer ShrineServer::Impl::Handle(const HttpRequest& request) {
     try {
         reply = api.Handle(request.method, request.path, request.body);
     } catch (const std::exception& error) {
-        reply = ApiReply{500, R"({"error":"internal error"})", "application/json", -1, false, {},
-                         error.what()};
+        reply = ApiReply{
+            500, R"({"error":"internal error"})", "application/json", -1, false, {}, error.what()};
     }
     if (options.logRequests) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         LogRequest(request.path, reply, took.count());
     }
-    return HttpAnswer{reply.status, std::move(reply.body), std::move(reply.contentType),
-                      reply.drop, reply.hold};
+    return HttpAnswer{reply.status, std::move(reply.body), std::move(reply.contentType), reply.drop,
+                      reply.hold};
 }
 
 ShrineServer::ShrineServer(ServerOptions options) {

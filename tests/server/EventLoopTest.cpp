@@ -50,7 +50,8 @@ class RawTlsClient {
             const size_t headEnd = in_.find("\r\n\r\n");
             if (headEnd != std::string::npos) {
                 const size_t lengthAt = in_.find("Content-Length: ");
-                const size_t length = lengthAt < headEnd ? std::stoul(in_.substr(lengthAt + 16)) : 0;
+                const size_t length =
+                    lengthAt < headEnd ? std::stoul(in_.substr(lengthAt + 16)) : 0;
                 if (in_.size() >= headEnd + 4 + length) {
                     std::pair<std::string, std::string> reply{in_.substr(0, in_.find("\r\n")),
                                                               in_.substr(headEnd + 4, length)};
@@ -123,7 +124,8 @@ TEST_F(EventLoopTest, DelayedReplyLeavesOtherConnectionsServed) {
         std::ostringstream out;
         std::ostringstream errors;
         shrine_server::AdminCommands(*database_).Run({"fault", "list"}, out, errors);
-        if (out.str().empty()) break;
+        if (out.str().empty())
+            break;
     }
     HttpClient other(port_, dir_ / "ca.pem", {.timeoutMs = 5000});
     const HttpResult result = other.Send("POST", "/api/login/home", "");
@@ -149,8 +151,10 @@ TEST_F(EventLoopTest, ContinueOnlyWhenAskedAndCloseWhenAsked) {
     RawTlsClient client(port_, dir_ / "ca.pem");
     ASSERT_TRUE(client.Connected());
     const std::string body = "version=1.0.0";
-    client.Send("POST /api/login/registerLoginToken HTTP/1.1\r\nExpect: 100-continue\r\n"
-                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+    client.Send(
+        "POST /api/login/registerLoginToken HTTP/1.1\r\nExpect: 100-continue\r\n"
+        "Content-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n");
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 100 Continue");
     client.Send(body);
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 200 OK");

@@ -30,8 +30,7 @@ TEST(HttpRequestParserTest, RefusesWhatItCannotRead) {
         {"space in a header name", "POST /a HTTP/1.1\r\nHo st: x\r\n\r\n", 400},
         {"length not a number", "POST /a HTTP/1.1\r\nContent-Length: 1x\r\n\r\n", 400},
         {"negative length", "POST /a HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
-        {"two lengths", "POST /a HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n",
-         400},
+        {"two lengths", "POST /a HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
         {"body over the limit", "POST /a HTTP/1.1\r\ncontent-length: 17\r\n\r\n", 413},
         {"chunked", "POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 501},
         {"head over the limit",
@@ -49,8 +48,7 @@ TEST(HttpRequestParserTest, WaitsForTheWholeRequestAndEndsItExactly) {
         "POST /api/game/ranking?x=1 HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n\r\nab=cd";
     const std::string input = first + "GET /api/next HTTP/1.1\r\n\r\n";
     for (size_t cut = 0; cut < first.size(); ++cut) {
-        EXPECT_EQ(HttpRequestParser::Parse(input.substr(0, cut), kMaxBody).state,
-                  State::Incomplete)
+        EXPECT_EQ(HttpRequestParser::Parse(input.substr(0, cut), kMaxBody).state, State::Incomplete)
             << cut;
     }
     const auto result = HttpRequestParser::Parse(input, kMaxBody);
