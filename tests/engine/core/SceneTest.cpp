@@ -169,7 +169,7 @@ TEST_F(Scenes, LayoutErrorsNameTheFileObjectAndField) {
 }
 
 TEST_F(Scenes, EmptyAndQuotedTextValues) {
-    Scene scene("text");
+    Scene& scene = engine.ActiveScene();
     LayoutLoader::LoadSceneText(R"(
 objects:
   - name: Empty
