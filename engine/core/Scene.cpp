@@ -21,6 +21,13 @@ GameObject* FindActiveByName(const GameObject& object, std::string_view name) {
 
 }  // namespace
 
+Scene::~Scene() {
+    for (auto& root : roots_) {
+        root->SetSceneRecursive(nullptr);
+        root->DiscardUnplaced();
+    }
+}
+
 void Scene::AddRoot(std::shared_ptr<GameObject> root) {
     if (root->scene_ == this && !root->parent_)
         return;

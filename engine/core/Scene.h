@@ -12,6 +12,10 @@ namespace engine {
 class Scene {
   public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
+    // A scene the engine does not own (tests, tools) frees what it still holds.
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
     const std::string& Name() const { return name_; }
 
     // Adds a root; a detached subtree becomes part of the scene and wakes up.

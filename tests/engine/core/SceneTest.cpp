@@ -101,6 +101,18 @@ TEST_F(Scenes, LayoutSetsFieldsAndResolvesReferences) {
     EXPECT_EQ(Calls().front(), "a.Awake") << "Awake runs once fields are set";
 }
 
+TEST_F(Scenes, AStandaloneSceneFreesItsObjectsWithItself) {
+    std::weak_ptr<GameObject> label;
+    {
+        Scene standalone("standalone");
+        LayoutLoader::LoadScene("A", standalone);
+        label = std::static_pointer_cast<GameObject>(
+            standalone.Roots().front()->FindChild("Label")->SharedFromThis());
+        ASSERT_FALSE(label.expired());
+    }
+    EXPECT_TRUE(label.expired()) << "objects and their components hold each other";
+}
+
 TEST_F(Scenes, LoadReplacesTheSceneButKeepsPersistentObjects) {
     engine.LoadSceneNow("A");
     GameObject& kept = CreateObject("Kept");
