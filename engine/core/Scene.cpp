@@ -22,9 +22,17 @@ GameObject* FindActiveByName(const GameObject& object, std::string_view name) {
 }  // namespace
 
 Scene::~Scene() {
-    for (auto& root : roots_) {
-        root->SetSceneRecursive(nullptr);
-        root->DiscardUnplaced();
+    auto roots = roots_;
+    for (auto& root : roots) {
+        if (root->IsDestroyed())
+            continue;
+        // Its components may be live in the running engine: leave it the engine's way.
+        if (Engine::HasCurrent()) {
+            Engine::Current().DestroyNow(*root);
+        } else {
+            root->SetSceneRecursive(nullptr);
+            root->DiscardUnplaced();
+        }
     }
 }
 

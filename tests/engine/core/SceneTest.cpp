@@ -111,6 +111,8 @@ TEST_F(Scenes, AStandaloneSceneFreesItsObjectsWithItself) {
         ASSERT_FALSE(label.expired());
     }
     EXPECT_TRUE(label.expired()) << "objects and their components hold each other";
+    engine.Frame(0.01f);  // nothing of it is left in the frame loop
+    EXPECT_EQ(Calls().back(), "a.OnDestroy");
 }
 
 TEST_F(Scenes, LoadReplacesTheSceneButKeepsPersistentObjects) {
