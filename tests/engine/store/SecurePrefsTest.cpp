@@ -1,8 +1,10 @@
 #include "engine/store/SecurePrefs.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include "StoreFixture.h"
 
 #include <fstream>
 #include <iterator>
@@ -54,16 +56,7 @@ class SealedRows {
     sqlite3* db_ = nullptr;
 };
 
-class SecurePrefsTest : public testing::Test {
-  protected:
-    void SetUp() override { Store::Open(dir_.Path()); }
-    void TearDown() override { Store::Close(); }
-    void Reopen() {
-        Store::Close();
-        Store::Open(dir_.Path());
-    }
-    TempDir dir_;
-};
+using SecurePrefsTest = StoreFixture;
 
 TEST_F(SecurePrefsTest, NamesAndValuesAreNotInThePlainFile) {
     SecurePrefs::SetString("SessionToken", "token-7f3a9c");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "StoreFixture.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -16,16 +18,7 @@ using engine::Store;
 
 namespace {
 
-class StoreTest : public testing::Test {
-  protected:
-    void SetUp() override { Store::Open(dir_.Path()); }
-    void TearDown() override { Store::Close(); }
-    void Reopen() {
-        Store::Close();
-        Store::Open(dir_.Path());
-    }
-    TempDir dir_;
-};
+using StoreTest = StoreFixture;
 
 TEST_F(StoreTest, AbsentKeysReadAsTheirDefaults) {
     EXPECT_FALSE(Prefs::HasKey("BGM_VOLUME_KEY"));

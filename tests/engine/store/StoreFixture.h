@@ -1,0 +1,18 @@
+#pragma once
+// A fresh store in a temporary folder, opened for each test and closed after it.
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "engine/store/Store.h"
+
+class StoreFixture : public testing::Test {
+  protected:
+    void SetUp() override { engine::Store::Open(dir_.Path()); }
+    void TearDown() override { engine::Store::Close(); }
+    void Reopen() {
+        engine::Store::Close();
+        engine::Store::Open(dir_.Path());
+    }
+    TempDir dir_;
+};
