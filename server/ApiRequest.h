@@ -1,25 +1,21 @@
 #pragma once
 // One API request as the game rules see it: its form, the database connection it runs
-// on, the settings and the clock at the moment it arrived.
-
-#include <nlohmann/json.hpp>
+// on, the cached state (settings, ranking) and the clock at the moment it arrived.
 
 #include <cstdint>
 #include <string>
 
 #include "server/Database.h"
 #include "server/Form.h"
-#include "server/Settings.h"
+#include "server/Json.h"
+#include "server/StateCache.h"
 
 namespace shrine_server {
-
-// Keys keep the order the game's reply records declare.
-using Json = nlohmann::ordered_json;
 
 struct ApiRequest {
     Database& database;
     Connection& connection;
-    const Settings& settings;
+    const CachedState& state;
     int64_t now;
     Form form;
     // Set once the session fields have been checked.
@@ -27,8 +23,8 @@ struct ApiRequest {
 
     // Appends "version" and "mainteFlg" at the current place of a reply's args.
     void AddStatus(Json& args) const {
-        args["version"] = settings.reviewVersion;
-        args["mainteFlg"] = settings.maintenance;
+        args["version"] = state.settings.reviewVersion;
+        args["mainteFlg"] = state.settings.maintenance;
     }
 };
 

@@ -9,14 +9,22 @@ namespace shrine_server {
 
 namespace {
 
-ApiReply JsonReply(int code, const Json& args) {
+ApiReply JsonReply(int code, Json args) {
     Json body;
     body["code"] = code;
-    body["args"] = args;
+    body["args"] = std::move(args);
     ApiReply reply;
     reply.code = code;
     reply.body = body.dump();
     return reply;
+}
+
+// The args of a refusal: what every reply says about the server's state.
+Json Status(const Settings& settings) {
+    Json status;
+    status["version"] = settings.reviewVersion;
+    status["mainteFlg"] = settings.maintenance;
+    return status;
 }
 
 ApiReply HttpError(int status, const std::string& message) {
@@ -81,13 +89,13 @@ ApiReply ApiService::Handle(std::string_view method, std::string_view path, std:
     return Dispatch(route->first, route->second, body);
 }
 
-ApiReply ApiService::FaultReply(const Fault& fault, const Json& status) {
+ApiReply ApiService::FaultReply(const Fault& fault, const Settings& settings) {
     switch (fault.kind) {
         case FaultKind::Code:
-            return JsonReply(static_cast<int>(fault.value), status);
+            return JsonReply(static_cast<int>(fault.value), Status(settings));
         case FaultKind::NameError: {
             Json args{{"userId", ""}};
-            args.update(status);
+            args.update(Status(settings));
             args["name"] = 0;
             args["error"] = fault.value;
             return JsonReply(kResultSuccess, args);
@@ -114,16 +122,15 @@ ApiReply ApiService::FaultReply(const Fault& fault, const Json& status) {
 ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
                               std::string_view body) {
     auto connection = database_.Acquire();
-    Settings settings;
-    int64_t now = 0;
-    bool lotteryDue = false;
-    std::optional<Fault> fault;
-    {
-        ReadTransaction snapshot(*connection);
-        settings = Settings::Load(*connection);
-        now = settings.Now(testClock_);
-        lotteryDue = Lottery::IsDue(*connection, now);
-        fault = FaultInjector::Find(*connection, endpoint);
+    // A read route runs in one snapshot, from the change counter to its reply.
+    std::optional<ReadTransaction> snapshot(std::in_place, *connection);
+    const auto state = states_.Current(*connection);
+    const int64_t now = state->settings.Now(testClock_);
+    const bool lotteryDue = Lottery::IsDue(state->firstUndrawnWeek, now);
+    std::optional<Fault> fault = state->FaultFor(endpoint);
+    if (!route.readOnly || lotteryDue || (fault && fault->counted)) {
+        // The writer's checkpoint waits for open snapshots: none is held across a write.
+        snapshot.reset();
     }
     if (lotteryDue) {
         Lottery::DrawDue(database_, now);
@@ -131,14 +138,13 @@ ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
     if (fault && fault->counted && !FaultInjector::UseOne(database_, endpoint)) {
         fault.reset();
     }
-
-    Json status;
-    status["version"] = settings.reviewVersion;
-    status["mainteFlg"] = settings.maintenance;
     if (fault && fault->kind != FaultKind::Delay) {
-        return FaultReply(*fault, status);
+        return FaultReply(*fault, state->settings);
     }
-    ApiReply reply = Answer(route, *connection, settings, now, body, status);
+    if (route.readOnly && !snapshot) {
+        snapshot.emplace(*connection);
+    }
+    ApiReply reply = Answer(route, *connection, *state, now, body);
     if (fault) {
         // Held back by the server, not by a sleeping thread: other requests go on.
         reply.hold = std::chrono::milliseconds(fault->value);
@@ -146,40 +152,32 @@ ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
     return reply;
 }
 
-ApiReply ApiService::Answer(const Route& route, Connection& connection, const Settings& settings,
-                            int64_t now, std::string_view body, const Json& status) {
+ApiReply ApiService::Answer(const Route& route, Connection& connection, const CachedState& state,
+                            int64_t now, std::string_view body) {
     try {
-        if (settings.maintenance) {
+        if (state.settings.maintenance) {
             throw ApiFailure(kResultDisplay, "maintenance");
         }
-        ApiRequest request{database_, connection, settings, now, Form::Parse(body), {}};
+        ApiRequest request{database_, connection, state, now, Form::Parse(body), {}};
         if (route.checks != Checks::None) {
             const auto version = VersionNumber::Parse(request.form.Text("version"));
             if (!version) {
                 throw ApiFailure(kResultDisplay, "version is not a version number");
             }
-            const auto minimum = VersionNumber::Parse(settings.minVersion);
+            const auto minimum = VersionNumber::Parse(state.settings.minVersion);
             if (minimum && *version < *minimum) {
                 throw ApiFailure(kResultVersionError, "client version below the minimum");
             }
         }
-        return JsonReply(kResultSuccess, Run(route, request));
+        if (route.checks == Checks::Session) {
+            accounts_.CheckSession(request);
+        }
+        return JsonReply(kResultSuccess, (this->*route.handler)(request));
     } catch (const ApiFailure& failure) {
-        ApiReply reply = JsonReply(failure.Code(), status);
+        ApiReply reply = JsonReply(failure.Code(), Status(state.settings));
         reply.note = failure.what();
         return reply;
     }
-}
-
-Json ApiService::Run(const Route& route, ApiRequest& request) {
-    std::optional<ReadTransaction> snapshot;
-    if (route.readOnly) {
-        snapshot.emplace(request.connection);
-    }
-    if (route.checks == Checks::Session) {
-        accounts_.CheckSession(request);
-    }
-    return (this->*route.handler)(request);
 }
 
 }  // namespace shrine_server

@@ -17,6 +17,7 @@
 #include "server/NewsService.h"
 #include "server/PrizeService.h"
 #include "server/RecordService.h"
+#include "server/StateCache.h"
 
 namespace shrine_server {
 
@@ -56,10 +57,9 @@ class ApiService {
     };
 
     ApiReply Dispatch(const std::string& endpoint, const Route& route, std::string_view body);
-    ApiReply Answer(const Route& route, Connection& connection, const Settings& settings,
-                    int64_t now, std::string_view body, const Json& status);
-    static ApiReply FaultReply(const Fault& fault, const Json& status);
-    Json Run(const Route& route, ApiRequest& request);
+    ApiReply Answer(const Route& route, Connection& connection, const CachedState& state,
+                    int64_t now, std::string_view body);
+    static ApiReply FaultReply(const Fault& fault, const Settings& settings);
 
     Json RegisterLoginToken(ApiRequest& r) { return accounts_.RegisterLoginToken(r); }
     Json CreateUser(ApiRequest& r) { return accounts_.CreateUser(r); }
@@ -81,6 +81,7 @@ class ApiService {
 
     Database& database_;
     bool testClock_;
+    StateCache states_;
     AccountService accounts_;
     FortuneService fortune_;
     RecordService records_;

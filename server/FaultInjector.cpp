@@ -68,17 +68,15 @@ void FaultInjector::List(Database& database, std::ostream& out) {
     }
 }
 
-std::optional<Fault> FaultInjector::Find(Connection& connection, const std::string& endpoint) {
-    auto row =
-        connection.Query("SELECT kind, value, remaining FROM faults WHERE endpoint = ?", endpoint);
-    if (!row.Step()) {
-        return std::nullopt;
+std::vector<std::pair<std::string, Fault>> FaultInjector::LoadAll(Connection& connection) {
+    std::vector<std::pair<std::string, Fault>> faults;
+    auto rows = connection.Query("SELECT endpoint, kind, value, remaining FROM faults");
+    while (rows.Step()) {
+        if (const auto kind = ParseKind(rows.Text(1))) {
+            faults.emplace_back(rows.Text(0), Fault{*kind, rows.Int(2), !rows.IsNull(3)});
+        }
     }
-    const auto kind = ParseKind(row.Text(0));
-    if (!kind) {
-        return std::nullopt;
-    }
-    return Fault{*kind, row.Int(1), !row.IsNull(2)};
+    return faults;
 }
 
 bool FaultInjector::UseOne(Database& database, const std::string& endpoint) {

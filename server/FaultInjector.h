@@ -6,6 +6,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/Database.h"
 
@@ -32,8 +34,8 @@ class FaultInjector {
     static void Clear(Database& database, const std::string& endpoint);
     static void List(Database& database, std::ostream& out);
 
-    // The fault set for an endpoint, if any.
-    static std::optional<Fault> Find(Connection& connection, const std::string& endpoint);
+    // Every fault set, by endpoint.
+    static std::vector<std::pair<std::string, Fault>> LoadAll(Connection& connection);
     // Uses up one request of a counted fault; false when parallel requests took the last.
     static bool UseOne(Database& database, const std::string& endpoint);
 };

@@ -27,11 +27,16 @@ std::vector<int64_t> Undrawn(Connection& connection, const char* sql, int64_t we
 
 }  // namespace
 
-bool Lottery::IsDue(Connection& connection, int64_t now) {
-    return connection
-        .Query("SELECT 1 FROM prizes WHERE drawn_at IS NULL AND week_start < ? LIMIT 1",
-               JapanWeek::Start(now))
-        .Step();
+std::optional<int64_t> Lottery::FirstUndrawnWeek(Connection& connection) {
+    auto row = connection.Query("SELECT MIN(week_start) FROM prizes WHERE drawn_at IS NULL");
+    if (!row.Step() || row.IsNull(0)) {
+        return std::nullopt;
+    }
+    return row.Int(0);
+}
+
+bool Lottery::IsDue(std::optional<int64_t> firstUndrawnWeek, int64_t now) {
+    return firstUndrawnWeek && *firstUndrawnWeek < JapanWeek::Start(now);
 }
 
 void Lottery::DrawDue(Database& database, int64_t now) {

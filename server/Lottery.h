@@ -3,6 +3,7 @@
 // proportion to units, without replacement, from the secure random source.
 
 #include <cstdint>
+#include <optional>
 
 #include "server/Database.h"
 
@@ -10,9 +11,10 @@ namespace shrine_server {
 
 class Lottery {
   public:
-    // Whether a week that ended before now's week has undrawn prizes; cheap enough for
-    // every request.
-    static bool IsDue(Connection& connection, int64_t now);
+    // The week of the earliest prize not drawn yet, if any.
+    static std::optional<int64_t> FirstUndrawnWeek(Connection& connection);
+    // Whether a week that ended before now's week has undrawn prizes.
+    static bool IsDue(std::optional<int64_t> firstUndrawnWeek, int64_t now);
     // Draws every undrawn prize of weeks that ended before now's week.
     static void DrawDue(Database& database, int64_t now);
     // Draws the undrawn prizes of the week holding weekTime; returns how many.

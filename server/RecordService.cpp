@@ -1,5 +1,8 @@
 #include "server/RecordService.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace shrine_server {
 
 namespace {
@@ -35,39 +38,52 @@ Json RecordService::Record(ApiRequest& request) {
     });
 }
 
+Json RecordService::TopRanking(Connection& connection) {
+    Json top = Json::array();
+    auto rows = connection.Query(
+        "SELECT name, best FROM accounts WHERE best IS NOT NULL "
+        "ORDER BY best DESC, best_at, rowid LIMIT ?",
+        kTopCount);
+    int64_t rank = 0;
+    int64_t previous = -1;
+    for (int64_t position = 1; rows.Step(); ++position) {
+        const int64_t best = rows.Int(1);
+        if (best != previous) {
+            rank = position;  // ties share a rank; the next rank skips
+            previous = best;
+        }
+        top.push_back(Entry(rank, rows.Text(0), best));
+    }
+    return top;
+}
+
+std::vector<int64_t> RecordService::Records(Connection& connection) {
+    std::vector<int64_t> records;
+    auto rows =
+        connection.Query("SELECT best FROM accounts WHERE best IS NOT NULL ORDER BY best DESC");
+    while (rows.Step()) {
+        records.push_back(rows.Int(0));
+    }
+    return records;
+}
+
 Json RecordService::Ranking(ApiRequest& request) {
     auto& db = request.connection;
-    Json top = Json::array();
-    {
-        auto rows = db.Query(
-            "SELECT name, best FROM accounts WHERE best IS NOT NULL "
-            "ORDER BY best DESC, best_at, rowid LIMIT ?",
-            kTopCount);
-        int64_t rank = 0;
-        int64_t previous = -1;
-        for (int64_t position = 1; rows.Step(); ++position) {
-            const int64_t best = rows.Int(1);
-            if (best != previous) {
-                rank = position;  // ties share a rank; the next rank skips
-                previous = best;
-            }
-            top.push_back(Entry(rank, rows.Text(0), best));
-        }
-    }
     Json mine = Json::array();
     {
         auto own = db.Query("SELECT name, best FROM accounts WHERE id = ? AND best IS NOT NULL",
                             request.accountId);
         if (own.Step()) {
             const int64_t best = own.Int(1);
-            auto above =
-                db.Query("SELECT COUNT(*) FROM accounts WHERE best IS NOT NULL AND best > ?", best);
-            above.Step();
-            mine.push_back(Entry(above.Int(0) + 1, own.Text(0), best));
+            const auto& records = request.state.records;
+            const auto above =
+                std::lower_bound(records.begin(), records.end(), best, std::greater<int64_t>()) -
+                records.begin();
+            mine.push_back(Entry(above + 1, own.Text(0), best));
         }
     }
     Json args;
-    args["topRanking"] = std::move(top);
+    args["topRanking"] = request.state.topRanking;
     args["userRanking"] = std::move(mine);
     request.AddStatus(args);
     return args;

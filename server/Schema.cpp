@@ -73,6 +73,36 @@ const std::vector<std::string>& Migrations() {
             ('admin'), ('root'), ('fuck'), ('shit'), ('bitch'), ('運営'), ('公式'),
             ('死ね'), ('殺す'), ('うんこ'), ('ちんこ'), ('まんこ'), ('バカ'), ('アホ');
         )sql",
+        // 2: a change counter for what the server keeps in memory. Triggers move it in the
+        // same transaction as the change, whoever writes: this server or the admin command.
+        R"sql(
+        CREATE TABLE changes (id INTEGER PRIMARY KEY CHECK (id = 1), generation INTEGER NOT NULL);
+        INSERT INTO changes (id, generation) VALUES (1, 0);
+        CREATE TRIGGER settings_added AFTER INSERT ON settings
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER settings_changed AFTER UPDATE ON settings
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER settings_removed AFTER DELETE ON settings
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER faults_added AFTER INSERT ON faults
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER faults_changed AFTER UPDATE ON faults
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER faults_removed AFTER DELETE ON faults
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER prizes_added AFTER INSERT ON prizes
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER prizes_changed AFTER UPDATE OF week_start, drawn_at ON prizes
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER prizes_removed AFTER DELETE ON prizes
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER ranked_added AFTER INSERT ON accounts WHEN NEW.best IS NOT NULL
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER ranked_changed AFTER UPDATE OF name, best, best_at ON accounts
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        CREATE TRIGGER ranked_removed AFTER DELETE ON accounts WHEN OLD.best IS NOT NULL
+            BEGIN UPDATE changes SET generation = generation + 1; END;
+        )sql",
     };
     return migrations;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// What the admin command can change while the server runs. Read afresh for every
-// request, so a change made by another process applies to the next request.
+// What the admin command can change while the server runs. The server keeps it in its
+// StateCache, reloaded whenever the database's change counter moves, so a change made by
+// another process applies to the next request.
 
 #include <cstdint>
 #include <optional>

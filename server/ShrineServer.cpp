@@ -72,6 +72,9 @@ std::unique_ptr<SSL_CTX, TlsContextFree> MakeTlsContext(const TlsFiles& files) {
     // Writes go out as far as the socket takes them; the rest is offered again later
     // from the same buffer, which may have moved.
     SSL_CTX_set_mode(tls, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // A record's header and body in one read() instead of two. Safe with edge-triggered
+    // polling because a connection reads on until the socket and OpenSSL's buffer are empty.
+    SSL_CTX_set_read_ahead(tls, 1);
     return context;
 }
 
