@@ -13,10 +13,10 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
-#include "engine/http/HttpClient.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/graphics/UiRaycaster.h"
+#include "engine/http/HttpClient.h"
 #include "engine/store/Store.h"
 
 namespace {

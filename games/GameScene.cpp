@@ -18,12 +18,14 @@ void GameScene::Start() {
         engine::Log::Info("-----マネージャー表示するで-------");
     }
     engine::Log::Info("startしたよ");
-    if (engine::Device::IsDevelopmentBuild()) engine::Log::Info("This is a debug build!");
+    if (engine::Device::IsDevelopmentBuild())
+        engine::Log::Info("This is a debug build!");
 
     if (PrefKeys::Read(PrefKeys::LastScene) == SceneNames::LoginScene) {
         PrefKeys::Write(PrefKeys::LastScene, SceneNames::GameScene);
         engine::Prefs::Save();
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySE("n27", 0);
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->PlaySE("n27", 0);
     }
 }
 

@@ -6,7 +6,7 @@ namespace Game {
 
 // The home scene's arrival: the first-visit flag and, straight after a login, the greeting.
 class GameScene : public engine::Component {
-public:
+  public:
     void Start() override;
 };
 

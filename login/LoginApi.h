@@ -7,7 +7,7 @@ namespace Login {
 
 // A layout may bind Login() to a control that goes home without any request.
 class LoginApi : public BaseApi {
-public:
+  public:
     void Login();
     static void Fields(engine::FieldList<LoginApi>& fields);
 };

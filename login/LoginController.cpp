@@ -18,25 +18,30 @@ namespace Login {
 namespace {
 
 void ShowBusy() {
-    if (auto* indicator = Other::ActivityIndicator::Instance()) indicator->Show();
+    if (auto* indicator = Other::ActivityIndicator::Instance())
+        indicator->Show();
 }
 
 void HideBusy() {
-    if (auto* indicator = Other::ActivityIndicator::Instance()) indicator->Hide();
+    if (auto* indicator = Other::ActivityIndicator::Instance())
+        indicator->Hide();
 }
 
 // A call component that went with its scene while an earlier call was under way.
 template <class T>
 T& Present(const engine::Ref<T>& api, const char* what) {
     T* component = api.Get();
-    if (!component) throw std::runtime_error(std::string("login: the ") + what + " call is gone");
+    if (!component)
+        throw std::runtime_error(std::string("login: the ") + what + " call is gone");
     return *component;
 }
 
 std::string TypedUserName() {
     engine::GameObject* field = engine::Engine::Current().Find("UserNameText");
     auto* text = field ? field->GetComponent<engine::Text>() : nullptr;
-    if (!text) throw std::runtime_error("login: no object \"UserNameText\" with a text to read the name from");
+    if (!text)
+        throw std::runtime_error(
+            "login: no object \"UserNameText\" with a text to read the name from");
     return text->text;
 }
 
@@ -79,13 +84,15 @@ engine::Task<void> LoginController::Execute(engine::Ref<Commons::Api::RegisterLo
             LoginModel::SaveSessionToken(reply.args.sessionToken);
             LoginModel::SetTicket(reply.args.ticket);
             engine::Log::Info("ticket " + std::to_string(reply.args.ticket));
-            if (FadeManager* fade = FadeManager::Instance()) fade->LoadScene(SceneNames::GameScene, 0.3f);
+            if (FadeManager* fade = FadeManager::Instance())
+                fade->LoadScene(SceneNames::GameScene, 0.3f);
         }
     } catch (...) {
         failure = std::current_exception();
     }
     HideBusy();
-    if (failure) throw std::runtime_error(engine::ErrorMessage(failure));
+    if (failure)
+        throw std::runtime_error(engine::ErrorMessage(failure));
 }
 
 }  // namespace Login

@@ -11,7 +11,7 @@ namespace Login {
 // The login sequence. Each step looks at what the store holds right then, so one run
 // serves a new device, a device whose earlier run stopped halfway, and a returning player.
 class LoginController {
-public:
+  public:
     // Touches no member after it suspends, so the view that owns it may go meanwhile.
     // Completes normally (also when a refused name leaves the player here) or fails with
     // a plain error after the call component has told the player.

@@ -8,7 +8,7 @@ namespace Login {
 // What the login keeps on the device. Every write is saved at once, so a crash right
 // after a step never makes the next start repeat it.
 class LoginModel {
-public:
+  public:
     static void SaveRegisterLoginToken(const std::string& Token);
     static void SaveUserId(const std::string& UserId);
     static void SaveSessionToken(const std::string& SessionToken);

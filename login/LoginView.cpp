@@ -13,7 +13,8 @@ void LoginView::Awake() {
     LoginButton->OnClickAsObservable()
         .ThrottleFirst(1.0f)
         .Subscribe([] {
-            if (FadeManager* fade = FadeManager::Instance()) fade->LoadScene(SceneNames::GameScene, 0.3f);
+            if (FadeManager* fade = FadeManager::Instance())
+                fade->LoadScene(SceneNames::GameScene, 0.3f);
         })
         .AddTo(*this);
 }

@@ -11,7 +11,7 @@ namespace Login {
 
 // The title's plain login: straight to the home scene with whatever account is stored.
 class LoginView : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Button> LoginButton;
     engine::Ref<Commons::Api::RegisterLoginTokenApi> Api;
     engine::Ref<Commons::Api::CreateUserApi> CApi;

@@ -8,7 +8,7 @@ namespace Login {
 // Opens and closes the menu panel; a tap on any of its items closes it too, so the
 // persistent menu never arrives open on the next page.
 class MenuButton : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Button> OpenButton;
     engine::Ref<engine::GameObject> MenuPanel;
 
@@ -17,7 +17,7 @@ public:
     void Switch();
     static void Fields(engine::FieldList<MenuButton>& fields);
 
-private:
+  private:
     void SubscribeItems(engine::GameObject& object);
 };
 

@@ -25,7 +25,8 @@ void MenuView::AddItem(const std::string& key, const std::string& label, int ind
     item.AddComponent<Lib::SceneMove>().SetSceneName(key);
     const auto& children = item.Children();
     if (!children.empty()) {
-        if (auto* text = children.front()->GetComponent<engine::Text>()) text->text = label;
+        if (auto* text = children.front()->GetComponent<engine::Text>())
+            text->text = label;
     }
     // The container has no layout of its own: items stack downwards by their own height.
     engine::RectLayout& layout = item.Layout();

@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace Login {
 
 // The menu of static pages, built from one item template.
 class MenuView : public engine::Component {
-public:
+  public:
     // Key (the scene an item moves to) and label, in menu order.
     std::vector<std::pair<std::string, std::string>> MenuList;
     engine::Ref<engine::GameObject> MenuContent;
@@ -19,7 +19,7 @@ public:
     void Awake() override;
     static void Fields(engine::FieldList<MenuView>& fields);
 
-private:
+  private:
     void AddItem(const std::string& key, const std::string& label, int index);
 };
 

@@ -5,7 +5,8 @@
 namespace Manager {
 
 void PanelLabels::SetForwardLabel(engine::Button& button, const std::string& label) {
-    if (auto* text = button.gameObject().GetComponentInChildren<engine::Text>(true)) text->text = label;
+    if (auto* text = button.gameObject().GetComponentInChildren<engine::Text>(true))
+        text->text = label;
 }
 
 }  // namespace Manager

@@ -7,11 +7,13 @@
 namespace Login {
 
 void StartButton::Button() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySE("hyoushigi1", 0);
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->PlaySE("hyoushigi1", 0);
 }
 
 void StartButton::DiaLogClose() {
-    if (auto* dialogs = Manager::DialogManager::Instance()) dialogs->FadePanel(dialogs->ErrorLog);
+    if (auto* dialogs = Manager::DialogManager::Instance())
+        dialogs->FadePanel(dialogs->ErrorLog);
 }
 
 void StartButton::Fields(engine::FieldList<StartButton>& fields) {

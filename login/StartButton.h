@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace Login {
 
 // Title screen controls bound in the layout: the start sound and closing the error dialog.
 class StartButton : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> Particle;
 
     void Button();

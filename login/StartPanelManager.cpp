@@ -10,12 +10,19 @@
 namespace Manager {
 
 void StartPanelManager::Start() {
-    NextButton->OnClickAsObservable().ThrottleFirst(1.0f).Subscribe([this] { Image(true); }).AddTo(*this);
-    ReturnButton->OnClickAsObservable().ThrottleFirst(1.0f).Subscribe([this] { Image(false); }).AddTo(*this);
+    NextButton->OnClickAsObservable()
+        .ThrottleFirst(1.0f)
+        .Subscribe([this] { Image(true); })
+        .AddTo(*this);
+    ReturnButton->OnClickAsObservable()
+        .ThrottleFirst(1.0f)
+        .Subscribe([this] { Image(false); })
+        .AddTo(*this);
     engine::GameObject* picture = gameObject().FindChild("Image2/Image");
     image_component = picture ? picture->GetComponent<engine::Image>() : nullptr;
     if (!image_component) {
-        throw std::runtime_error("start panel '" + gameObject().Path() + "' has no image at Image2/Image");
+        throw std::runtime_error("start panel '" + gameObject().Path() +
+                                 "' has no image at Image2/Image");
     }
     ScreenShotList.clear();
     for (const auto& file : engine::Resources::ListFolder("Image/ScreenShot", {".svg", ".png"})) {
@@ -29,16 +36,19 @@ void StartPanelManager::Start() {
 void StartPanelManager::Image(bool flg) {
     if (flg) {
         if (closeFlg) {
-            if (auto* dialogs = DialogManager::Instance()) dialogs->FadePanel(dialogs->StartPanel);
+            if (auto* dialogs = DialogManager::Instance())
+                dialogs->FadePanel(dialogs->StartPanel);
         }
-        if (page > 3) return;
+        if (page > 3)
+            return;
         page += 1;
         if (page == _screenShotNum) {
             PanelLabels::SetForwardLabel(*NextButton, PanelLabels::kClose);
             closeFlg = true;
         }
     } else {
-        if (page <= 0) return;
+        if (page <= 0)
+            return;
         page -= 1;
         if (page == 0) {
             PanelLabels::SetForwardLabel(*NextButton, PanelLabels::kForward);
@@ -50,10 +60,13 @@ void StartPanelManager::Image(bool flg) {
 
 void StartPanelManager::ShowPicture() {
     // Fewer pictures than pages: keep the last one rather than show nothing.
-    if (page < static_cast<int>(ScreenShotList.size())) image_component->sprite = ScreenShotList[page];
+    if (page < static_cast<int>(ScreenShotList.size()))
+        image_component->sprite = ScreenShotList[page];
 }
 
-void StartPanelManager::Switch() { gameObject().SetActive(!gameObject().ActiveSelf()); }
+void StartPanelManager::Switch() {
+    gameObject().SetActive(!gameObject().ActiveSelf());
+}
 
 void StartPanelManager::Fields(engine::FieldList<StartPanelManager>& fields) {
     fields.Add("NextButton", &StartPanelManager::NextButton)

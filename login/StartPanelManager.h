@@ -13,7 +13,7 @@ namespace Manager {
 
 // The five-picture guide to how prizes work, paged forward and back.
 class StartPanelManager : public SingletonComponent<StartPanelManager> {
-public:
+  public:
     engine::Ref<engine::Button> NextButton;
     engine::Ref<engine::Button> ReturnButton;
     engine::Ref<engine::Text> Term;
@@ -29,7 +29,7 @@ public:
     void Switch();
     static void Fields(engine::FieldList<StartPanelManager>& fields);
 
-private:
+  private:
     void ShowPicture();
 };
 

@@ -7,7 +7,7 @@ namespace Lib {
 
 // Closes the full-terms page it is added to, by the button of the page's first child.
 class TermClose : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Button> TermCloseButton;
 
     void Start() override;

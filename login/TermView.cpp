@@ -11,7 +11,8 @@ namespace Login {
 namespace {
 
 void ToggleTermPanel() {
-    if (auto* dialogs = Manager::DialogManager::Instance()) dialogs->SwitchTermPanel();
+    if (auto* dialogs = Manager::DialogManager::Instance())
+        dialogs->SwitchTermPanel();
 }
 
 }  // namespace
@@ -55,7 +56,8 @@ engine::Task<void> TermView::Consent() {
         engine::Log::Info("login failed: " + engine::ErrorMessage(failure));
         co_return;
     }
-    if (!IsDestroyed()) ToggleTermPanel();
+    if (!IsDestroyed())
+        ToggleTermPanel();
 }
 
 void TermView::Fields(engine::FieldList<TermView>& fields) {

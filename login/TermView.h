@@ -12,7 +12,7 @@ namespace Login {
 
 // The terms panel of the login scene: read the full terms, consent (the login), decline.
 class TermView : public engine::Component {
-public:
+  public:
     engine::Ref<Commons::Api::RegisterLoginTokenApi> Api;
     engine::Ref<Commons::Api::CreateUserApi> CApi;
     engine::Ref<Commons::Api::AuthenticationApi> AApi;
@@ -27,7 +27,7 @@ public:
     void Awake() override;
     static void Fields(engine::FieldList<TermView>& fields);
 
-private:
+  private:
     void OpenFullTerms();
     engine::Task<void> Consent();
 };

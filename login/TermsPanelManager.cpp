@@ -11,10 +11,17 @@ namespace Manager {
 void TermsPanelManager::Start() {
     Termtext = TermText ? TermText->GetComponent<engine::Text>() : nullptr;
     if (!Termtext) {
-        throw std::runtime_error("prize terms panel '" + gameObject().Path() + "' has no body text");
+        throw std::runtime_error("prize terms panel '" + gameObject().Path() +
+                                 "' has no body text");
     }
-    NextButton->OnClickAsObservable().ThrottleFirst(1.0f).Subscribe([this] { Image(true); }).AddTo(*this);
-    ReturnButton->OnClickAsObservable().ThrottleFirst(1.0f).Subscribe([this] { Image(false); }).AddTo(*this);
+    NextButton->OnClickAsObservable()
+        .ThrottleFirst(1.0f)
+        .Subscribe([this] { Image(true); })
+        .AddTo(*this);
+    ReturnButton->OnClickAsObservable()
+        .ThrottleFirst(1.0f)
+        .Subscribe([this] { Image(false); })
+        .AddTo(*this);
     Term->text = text_array[page];
     Termtext->text = text1;
 }
@@ -22,16 +29,19 @@ void TermsPanelManager::Start() {
 void TermsPanelManager::Image(bool flg) {
     if (flg) {
         if (closeFlg) {
-            if (auto* dialogs = DialogManager::Instance()) dialogs->FadePanel(dialogs->TermsPanel);
+            if (auto* dialogs = DialogManager::Instance())
+                dialogs->FadePanel(dialogs->TermsPanel);
         }
-        if (page > 0) return;
+        if (page > 0)
+            return;
         page = 1;
         Term->text = text_array[1];
         PanelLabels::SetForwardLabel(*NextButton, PanelLabels::kClose);
         Termtext->text = text2;
         closeFlg = true;
     } else {
-        if (page <= 0) return;
+        if (page <= 0)
+            return;
         page = 0;
         Term->text = text_array[0];
         Termtext->text = text1;
@@ -40,7 +50,9 @@ void TermsPanelManager::Image(bool flg) {
     }
 }
 
-void TermsPanelManager::Switch() { gameObject().SetActive(!gameObject().ActiveSelf()); }
+void TermsPanelManager::Switch() {
+    gameObject().SetActive(!gameObject().ActiveSelf());
+}
 
 void TermsPanelManager::Fields(engine::FieldList<TermsPanelManager>& fields) {
     fields.Add("NextButton", &TermsPanelManager::NextButton)

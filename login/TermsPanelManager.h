@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -12,7 +12,7 @@ namespace Manager {
 
 // The two-page guide to applying for prizes and receiving them.
 class TermsPanelManager : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Button> NextButton;
     engine::Ref<engine::Button> ReturnButton;
     engine::Ref<engine::Text> Term;
@@ -22,9 +22,16 @@ public:
     int page = 0;
     std::vector<std::string> text_array{"応募から当選までの流れ", "当選後の流れ"};
     std::string text1 =
-        "①おみくじを引いてポイントを取得\n\n②景品一覧ページから好きな景品を選択\n\n③おみくじポイントを消費して景品に応募\n\n④応募した次の週の日曜日に抽選が行われる\n\n⑤当選したかどうかを抽選結果画面で確認\n\n※日曜日を週初めとする\n\n==景品切り替えタイミングの例==\n2019/08/11 00:00に\n新しい景品が追加される\n追加された景品は\n2019/08/17 23:59まで応募可能\n\n==抽選タイミングの例==\n2019/08/11〜17に応募された中から\n2019/08/18 00:00〜12:00の間に\n抽選が行われる";
+        "①おみくじを引いてポイントを取得\n\n②景品一覧ページから好きな景品を選択\n\n③おみくじポイン"
+        "トを消費して景品に応募\n\n④応募した次の週の日曜日に抽選が行われる\n\n⑤当選したかどうかを抽"
+        "選結果画面で確認\n\n※日曜日を週初めとする\n\n==景品切り替えタイミングの例==\n2019/08/11 "
+        "00:00に\n新しい景品が追加される\n追加された景品は\n2019/08/17 "
+        "23:59まで応募可能\n\n==抽選タイミングの例==\n2019/08/11〜17に応募された中から\n2019/08/18 "
+        "00:00〜12:00の間に\n抽選が行われる";
     std::string text2 =
-        "①当選したかどうかを抽選結果画面で確認\n\n②当選した景品を選択\n\n③メールアドレスを入力して申請ボタンを押下\n\n④1週間以内にメールアドレスにご連絡\n\n※受け取り申請可能期間は\n抽選された週の土曜日 23:59:59までとなります";
+        "①当選したかどうかを抽選結果画面で確認\n\n②当選した景品を選択\n\n③メールアドレスを入力して"
+        "申請ボタンを押下\n\n④1週間以内にメールアドレスにご連絡\n\n※受け取り申請可能期間は\n抽選さ"
+        "れた週の土曜日 23:59:59までとなります";
 
     void Start() override;
     void Image(bool flg);

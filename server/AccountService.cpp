@@ -30,7 +30,7 @@ Json CreateUserReply(const ApiRequest& request, const std::string& userId, int e
 
 std::string AccountService::IssueLoginToken(ApiRequest& request) {
     std::string token = Secrets::NewToken();
-    request.database.Write([&](Connection& db) {
+    request.Write([&](Connection& db) {
         db.Query("INSERT INTO login_tokens (hash, created_at) VALUES (?, ?)", Secrets::Hash(token),
                  request.now)
             .Run();
@@ -48,7 +48,7 @@ Json AccountService::RegisterLoginToken(ApiRequest& request) {
 Json AccountService::CreateUser(ApiRequest& request) {
     const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
     const std::string& name = request.form.Text("name");
-    return request.database.Write([&](Connection& db) {
+    return request.Write([&](Connection& db) {
         {
             auto token = db.Query("SELECT account_id FROM login_tokens WHERE hash = ?", loginHash);
             if (!token.Step()) {
@@ -79,7 +79,7 @@ Json AccountService::Authenticate(ApiRequest& request) {
     const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
     const std::string& accountId = request.form.Text("userId");
     const std::string sessionToken = Secrets::NewToken();
-    const int64_t tickets = request.database.Write([&](Connection& db) {
+    const int64_t tickets = request.Write([&](Connection& db) {
         int64_t tickets = 0;
         {
             auto account =

@@ -9,13 +9,16 @@ namespace shrine_server {
 
 namespace {
 
-ApiReply JsonReply(int code, Json args) {
-    Json body;
-    body["code"] = code;
-    body["args"] = std::move(args);
+ApiReply JsonReply(int code, std::string_view args) {
     ApiReply reply;
     reply.code = code;
-    reply.body = body.dump();
+    const std::string number = std::to_string(code);
+    reply.body.reserve(args.size() + number.size() + 18);
+    reply.body += R"({"code":)";
+    reply.body += number;
+    reply.body += R"(,"args":)";
+    reply.body += args;
+    reply.body += '}';
     return reply;
 }
 
@@ -25,6 +28,10 @@ Json Status(const Settings& settings) {
     status["version"] = settings.reviewVersion;
     status["mainteFlg"] = settings.maintenance;
     return status;
+}
+
+ApiReply StatusReply(int code, const Settings& settings) {
+    return JsonReply(code, Status(settings).dump());
 }
 
 ApiReply HttpError(int status, const std::string& message) {
@@ -92,13 +99,13 @@ ApiReply ApiService::Handle(std::string_view method, std::string_view path, std:
 ApiReply ApiService::FaultReply(const Fault& fault, const Settings& settings) {
     switch (fault.kind) {
         case FaultKind::Code:
-            return JsonReply(static_cast<int>(fault.value), Status(settings));
+            return StatusReply(static_cast<int>(fault.value), settings);
         case FaultKind::NameError: {
             Json args{{"userId", ""}};
             args.update(Status(settings));
             args["name"] = 0;
             args["error"] = fault.value;
-            return JsonReply(kResultSuccess, args);
+            return JsonReply(kResultSuccess, args.dump());
         }
         case FaultKind::Status:
             return HttpError(static_cast<int>(fault.value), "injected status");
@@ -121,44 +128,66 @@ ApiReply ApiService::FaultReply(const Fault& fault, const Settings& settings) {
 
 ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
                               std::string_view body) {
-    auto connection = database_.Acquire();
-    // A read route runs in one snapshot, from the change counter to its reply.
-    std::optional<ReadTransaction> snapshot(std::in_place, *connection);
-    const auto state = states_.Current(*connection);
+    if (route.readOnly) {
+        auto connection = database_.Acquire();
+        ReadTransaction snapshot(*connection);
+        if (auto served = Serve(endpoint, route, *connection, true, body)) {
+            states_.Keep(std::move(served->state));
+            return std::move(served->reply);
+        }
+    }
+    // Writes, and the rare read that must first draw a lottery or use up a counted fault, run
+    // whole inside the writer's transaction: their reads hit the writer's own page cache,
+    // which no other connection's commit invalidates.
+    Served served = database_.Write(
+        [&](Connection& writer) { return *Serve(endpoint, route, writer, false, body); });
+    // Committed now, so the state it loaded may serve other requests.
+    states_.Keep(std::move(served.state));
+    return std::move(served.reply);
+}
+
+std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
+                                                    const Route& route, Connection& connection,
+                                                    bool committed, std::string_view body) {
+    const int64_t generation = ChangeCounters::Read(connection).settings;
+    auto state =
+        states_.Get(generation, [&] { return CachedState::Load(connection, generation); });
     const int64_t now = state->settings.Now(testClock_);
     const bool lotteryDue = Lottery::IsDue(state->firstUndrawnWeek, now);
     std::optional<Fault> fault = state->FaultFor(endpoint);
-    if (!route.readOnly || lotteryDue || (fault && fault->counted)) {
-        // The writer's checkpoint waits for open snapshots: none is held across a write.
-        snapshot.reset();
+    if (committed && (lotteryDue || (fault && fault->counted))) {
+        return std::nullopt;  // needs the writer
     }
     if (lotteryDue) {
-        Lottery::DrawDue(database_, now);
+        Lottery::DrawDue(connection, now);
     }
-    if (fault && fault->counted && !FaultInjector::UseOne(database_, endpoint)) {
+    if (fault && fault->counted && !FaultInjector::UseOne(connection, endpoint)) {
         fault.reset();
     }
     if (fault && fault->kind != FaultKind::Delay) {
-        return FaultReply(*fault, state->settings);
+        return Served{FaultReply(*fault, state->settings), std::move(state)};
     }
-    if (route.readOnly && !snapshot) {
-        snapshot.emplace(*connection);
-    }
-    ApiReply reply = Answer(route, *connection, *state, now, body);
+    ApiReply reply = Answer(route, connection, committed, *state, now, body);
     if (fault) {
         // Held back by the server, not by a sleeping thread: other requests go on.
         reply.hold = std::chrono::milliseconds(fault->value);
     }
-    return reply;
+    return Served{std::move(reply), std::move(state)};
 }
 
-ApiReply ApiService::Answer(const Route& route, Connection& connection, const CachedState& state,
-                            int64_t now, std::string_view body) {
+ApiReply ApiService::Answer(const Route& route, Connection& connection, bool committed,
+                            const CachedState& state, int64_t now, std::string_view body) {
+    // On the writer, a refused request takes back what it changed; a lottery drawn or a
+    // fault used up before it stays.
+    std::optional<Savepoint> changes;
+    if (!committed) {
+        changes.emplace(connection);
+    }
     try {
         if (state.settings.maintenance) {
             throw ApiFailure(kResultDisplay, "maintenance");
         }
-        ApiRequest request{database_, connection, state, now, Form::Parse(body), {}};
+        ApiRequest request{connection, committed, state, now, Form::Parse(body), {}};
         if (route.checks != Checks::None) {
             const auto version = VersionNumber::Parse(request.form.Text("version"));
             if (!version) {
@@ -172,9 +201,14 @@ ApiReply ApiService::Answer(const Route& route, Connection& connection, const Ca
         if (route.checks == Checks::Session) {
             accounts_.CheckSession(request);
         }
-        return JsonReply(kResultSuccess, (this->*route.handler)(request));
+        ApiReply reply = JsonReply(kResultSuccess, (this->*route.handler)(request));
+        if (changes) {
+            changes->Release();
+        }
+        return reply;
     } catch (const ApiFailure& failure) {
-        ApiReply reply = JsonReply(failure.Code(), Status(state.settings));
+        changes.reset();
+        ApiReply reply = StatusReply(failure.Code(), state.settings);
         reply.note = failure.what();
         return reply;
     }

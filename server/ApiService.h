@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,35 +55,44 @@ class ApiService {
         Checks checks;
         // Reads only: the session check and the handler share one snapshot.
         bool readOnly;
-        Json (ApiService::*handler)(ApiRequest&);
+        // Returns the reply's args, serialised.
+        std::string (ApiService::*handler)(ApiRequest&);
+    };
+
+    struct Served {
+        ApiReply reply;
+        std::shared_ptr<const CachedState> state;
     };
 
     ApiReply Dispatch(const std::string& endpoint, const Route& route, std::string_view body);
-    ApiReply Answer(const Route& route, Connection& connection, const CachedState& state,
-                    int64_t now, std::string_view body);
+    // Empty when a committed (read-only) connection is not enough for the request.
+    std::optional<Served> Serve(const std::string& endpoint, const Route& route,
+                                Connection& connection, bool committed, std::string_view body);
+    ApiReply Answer(const Route& route, Connection& connection, bool committed,
+                    const CachedState& state, int64_t now, std::string_view body);
     static ApiReply FaultReply(const Fault& fault, const Settings& settings);
 
-    Json RegisterLoginToken(ApiRequest& r) { return accounts_.RegisterLoginToken(r); }
-    Json CreateUser(ApiRequest& r) { return accounts_.CreateUser(r); }
-    Json Authenticate(ApiRequest& r) { return accounts_.Authenticate(r); }
-    Json Home(ApiRequest& r) { return accounts_.Home(r); }
-    Json LoginLogin(ApiRequest& r) { return accounts_.LoginLogin(r); }
-    Json Exchange(ApiRequest& r) { return fortune_.Exchange(r); }
-    Json Draw(ApiRequest& r) { return fortune_.Draw(r); }
-    Json IsDraw(ApiRequest& r) { return fortune_.IsDraw(r); }
-    Json Record(ApiRequest& r) { return records_.Record(r); }
-    Json Ranking(ApiRequest& r) { return records_.Ranking(r); }
-    Json PrizeList(ApiRequest& r) { return prizes_.List(r); }
-    Json PrizeApply(ApiRequest& r) { return prizes_.Apply(r); }
-    Json LotteryCheck(ApiRequest& r) { return prizes_.Check(r); }
-    Json ReceiveEntry(ApiRequest& r) { return prizes_.Receive(r); }
-    Json NewsList(ApiRequest& r) { return news_.List(r); }
+    std::string RegisterLoginToken(ApiRequest& r) { return accounts_.RegisterLoginToken(r).dump(); }
+    std::string CreateUser(ApiRequest& r) { return accounts_.CreateUser(r).dump(); }
+    std::string Authenticate(ApiRequest& r) { return accounts_.Authenticate(r).dump(); }
+    std::string Home(ApiRequest& r) { return accounts_.Home(r).dump(); }
+    std::string LoginLogin(ApiRequest& r) { return accounts_.LoginLogin(r).dump(); }
+    std::string Exchange(ApiRequest& r) { return fortune_.Exchange(r).dump(); }
+    std::string Draw(ApiRequest& r) { return fortune_.Draw(r).dump(); }
+    std::string IsDraw(ApiRequest& r) { return fortune_.IsDraw(r).dump(); }
+    std::string Record(ApiRequest& r) { return records_.Record(r).dump(); }
+    std::string Ranking(ApiRequest& r) { return records_.Ranking(r); }
+    std::string PrizeList(ApiRequest& r) { return prizes_.List(r).dump(); }
+    std::string PrizeApply(ApiRequest& r) { return prizes_.Apply(r).dump(); }
+    std::string LotteryCheck(ApiRequest& r) { return prizes_.Check(r).dump(); }
+    std::string ReceiveEntry(ApiRequest& r) { return prizes_.Receive(r).dump(); }
+    std::string NewsList(ApiRequest& r) { return news_.List(r).dump(); }
 
     static const std::map<std::string, Route, std::less<>>& Routes();
 
     Database& database_;
     bool testClock_;
-    StateCache states_;
+    StateCache<CachedState> states_;
     AccountService accounts_;
     FortuneService fortune_;
     RecordService records_;

@@ -257,6 +257,27 @@ void Database::RunBatch(Connection& writer, std::vector<Job*>& batch) {
     }
 }
 
+Savepoint::Savepoint(Connection& connection) : connection_(connection) {
+    connection_.Query("SAVEPOINT request").Run();
+}
+
+Savepoint::~Savepoint() {
+    if (released_) {
+        return;
+    }
+    try {
+        connection_.Query("ROLLBACK TO request").Run();
+        connection_.Query("RELEASE request").Run();
+    } catch (const DatabaseError&) {
+        // The batch around it fails as a whole then, and rolls back everything.
+    }
+}
+
+void Savepoint::Release() {
+    connection_.Query("RELEASE request").Run();
+    released_ = true;
+}
+
 ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
     connection_.Query("BEGIN").Run();
 }

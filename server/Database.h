@@ -168,4 +168,18 @@ class ReadTransaction {
     Connection& connection_;
 };
 
+// A nested savepoint inside the writer's transaction: rolled back unless released.
+class Savepoint {
+  public:
+    explicit Savepoint(Connection& connection);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void Release();
+
+  private:
+    Connection& connection_;
+    bool released_ = false;
+};
+
 }  // namespace shrine_server

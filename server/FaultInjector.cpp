@@ -79,17 +79,15 @@ std::vector<std::pair<std::string, Fault>> FaultInjector::LoadAll(Connection& co
     return faults;
 }
 
-bool FaultInjector::UseOne(Database& database, const std::string& endpoint) {
-    return database.Write([&](Connection& db) {
-        db.Query("UPDATE faults SET remaining = remaining - 1 WHERE endpoint = ? AND remaining > 0",
+bool FaultInjector::UseOne(Connection& writer, const std::string& endpoint) {
+    writer.Query("UPDATE faults SET remaining = remaining - 1 WHERE endpoint = ? AND remaining > 0",
                  endpoint)
-            .Run();
-        if (db.Changes() == 0) {
-            return false;
-        }
-        db.Query("DELETE FROM faults WHERE endpoint = ? AND remaining <= 0", endpoint).Run();
-        return true;
-    });
+        .Run();
+    if (writer.Changes() == 0) {
+        return false;
+    }
+    writer.Query("DELETE FROM faults WHERE endpoint = ? AND remaining <= 0", endpoint).Run();
+    return true;
 }
 
 }  // namespace shrine_server

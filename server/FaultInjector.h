@@ -37,7 +37,7 @@ class FaultInjector {
     // Every fault set, by endpoint.
     static std::vector<std::pair<std::string, Fault>> LoadAll(Connection& connection);
     // Uses up one request of a counted fault; false when parallel requests took the last.
-    static bool UseOne(Database& database, const std::string& endpoint);
+    static bool UseOne(Connection& writer, const std::string& endpoint);
 };
 
 }  // namespace shrine_server

@@ -7,7 +7,7 @@ namespace shrine_server {
 
 Json FortuneService::Exchange(ApiRequest& request) {
     const int64_t coins = request.form.Number("coin", 0, kMaxCoinsPerExchange);
-    return request.database.Write([&](Connection& db) {
+    return request.Write([&](Connection& db) {
         // SET reads the old values throughout, so both columns see the same sum.
         db.Query(
               "UPDATE accounts SET tickets = tickets + (coins + ?1) / ?2, "
@@ -29,7 +29,7 @@ Json FortuneService::Exchange(ApiRequest& request) {
 
 Json FortuneService::Draw(ApiRequest& request) {
     const Fortune& fortune = fortunes_.Draw();
-    return request.database.Write([&](Connection& db) {
+    return request.Write([&](Connection& db) {
         db.Query(
               "UPDATE accounts SET tickets = tickets - 1, points = points + ? "
               "WHERE id = ? AND tickets > 0",

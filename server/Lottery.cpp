@@ -39,17 +39,13 @@ bool Lottery::IsDue(std::optional<int64_t> firstUndrawnWeek, int64_t now) {
     return firstUndrawnWeek && *firstUndrawnWeek < JapanWeek::Start(now);
 }
 
-void Lottery::DrawDue(Database& database, int64_t now) {
-    const int64_t thisWeek = JapanWeek::Start(now);
-    database.Write([&](Connection& writer) {
-        // Another request may have drawn them while this one waited for the writer.
-        for (int64_t id : Undrawn(writer,
-                                  "SELECT id FROM prizes WHERE drawn_at IS NULL AND week_start < ? "
-                                  "ORDER BY id",
-                                  thisWeek)) {
-            DrawPrize(writer, id, now);
-        }
-    });
+void Lottery::DrawDue(Connection& writer, int64_t now) {
+    for (int64_t id : Undrawn(writer,
+                              "SELECT id FROM prizes WHERE drawn_at IS NULL AND week_start < ? "
+                              "ORDER BY id",
+                              JapanWeek::Start(now))) {
+        DrawPrize(writer, id, now);
+    }
 }
 
 int Lottery::DrawWeek(Database& database, int64_t weekTime, int64_t now) {

@@ -16,7 +16,7 @@ class Lottery {
     // Whether a week that ended before now's week has undrawn prizes.
     static bool IsDue(std::optional<int64_t> firstUndrawnWeek, int64_t now);
     // Draws every undrawn prize of weeks that ended before now's week.
-    static void DrawDue(Database& database, int64_t now);
+    static void DrawDue(Connection& writer, int64_t now);
     // Draws the undrawn prizes of the week holding weekTime; returns how many.
     static int DrawWeek(Database& database, int64_t weekTime, int64_t now);
 

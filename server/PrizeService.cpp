@@ -87,7 +87,7 @@ Json PrizeService::List(ApiRequest& request) {
 Json PrizeService::Apply(ApiRequest& request) {
     const int64_t prizeId = request.form.Number("prizeId", 1, kMaxId);
     const int64_t units = request.form.Number("unit", 1, kMaxUnits);
-    return request.database.Write([&](Connection& db) {
+    return request.Write([&](Connection& db) {
         int64_t price = 0;
         {
             auto prize = db.Query(
@@ -149,7 +149,7 @@ Json PrizeService::Check(ApiRequest& request) {
 Json PrizeService::Receive(ApiRequest& request) {
     const int64_t prizeId = request.form.Number("prizeId", 1, kMaxId);
     const std::string& mail = request.form.Text("mail");
-    return request.database.Write([&](Connection& db) {
+    return request.Write([&](Connection& db) {
         {
             auto entry = db.Query(
                 "SELECT e.winner, e.claimed_at IS NOT NULL, p.drawn_at FROM entries e "

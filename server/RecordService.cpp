@@ -19,7 +19,7 @@ Json Entry(int64_t rank, const std::string& name, int64_t record) {
 
 Json RecordService::Record(ApiRequest& request) {
     const int64_t record = request.form.Number("record", 0, kMaxRecord);
-    return request.database.Write([&](Connection& db) {
+    return request.Write([&](Connection& db) {
         // best_at moves only with a strictly better record: among equal records the one
         // reached first ranks first.
         db.Query(
@@ -38,54 +38,68 @@ Json RecordService::Record(ApiRequest& request) {
     });
 }
 
-Json RecordService::TopRanking(Connection& connection) {
+CachedRanking CachedRanking::Load(Connection& connection, int64_t generation) {
+    CachedRanking ranking;
+    ranking.generation = generation;
     Json top = Json::array();
-    auto rows = connection.Query(
-        "SELECT name, best FROM accounts WHERE best IS NOT NULL "
-        "ORDER BY best DESC, best_at, rowid LIMIT ?",
-        kTopCount);
-    int64_t rank = 0;
-    int64_t previous = -1;
-    for (int64_t position = 1; rows.Step(); ++position) {
-        const int64_t best = rows.Int(1);
-        if (best != previous) {
-            rank = position;  // ties share a rank; the next rank skips
-            previous = best;
+    {
+        auto rows = connection.Query(
+            "SELECT name, best FROM accounts WHERE best IS NOT NULL "
+            "ORDER BY best DESC, best_at, rowid LIMIT ?",
+            RecordService::kTopCount);
+        int64_t rank = 0;
+        int64_t previous = -1;
+        for (int64_t position = 1; rows.Step(); ++position) {
+            const int64_t best = rows.Int(1);
+            if (best != previous) {
+                rank = position;  // ties share a rank; the next rank skips
+                previous = best;
+            }
+            top.push_back(Entry(rank, rows.Text(0), best));
         }
-        top.push_back(Entry(rank, rows.Text(0), best));
     }
-    return top;
-}
-
-std::vector<int64_t> RecordService::Records(Connection& connection) {
-    std::vector<int64_t> records;
+    ranking.top = top.dump();
     auto rows =
         connection.Query("SELECT best FROM accounts WHERE best IS NOT NULL ORDER BY best DESC");
     while (rows.Step()) {
-        records.push_back(rows.Int(0));
+        ranking.records.push_back(rows.Int(0));
     }
-    return records;
+    return ranking;
 }
 
-Json RecordService::Ranking(ApiRequest& request) {
+std::string RecordService::Ranking(ApiRequest& request) {
     auto& db = request.connection;
+    const int64_t generation = ChangeCounters::Read(db).ranking;
+    const auto ranking =
+        ranking_.Get(generation, [&] { return CachedRanking::Load(db, generation); });
+    if (request.committed) {
+        ranking_.Keep(ranking);
+    }
     Json mine = Json::array();
     {
         auto own = db.Query("SELECT name, best FROM accounts WHERE id = ? AND best IS NOT NULL",
                             request.accountId);
         if (own.Step()) {
             const int64_t best = own.Int(1);
-            const auto& records = request.state.records;
+            const auto& records = ranking->records;
             const auto above =
                 std::lower_bound(records.begin(), records.end(), best, std::greater<int64_t>()) -
                 records.begin();
             mine.push_back(Entry(above + 1, own.Text(0), best));
         }
     }
-    Json args;
-    args["topRanking"] = request.state.topRanking;
-    args["userRanking"] = std::move(mine);
-    request.AddStatus(args);
+    Json rest;
+    rest["userRanking"] = std::move(mine);
+    request.AddStatus(rest);
+    // {"topRanking":TOP, followed by the rest's members: its text without the opening brace.
+    const std::string restText = rest.dump();
+    const std::string& top = ranking->top;
+    std::string args;
+    args.reserve(top.size() + restText.size() + 16);
+    args += R"({"topRanking":)";
+    args += top;
+    args += ',';
+    args.append(restText, 1);
     return args;
 }
 

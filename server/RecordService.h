@@ -5,8 +5,20 @@
 #include <vector>
 
 #include "server/ApiRequest.h"
+#include "server/StateCache.h"
 
 namespace shrine_server {
+
+// The ranking as kept in memory.
+struct CachedRanking {
+    int64_t generation = 0;
+    // The first kTopCount records, ties sharing a rank, serialised.
+    std::string top;
+    // Every record, best first: a player's rank is one more than the records above theirs.
+    std::vector<int64_t> records;
+
+    static CachedRanking Load(Connection& connection, int64_t generation);
+};
 
 class RecordService {
   public:
@@ -14,11 +26,11 @@ class RecordService {
     static constexpr int kTopCount = 10;
 
     Json Record(ApiRequest& request);
-    Json Ranking(ApiRequest& request);
-    // The first kTopCount records, ties sharing a rank.
-    static Json TopRanking(Connection& connection);
-    // Every best record, highest first.
-    static std::vector<int64_t> Records(Connection& connection);
+    // Serialised args: the top of the ranking comes as cached text.
+    std::string Ranking(ApiRequest& request);
+
+  private:
+    StateCache<CachedRanking> ranking_;
 };
 
 }  // namespace shrine_server

@@ -103,6 +103,19 @@ const std::vector<std::string>& Migrations() {
         CREATE TRIGGER ranked_removed AFTER DELETE ON accounts WHEN OLD.best IS NOT NULL
             BEGIN UPDATE changes SET generation = generation + 1; END;
         )sql",
+        // 3: the ranking gets a counter of its own, so a new record leaves the settings be.
+        R"sql(
+        ALTER TABLE changes ADD COLUMN ranking INTEGER NOT NULL DEFAULT 0;
+        DROP TRIGGER ranked_added;
+        DROP TRIGGER ranked_changed;
+        DROP TRIGGER ranked_removed;
+        CREATE TRIGGER ranked_added AFTER INSERT ON accounts WHEN NEW.best IS NOT NULL
+            BEGIN UPDATE changes SET ranking = ranking + 1; END;
+        CREATE TRIGGER ranked_changed AFTER UPDATE OF name, best, best_at ON accounts
+            BEGIN UPDATE changes SET ranking = ranking + 1; END;
+        CREATE TRIGGER ranked_removed AFTER DELETE ON accounts WHEN OLD.best IS NOT NULL
+            BEGIN UPDATE changes SET ranking = ranking + 1; END;
+        )sql",
     };
     return migrations;
 }

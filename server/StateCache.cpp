@@ -1,9 +1,25 @@
 #include "server/StateCache.h"
 
 #include "server/Lottery.h"
-#include "server/RecordService.h"
 
 namespace shrine_server {
+
+ChangeCounters ChangeCounters::Read(Connection& connection) {
+    auto row = connection.Query("SELECT generation, ranking FROM changes WHERE id = 1");
+    if (!row.Step()) {
+        throw DatabaseError("the change counter row is missing");
+    }
+    return {row.Int(0), row.Int(1)};
+}
+
+CachedState CachedState::Load(Connection& connection, int64_t generation) {
+    CachedState state;
+    state.generation = generation;
+    state.settings = Settings::Load(connection);
+    state.faults = FaultInjector::LoadAll(connection);
+    state.firstUndrawnWeek = Lottery::FirstUndrawnWeek(connection);
+    return state;
+}
 
 std::optional<Fault> CachedState::FaultFor(std::string_view endpoint) const {
     for (const auto& [name, fault] : faults) {
@@ -12,36 +28,6 @@ std::optional<Fault> CachedState::FaultFor(std::string_view endpoint) const {
         }
     }
     return std::nullopt;
-}
-
-std::shared_ptr<const CachedState> StateCache::Current(Connection& connection) {
-    int64_t generation = 0;
-    {
-        auto row = connection.Query("SELECT generation FROM changes WHERE id = 1");
-        if (!row.Step()) {
-            throw DatabaseError("the change counter row is missing");
-        }
-        generation = row.Int(0);
-    }
-    {
-        std::lock_guard lock(mutex_);
-        if (state_ && state_->generation == generation) {
-            return state_;
-        }
-    }
-    auto fresh = std::make_shared<CachedState>();
-    fresh->generation = generation;
-    fresh->settings = Settings::Load(connection);
-    fresh->faults = FaultInjector::LoadAll(connection);
-    fresh->firstUndrawnWeek = Lottery::FirstUndrawnWeek(connection);
-    fresh->topRanking = RecordService::TopRanking(connection);
-    fresh->records = RecordService::Records(connection);
-    std::lock_guard lock(mutex_);
-    // A request on an older snapshot keeps its own copy and leaves the newer one in place.
-    if (!state_ || state_->generation < generation) {
-        state_ = fresh;
-    }
-    return fresh;
 }
 
 }  // namespace shrine_server

@@ -1,9 +1,9 @@
 #pragma once
 // What nearly every request reads and seldom changes, kept in memory: the settings, the
-// injected faults, the earliest undrawn prize week and the top of the ranking. Reloaded
-// when the database's change counter has moved (triggers move it with every such change,
-// see Schema), so what the admin command changes from another process applies to the
-// next request.
+// injected faults and the earliest undrawn prize week (CachedState), and the ranking
+// (RecordService's CachedRanking). Each copy carries the change counter it was loaded at;
+// triggers move the counters with every such change, whoever writes (see Schema), so what
+// the admin command changes from another process applies to the next request.
 
 #include <cstdint>
 #include <memory>
@@ -16,31 +16,58 @@
 
 #include "server/Database.h"
 #include "server/FaultInjector.h"
-#include "server/Json.h"
 #include "server/Settings.h"
 
 namespace shrine_server {
+
+struct ChangeCounters {
+    // Settings, faults and prizes.
+    int64_t settings = 0;
+    // Records and the names beside them.
+    int64_t ranking = 0;
+
+    static ChangeCounters Read(Connection& connection);
+};
 
 struct CachedState {
     int64_t generation = 0;
     Settings settings;
     std::vector<std::pair<std::string, Fault>> faults;
     std::optional<int64_t> firstUndrawnWeek;
-    Json topRanking;
-    // Every record, best first: a player's rank is one more than the records above theirs.
-    std::vector<int64_t> records;
 
+    static CachedState Load(Connection& connection, int64_t generation);
     std::optional<Fault> FaultFor(std::string_view endpoint) const;
 };
 
+// One shared copy of T. Only copies loaded from committed data may be kept: a copy made
+// inside a write transaction waits until that has committed, since a rolled-back batch
+// could otherwise leave a counter value that a later commit reuses for other data.
+template <typename T>
 class StateCache {
   public:
-    // The state as the connection's open read transaction sees it.
-    std::shared_ptr<const CachedState> Current(Connection& connection);
+    // The kept copy when it was loaded at generation, else load() made afresh.
+    template <typename Load>
+    std::shared_ptr<const T> Get(int64_t generation, Load&& load) {
+        {
+            std::lock_guard lock(mutex_);
+            if (kept_ && kept_->generation == generation) {
+                return kept_;
+            }
+        }
+        return std::make_shared<const T>(load());
+    }
+
+    // Shares a copy of committed data; a request on an older snapshot leaves a newer copy.
+    void Keep(std::shared_ptr<const T> copy) {
+        std::lock_guard lock(mutex_);
+        if (!kept_ || kept_->generation < copy->generation) {
+            kept_ = std::move(copy);
+        }
+    }
 
   private:
     std::mutex mutex_;
-    std::shared_ptr<const CachedState> state_;
+    std::shared_ptr<const T> kept_;
 };
 
 }  // namespace shrine_server

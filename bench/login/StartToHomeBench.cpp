@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 using shrine::e2e::GameSession;
 using shrine::e2e::ServerProcess;
 
-fs::path Root() { return fs::temp_directory_path() / ("shrine-login-bench-" + std::to_string(::getpid())); }
+fs::path Root() {
+    return fs::temp_directory_path() / ("shrine-login-bench-" + std::to_string(::getpid()));
+}
 
 ServerProcess& Server() {
     static ServerProcess server(Root() / "server");
@@ -26,14 +28,17 @@ ServerProcess& Server() {
 }
 
 void RunUntilHome(GameSession& game) {
-    for (int frame = 0; frame < 600 && game.Scene() != "GameScene"; ++frame) game.Run(GameApp::kHeadlessFrame);
-    if (game.Scene() != "GameScene") throw std::runtime_error("the home scene never came");
+    for (int frame = 0; frame < 600 && game.Scene() != "GameScene"; ++frame)
+        game.Run(GameApp::kHeadlessFrame);
+    if (game.Scene() != "GameScene")
+        throw std::runtime_error("the home scene never came");
 }
 
 // A device that has logged in once.
 fs::path ReturningDevice() {
     fs::path device = Root() / "returning";
-    if (fs::exists(device)) return device;
+    if (fs::exists(device))
+        return device;
     GameSession game(Server(), device);
     game.Run(0.1f);
     game.Tap("StartButton");
@@ -55,13 +60,17 @@ void BM_ReturningPlayerStartToHome(benchmark::State& state) {
         game.Run(0.3f);
         game.Tap("ConsentButton");
         RunUntilHome(game);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         engineSeconds = game.App().GetEngine().GetTime().time;
         Server().TakeRequests();
     }
     state.counters["engine_s"] = engineSeconds;
 }
-BENCHMARK(BM_ReturningPlayerStartToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReturningPlayerStartToHome)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 

@@ -14,7 +14,8 @@ void Slider::SetValue(float value) {
 
 void Slider::LateUpdate() {
     GameObject* handle = gameObject().FindChild("Handle");
-    if (!handle || maxValue == minValue) return;
+    if (!handle || maxValue == minValue)
+        return;
     float t = Clamp01((value_ - minValue) / (maxValue - minValue));
     RectLayout& layout = handle->Layout();
     layout.anchorMin.x = layout.anchorMax.x = t;

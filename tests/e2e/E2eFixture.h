@@ -16,9 +16,10 @@
 namespace shrine::e2e {
 
 class E2eTest : public ::testing::Test {
-protected:
+  protected:
     static std::filesystem::path Root() {
-        return std::filesystem::temp_directory_path() / ("shrine-e2e-" + std::to_string(::getpid()));
+        return std::filesystem::temp_directory_path() /
+               ("shrine-e2e-" + std::to_string(::getpid()));
     }
     static ServerProcess& Server() {
         static ServerProcess server(Root() / "server");
@@ -56,9 +57,11 @@ protected:
         Game().Run(0.1f);
     }
 
-    static std::string Secure(const std::string& key) { return engine::SecurePrefs::GetString(key); }
+    static std::string Secure(const std::string& key) {
+        return engine::SecurePrefs::GetString(key);
+    }
 
-private:
+  private:
     std::unique_ptr<GameSession> game_;
 };
 

@@ -15,17 +15,21 @@ namespace shrine::e2e {
 namespace {
 
 bool EndsWithPath(const std::string& fullPath, const std::string& path) {
-    if (fullPath == path) return true;
+    if (fullPath == path)
+        return true;
     return fullPath.size() > path.size() &&
            fullPath.compare(fullPath.size() - path.size(), path.size(), path) == 0 &&
            fullPath[fullPath.size() - path.size() - 1] == '/';
 }
 
 engine::GameObject* Search(engine::GameObject& object, const std::string& path, bool activeOnly) {
-    if (activeOnly && !object.ActiveSelf()) return nullptr;
-    if (EndsWithPath(object.Path(), path)) return &object;
+    if (activeOnly && !object.ActiveSelf())
+        return nullptr;
+    if (EndsWithPath(object.Path(), path))
+        return &object;
     for (auto& child : object.Children()) {
-        if (auto* found = Search(*child, path, activeOnly)) return found;
+        if (auto* found = Search(*child, path, activeOnly))
+            return found;
     }
     return nullptr;
 }
@@ -54,14 +58,16 @@ GameSession::~GameSession() = default;
 
 void GameSession::Run(float seconds) {
     int frames = static_cast<int>(std::ceil(seconds / GameApp::kHeadlessFrame - 1e-4));
-    for (int i = 0; i < frames; ++i) app_->StepHeadless();
+    for (int i = 0; i < frames; ++i)
+        app_->StepHeadless();
 }
 
 engine::GameObject* GameSession::Find(const std::string& path) const {
     engine::Engine& engine = app_->GetEngine();
     for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
         for (auto& root : scene->Roots()) {
-            if (auto* found = Search(*root, path, false)) return found;
+            if (auto* found = Search(*root, path, false))
+                return found;
         }
     }
     return nullptr;
@@ -71,7 +77,8 @@ engine::GameObject& GameSession::FindActive(const std::string& path) const {
     engine::Engine& engine = app_->GetEngine();
     for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
         for (auto& root : scene->Roots()) {
-            if (auto* found = Search(*root, path, true)) return *found;
+            if (auto* found = Search(*root, path, true))
+                return *found;
         }
     }
     throw std::runtime_error("no active object '" + path + "'");
@@ -82,7 +89,9 @@ bool GameSession::Active(const std::string& path) const {
     return object && object->ActiveInHierarchy();
 }
 
-void GameSession::Tap(const std::string& path) { Tap(FindActive(path)); }
+void GameSession::Tap(const std::string& path) {
+    Tap(FindActive(path));
+}
 
 void GameSession::Tap(const engine::GameObject& object) {
     engine::Vector2 at = app_->ScreenPointOf(object);
@@ -94,7 +103,8 @@ void GameSession::Tap(const engine::GameObject& object) {
 
 void GameSession::Type(const std::string& path, const std::string& text) {
     Tap(path);
-    if (!app_->Events().FocusedField()) throw std::runtime_error("'" + path + "' took no focus");
+    if (!app_->Events().FocusedField())
+        throw std::runtime_error("'" + path + "' took no focus");
     app_->Events().PostText(text);
     app_->StepHeadless();
     app_->Events().PostSubmit();
@@ -104,16 +114,20 @@ void GameSession::Type(const std::string& path, const std::string& text) {
 std::string GameSession::TextOf(const std::string& path) const {
     engine::GameObject* object = Find(path);
     auto* text = object ? object->GetComponentInChildren<engine::Text>(true) : nullptr;
-    if (!text) throw std::runtime_error("no text at '" + path + "'");
+    if (!text)
+        throw std::runtime_error("no text at '" + path + "'");
     return text->text;
 }
 
-std::string GameSession::Scene() const { return app_->GetEngine().ActiveScene().Name(); }
+std::string GameSession::Scene() const {
+    return app_->GetEngine().ActiveScene().Name();
+}
 
 std::vector<std::string> GameSession::Played() const {
     std::vector<std::string> clips;
     for (const auto& event : app_->Recorder()->Events()) {
-        if (event.kind == engine::AudioEventKind::Start) clips.push_back(event.clip);
+        if (event.kind == engine::AudioEventKind::Start)
+            clips.push_back(event.clip);
     }
     return clips;
 }

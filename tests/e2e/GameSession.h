@@ -16,7 +16,7 @@ namespace shrine::e2e {
 class ServerProcess;
 
 class GameSession {
-public:
+  public:
     // dataDir is the device: a second session on the same folder is the same player.
     GameSession(ServerProcess& server, std::filesystem::path dataDir);
     ~GameSession();
@@ -38,7 +38,7 @@ public:
     GameApp& App() { return *app_; }
     const engine::LogCapture& Log() const { return log_; }
 
-private:
+  private:
     engine::GameObject& FindActive(const std::string& path) const;
 
     engine::LogCapture log_;

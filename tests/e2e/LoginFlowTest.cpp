@@ -56,7 +56,8 @@ TEST_F(LoginFlow, ARejectedNameShowsItsMessageKeepsTheTokenAndTheRetrySkipsRegis
         Start(NewDevice());
         ConsentAs("名前" + std::to_string(c.code));
         Game().Run(0.5f);
-        EXPECT_EQ(Server().TakeRequests(), (Requests{"login/registerLoginToken", "login/createUser"}));
+        EXPECT_EQ(Server().TakeRequests(),
+                  (Requests{"login/registerLoginToken", "login/createUser"}));
         EXPECT_TRUE(Game().Active("ErrorLog"));
         EXPECT_EQ(Game().TextOf("ErrorLogText"), c.message);
         EXPECT_FALSE(Secure("RegisterLoginToken").empty());

@@ -76,7 +76,9 @@ TEST_F(LoginScreens, ThePrizeTermsPanelHasTwoPagesAndClosesFromTheSecond) {
     Game().Run(1.0f);
     EXPECT_EQ(Game().TextOf("TermsPanel/Frame/Term"), "当選後の流れ");
     EXPECT_EQ(Game().TextOf("TermsPanel/Frame/NextButton"), "閉じる");
-    EXPECT_TRUE(Game().TextOf("TermsPanel/Frame/TermText").starts_with("①当選したかどうかを抽選結果画面で確認"));
+    EXPECT_TRUE(Game()
+                    .TextOf("TermsPanel/Frame/TermText")
+                    .starts_with("①当選したかどうかを抽選結果画面で確認"));
 
     Game().Tap("TermsPanel/Frame/ReturnButton");
     Game().Run(1.0f);
@@ -98,7 +100,8 @@ TEST_F(LoginScreens, EachAcceptedTapOpensAFullTermsPageThatItsOwnButtonCloses) {
     auto pages = [this] {
         int count = 0;
         for (auto& child : Game().Find("DialogCanvas")->Children()) {
-            if (child->Name() == "TermsPage") ++count;
+            if (child->Name() == "TermsPage")
+                ++count;
         }
         return count;
     };

@@ -17,15 +17,18 @@ namespace {
 
 pid_t Spawn(const std::vector<std::string>& args, int stderrFd) {
     std::vector<char*> argv;
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
+    if (stderrFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
     pid_t pid = -1;
     int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("cannot start " + args[0]);
+    if (error != 0)
+        throw std::runtime_error("cannot start " + args[0]);
     return pid;
 }
 
@@ -34,7 +37,8 @@ pid_t Spawn(const std::vector<std::string>& args, int stderrFd) {
 ServerProcess::ServerProcess(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
     std::filesystem::create_directories(dataDir_);
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
     pid_ = Spawn({SHRINE_SERVER_BINARY, "serve", "--data-dir", dataDir_.string(), "--listen",
                   "127.0.0.1:0", "--test-clock"},
                  pipeFds[1]);
@@ -51,10 +55,12 @@ ServerProcess::ServerProcess(std::filesystem::path dataDir) : dataDir_(std::move
             continue;
         }
         std::smatch m;
-        if (std::regex_search(first, m, listening)) port_ = std::stoi(m[1]);
+        if (std::regex_search(first, m, listening))
+            port_ = std::stoi(m[1]);
         first.clear();
     }
-    if (port_ == 0) throw std::runtime_error("shrine-server exited before it listened");
+    if (port_ == 0)
+        throw std::runtime_error("shrine-server exited before it listened");
     fcntl(log_, F_SETFL, fcntl(log_, F_GETFL) | O_NONBLOCK);
 }
 
@@ -71,7 +77,8 @@ std::string ServerProcess::BaseUrl() const {
 std::vector<std::string> ServerProcess::TakeRequests() {
     char buffer[4096];
     ssize_t n = 0;
-    while ((n = read(log_, buffer, sizeof buffer)) > 0) pending_.append(buffer, static_cast<size_t>(n));
+    while ((n = read(log_, buffer, sizeof buffer)) > 0)
+        pending_.append(buffer, static_cast<size_t>(n));
     static const std::regex request(R"(^\S+ /api/(\S+) )");
     std::vector<std::string> paths;
     size_t lineEnd = 0;
@@ -79,13 +86,15 @@ std::vector<std::string> ServerProcess::TakeRequests() {
         std::string line = pending_.substr(0, lineEnd);
         pending_.erase(0, lineEnd + 1);
         std::smatch m;
-        if (std::regex_search(line, m, request)) paths.push_back(m[1]);
+        if (std::regex_search(line, m, request))
+            paths.push_back(m[1]);
     }
     return paths;
 }
 
 void ServerProcess::Admin(const std::vector<std::string>& args) const {
-    std::vector<std::string> command{SHRINE_SERVER_BINARY, "admin", "--data-dir", dataDir_.string()};
+    std::vector<std::string> command{SHRINE_SERVER_BINARY, "admin", "--data-dir",
+                                     dataDir_.string()};
     command.insert(command.end(), args.begin(), args.end());
     int status = 0;
     waitpid(Spawn(command, -1), &status, 0);

@@ -12,7 +12,7 @@
 namespace shrine::e2e {
 
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(std::filesystem::path dataDir);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
@@ -26,7 +26,7 @@ public:
     // Runs "shrine-server admin" on this server's data; throws when it fails.
     void Admin(const std::vector<std::string>& args) const;
 
-private:
+  private:
     std::filesystem::path dataDir_;
     pid_t pid_ = -1;
     int port_ = 0;

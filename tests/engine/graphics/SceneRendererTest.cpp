@@ -93,7 +93,8 @@ TEST_F(SceneRendererTest, AShadowColourDrawsAnOffsetCopyUnderTheText) {
     auto count = [this](Rgb want) {
         int n = 0;
         for (int y = 400; y < 500; ++y) {
-            for (int x = 100; x < 400; ++x) n += Near(Pixel(x, y), want);
+            for (int x = 100; x < 400; ++x)
+                n += Near(Pixel(x, y), want);
         }
         return n;
     };
