@@ -146,12 +146,11 @@ ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
     return std::move(served.reply);
 }
 
-std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
-                                                    const Route& route, Connection& connection,
-                                                    bool committed, std::string_view body) {
+std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint, const Route& route,
+                                                    Connection& connection, bool committed,
+                                                    std::string_view body) {
     const int64_t generation = ChangeCounters::Read(connection).settings;
-    auto state =
-        states_.Get(generation, [&] { return CachedState::Load(connection, generation); });
+    auto state = states_.Get(generation, [&] { return CachedState::Load(connection, generation); });
     const int64_t now = state->settings.Now(testClock_);
     const bool lotteryDue = Lottery::IsDue(state->firstUndrawnWeek, now);
     std::optional<Fault> fault = state->FaultFor(endpoint);

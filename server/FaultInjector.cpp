@@ -80,8 +80,9 @@ std::vector<std::pair<std::string, Fault>> FaultInjector::LoadAll(Connection& co
 }
 
 bool FaultInjector::UseOne(Connection& writer, const std::string& endpoint) {
-    writer.Query("UPDATE faults SET remaining = remaining - 1 WHERE endpoint = ? AND remaining > 0",
-                 endpoint)
+    writer
+        .Query("UPDATE faults SET remaining = remaining - 1 WHERE endpoint = ? AND remaining > 0",
+               endpoint)
         .Run();
     if (writer.Changes() == 0) {
         return false;
