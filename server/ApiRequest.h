@@ -17,6 +17,8 @@ struct ApiRequest {
     Connection& connection;
     // Whether connection sees committed data only (a read snapshot).
     bool committed;
+    // As the connection saw them when the request began.
+    ChangeCounters counters;
     const CachedState& state;
     int64_t now;
     Form form;

@@ -149,8 +149,9 @@ ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
 std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint, const Route& route,
                                                     Connection& connection, bool committed,
                                                     std::string_view body) {
-    const int64_t generation = ChangeCounters::Read(connection).settings;
-    auto state = states_.Get(generation, [&] { return CachedState::Load(connection, generation); });
+    const ChangeCounters counters = ChangeCounters::Read(connection);
+    auto state = states_.Get(counters.settings,
+                             [&] { return CachedState::Load(connection, counters.settings); });
     const int64_t now = state->settings.Now(testClock_);
     const bool lotteryDue = Lottery::IsDue(state->firstUndrawnWeek, now);
     std::optional<Fault> fault = state->FaultFor(endpoint);
@@ -166,7 +167,7 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
     if (fault && fault->kind != FaultKind::Delay) {
         return Served{FaultReply(*fault, state->settings), std::move(state)};
     }
-    ApiReply reply = Answer(route, connection, committed, *state, now, body);
+    ApiReply reply = Answer(route, connection, committed, counters, *state, now, body);
     if (fault) {
         // Held back by the server, not by a sleeping thread: other requests go on.
         reply.hold = std::chrono::milliseconds(fault->value);
@@ -175,7 +176,8 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
 }
 
 ApiReply ApiService::Answer(const Route& route, Connection& connection, bool committed,
-                            const CachedState& state, int64_t now, std::string_view body) {
+                            ChangeCounters counters, const CachedState& state, int64_t now,
+                            std::string_view body) {
     // On the writer, a refused request takes back what it changed; a lottery drawn or a
     // fault used up before it stays.
     std::optional<Savepoint> changes;
@@ -186,7 +188,7 @@ ApiReply ApiService::Answer(const Route& route, Connection& connection, bool com
         if (state.settings.maintenance) {
             throw ApiFailure(kResultDisplay, "maintenance");
         }
-        ApiRequest request{connection, committed, state, now, Form::Parse(body), {}};
+        ApiRequest request{connection, committed, counters, state, now, Form::Parse(body), {}};
         if (route.checks != Checks::None) {
             const auto version = VersionNumber::Parse(request.form.Text("version"));
             if (!version) {

@@ -69,7 +69,8 @@ class ApiService {
     std::optional<Served> Serve(const std::string& endpoint, const Route& route,
                                 Connection& connection, bool committed, std::string_view body);
     ApiReply Answer(const Route& route, Connection& connection, bool committed,
-                    const CachedState& state, int64_t now, std::string_view body);
+                    ChangeCounters counters, const CachedState& state, int64_t now,
+                    std::string_view body);
     static ApiReply FaultReply(const Fault& fault, const Settings& settings);
 
     std::string RegisterLoginToken(ApiRequest& r) { return accounts_.RegisterLoginToken(r).dump(); }

@@ -69,7 +69,7 @@ CachedRanking CachedRanking::Load(Connection& connection, int64_t generation) {
 
 std::string RecordService::Ranking(ApiRequest& request) {
     auto& db = request.connection;
-    const int64_t generation = ChangeCounters::Read(db).ranking;
+    const int64_t generation = request.counters.ranking;
     const auto ranking =
         ranking_.Get(generation, [&] { return CachedRanking::Load(db, generation); });
     if (request.committed) {
