@@ -79,7 +79,13 @@ const std::vector<std::string>& ApiService::Endpoints() {
     return endpoints;
 }
 
-ApiReply ApiService::Handle(std::string_view method, std::string_view path, std::string_view body) {
+ApiReply ApiService::InternalError(const std::exception& error) {
+    return ApiReply{500,         R"({"error":"internal error"})", "application/json", -1, false, {},
+                    error.what()};
+}
+
+std::optional<ApiReply> ApiService::Handle(std::string_view method, std::string_view path,
+                                           std::string_view body, LaterReply later) {
     if (!path.starts_with(kBasePath)) {
         return HttpError(404, "not found");
     }
@@ -93,7 +99,7 @@ ApiReply ApiService::Handle(std::string_view method, std::string_view path, std:
     if (body.size() > kMaxBody) {
         return HttpError(413, "body too large");
     }
-    return Dispatch(route->first, route->second, body);
+    return Dispatch(route->first, route->second, body, later);
 }
 
 ApiReply ApiService::FaultReply(const Fault& fault, const Settings& settings) {
@@ -126,8 +132,8 @@ ApiReply ApiService::FaultReply(const Fault& fault, const Settings& settings) {
     return reply;
 }
 
-ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
-                              std::string_view body) {
+std::optional<ApiReply> ApiService::Dispatch(const std::string& endpoint, const Route& route,
+                                             std::string_view body, LaterReply& later) {
     if (route.readOnly) {
         auto connection = database_.Acquire();
         ReadTransaction snapshot(*connection);
@@ -138,12 +144,31 @@ ApiReply ApiService::Dispatch(const std::string& endpoint, const Route& route,
     }
     // Writes, and the rare read that must first draw a lottery or use up a counted fault, run
     // whole inside the writer's transaction: their reads hit the writer's own page cache,
-    // which no other connection's commit invalidates.
-    Served served = database_.Write(
-        [&](Connection& writer) { return *Serve(endpoint, route, writer, false, body); });
-    // Committed now, so the state it loaded may serve other requests.
-    states_.Keep(std::move(served.state));
-    return std::move(served.reply);
+    // which no other connection's commit invalidates. The caller's thread goes on meanwhile,
+    // so the write keeps its own copy of the body.
+    struct Pending {
+        std::string body;
+        std::optional<Served> served;
+    };
+    auto pending = std::make_shared<Pending>(Pending{std::string(body), std::nullopt});
+    database_.Post(
+        [this, &endpoint, &route, pending](Connection& writer) {
+            pending->served = Serve(endpoint, route, writer, false, pending->body);
+        },
+        [this, pending, later = std::move(later)](std::exception_ptr error) {
+            if (error) {
+                try {
+                    std::rethrow_exception(error);
+                } catch (const std::exception& failure) {
+                    later(InternalError(failure));
+                }
+                return;
+            }
+            // Committed now, so the state it loaded may serve other requests.
+            states_.Keep(std::move(pending->served->state));
+            later(std::move(pending->served->reply));
+        });
+    return std::nullopt;
 }
 
 std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint, const Route& route,

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,7 +45,14 @@ class ApiService {
 
     ApiService(Database& database, const FortuneTable& fortunes, bool testClock);
 
-    ApiReply Handle(std::string_view method, std::string_view path, std::string_view body);
+    // Gets a write's reply once its commit is done, on the writer thread.
+    using LaterReply = std::function<void(ApiReply)>;
+
+    // The reply at once, or nothing when the request is a write: its reply then goes to later.
+    std::optional<ApiReply> Handle(std::string_view method, std::string_view path,
+                                   std::string_view body, LaterReply later);
+    // What a request that failed inside the server hears.
+    static ApiReply InternalError(const std::exception& error);
 
     // Endpoint names as faults are set for them ("login/authentication", "fortune/draw/").
     static const std::vector<std::string>& Endpoints();
@@ -64,7 +72,8 @@ class ApiService {
         std::shared_ptr<const CachedState> state;
     };
 
-    ApiReply Dispatch(const std::string& endpoint, const Route& route, std::string_view body);
+    std::optional<ApiReply> Dispatch(const std::string& endpoint, const Route& route,
+                                     std::string_view body, LaterReply& later);
     // Empty when a committed (read-only) connection is not enough for the request.
     std::optional<Served> Serve(const std::string& endpoint, const Route& route,
                                 Connection& connection, bool committed, std::string_view body);

@@ -188,22 +188,38 @@ Database::Lease Database::Acquire() {
     return Lease(*this, std::make_unique<Connection>(path_));
 }
 
-void Database::Submit(std::function<void(Connection&)> work) {
+void Database::Post(std::function<void(Connection&)> work,
+                    std::function<void(std::exception_ptr)> done) {
     std::call_once(writerStarted_, [this] { writer_ = std::thread([this] { WriterLoop(); }); });
-    Job job{std::move(work), nullptr, false};
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(&job);
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(std::make_unique<Job>(Job{std::move(work), std::move(done), nullptr}));
+    }
     queued_.notify_one();
-    finished_.wait(lock, [&job] { return job.done; });
-    if (job.error) {
-        std::rethrow_exception(job.error);
+}
+
+void Database::Submit(std::function<void(Connection&)> work) {
+    bool finished = false;
+    std::exception_ptr error;
+    Post(std::move(work), [this, &finished, &error](std::exception_ptr failure) {
+        {
+            std::lock_guard lock(queueMutex_);
+            error = failure;
+            finished = true;
+        }
+        finished_.notify_all();
+    });
+    std::unique_lock lock(queueMutex_);
+    finished_.wait(lock, [&finished] { return finished; });
+    if (error) {
+        std::rethrow_exception(error);
     }
 }
 
 void Database::WriterLoop() {
     Connection writer(path_);
     writer.TakeOverCheckpoints();
-    std::vector<Job*> batch;
+    std::vector<std::unique_ptr<Job>> batch;
     for (;;) {
         {
             std::unique_lock lock(queueMutex_);
@@ -214,22 +230,18 @@ void Database::WriterLoop() {
             batch.swap(queue_);
         }
         RunBatch(writer, batch);
-        {
-            std::lock_guard lock(queueMutex_);
-            for (Job* job : batch) {
-                job->done = true;
-            }
+        for (const auto& job : batch) {
+            job->done(job->error);
         }
-        finished_.notify_all();
         batch.clear();
         writer.CheckpointWhenLarge();
     }
 }
 
-void Database::RunBatch(Connection& writer, std::vector<Job*>& batch) {
+void Database::RunBatch(Connection& writer, std::vector<std::unique_ptr<Job>>& batch) {
     try {
         writer.Query("BEGIN IMMEDIATE").Run();
-        for (Job* job : batch) {
+        for (const auto& job : batch) {
             writer.Query("SAVEPOINT job").Run();
             try {
                 job->work(writer);
@@ -249,7 +261,7 @@ void Database::RunBatch(Connection& writer, std::vector<Job*>& batch) {
         } catch (const DatabaseError&) {
             // Already rolled back by SQLite.
         }
-        for (Job* job : batch) {
+        for (const auto& job : batch) {
             if (!job->error) {
                 job->error = error;
             }

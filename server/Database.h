@@ -2,7 +2,7 @@
 // SQLite access for the server: a pool of read connections (WAL, so readers never wait),
 // prepared statements cached per connection, and one writer thread that commits the
 // writes of concurrent requests together (group commit): each request's work runs in
-// its own savepoint, so a refused request rolls back alone, and every caller returns
+// its own savepoint, so a refused request rolls back alone, and every caller hears back
 // only after the commit that holds its work.
 
 #include <condition_variable>
@@ -113,6 +113,11 @@ class Database {
         }
     }
 
+    // Runs work(writerConnection) in the next batch without waiting; done runs on the writer
+    // thread once that batch has committed, with the error that work or the batch failed
+    // with, if any. Neither may call Write.
+    void Post(std::function<void(Connection&)> work, std::function<void(std::exception_ptr)> done);
+
     class Lease {
       public:
         Lease(Database& owner, std::unique_ptr<Connection> connection)
@@ -134,13 +139,13 @@ class Database {
   private:
     struct Job {
         std::function<void(Connection&)> work;
+        std::function<void(std::exception_ptr)> done;
         std::exception_ptr error;
-        bool done = false;
     };
 
     void Submit(std::function<void(Connection&)> work);
     void WriterLoop();
-    void RunBatch(Connection& writer, std::vector<Job*>& batch);
+    void RunBatch(Connection& writer, std::vector<std::unique_ptr<Job>>& batch);
 
     std::string path_;
     std::mutex poolMutex_;
@@ -149,7 +154,7 @@ class Database {
     std::mutex queueMutex_;
     std::condition_variable queued_;
     std::condition_variable finished_;
-    std::vector<Job*> queue_;
+    std::vector<std::unique_ptr<Job>> queue_;
     bool stopping_ = false;
     std::once_flag writerStarted_;
     std::thread writer_;

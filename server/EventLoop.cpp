@@ -59,8 +59,39 @@ void EventLoop::Start() {
 }
 
 void EventLoop::Stop() {
+    stopping_ = true;
     const uint64_t one = 1;
     [[maybe_unused]] const auto wrote = ::write(wake_, &one, sizeof one);
+}
+
+void EventLoop::Post(int fd, uint64_t connection, HttpAnswer answer) {
+    bool wake = false;
+    {
+        std::lock_guard lock(postedMutex_);
+        wake = posted_.empty();
+        posted_.push_back(Posted{fd, connection, std::move(answer)});
+    }
+    // One wake-up carries everything posted until the loop takes the list.
+    if (wake) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto wrote = ::write(wake_, &one, sizeof one);
+    }
+}
+
+void EventLoop::DeliverPosted(Clock::time_point now) {
+    uint64_t count = 0;
+    [[maybe_unused]] const auto got = ::read(wake_, &count, sizeof count);
+    {
+        std::lock_guard lock(postedMutex_);
+        delivering_.swap(posted_);
+    }
+    for (Posted& posted : delivering_) {
+        const auto found = connections_.find(posted.fd);
+        if (found != connections_.end() && found->second->Serial() == posted.connection) {
+            Service(posted.fd, now, &posted.answer);
+        }
+    }
+    delivering_.clear();
 }
 
 void EventLoop::Join() {
@@ -82,7 +113,11 @@ void EventLoop::Run() {
         for (int i = 0; i < count; ++i) {
             const int fd = events[i].data.fd;
             if (fd == wake_) {
-                return;
+                if (stopping_) {
+                    return;
+                }
+                DeliverPosted(now);
+                continue;
             }
             if (fd == listenFd_) {
                 Accept(now);
@@ -108,7 +143,8 @@ void EventLoop::Accept(Clock::time_point now) {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     std::unique_ptr<HttpConnection> connection;
     try {
-        connection = std::make_unique<HttpConnection>(fd, tls_, maxBody_, now);
+        connection =
+            std::make_unique<HttpConnection>(fd, ++nextSerial_, tls_, maxBody_, *this, now);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "shrine-server: %s\n", error.what());
         return;
@@ -124,13 +160,16 @@ void EventLoop::Accept(Clock::time_point now) {
     connections_.emplace(fd, std::move(connection));
 }
 
-void EventLoop::Service(int fd, Clock::time_point now) {
+void EventLoop::Service(int fd, Clock::time_point now, HttpAnswer* answer) {
     const auto found = connections_.find(fd);
     if (found == connections_.end()) {
         return;  // closed earlier in this round
     }
     HttpConnection& connection = *found->second;
     const auto heldBefore = connection.HeldUntil();
+    if (answer) {
+        connection.Deliver(std::move(*answer), now);
+    }
     if (!connection.Service(handler_, now)) {
         connections_.erase(found);  // closing the socket also takes it off the epoll set
         return;
@@ -152,7 +191,7 @@ void EventLoop::ServiceDue(Clock::time_point now) {
     }
     nextSweep_ = now + kSweepInterval;
     for (auto it = connections_.begin(); it != connections_.end();) {
-        if (!it->second->HeldUntil() && it->second->Deadline() <= now) {
+        if (!it->second->HeldUntil() && !it->second->Waiting() && it->second->Deadline() <= now) {
             it = connections_.erase(it);
         } else {
             ++it;

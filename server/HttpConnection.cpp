@@ -64,8 +64,14 @@ void AppendReply(std::string& to, int status, std::string_view contentType, std:
 
 }  // namespace
 
-HttpConnection::HttpConnection(int fd, SSL_CTX* tls, size_t maxBody, Clock::time_point now)
-    : fd_(fd), ssl_(SSL_new(tls)), maxBody_(maxBody), deadline_(now + kIdleTimeout) {
+HttpConnection::HttpConnection(int fd, uint64_t serial, SSL_CTX* tls, size_t maxBody,
+                               LaterReplies& replies, Clock::time_point now)
+    : fd_(fd),
+      serial_(serial),
+      ssl_(SSL_new(tls)),
+      maxBody_(maxBody),
+      replies_(replies),
+      deadline_(now + kIdleTimeout) {
     if (!ssl_ || SSL_set_fd(ssl_, fd_) != 1) {
         SSL_free(ssl_);
         ::close(fd_);
@@ -83,7 +89,15 @@ std::optional<HttpConnection::Clock::time_point> HttpConnection::HeldUntil() con
     return heldUntil_;
 }
 
+void HttpConnection::Deliver(HttpAnswer answer, Clock::time_point now) {
+    waiting_ = false;
+    Take(std::move(answer), waitingKeepAlive_, now);
+}
+
 bool HttpConnection::Service(const HttpHandler& handler, Clock::time_point now) {
+    if (dropped_) {
+        return false;
+    }
     if (heldUntil_ && now >= *heldUntil_) {
         out_ += held_;
         held_.clear();
@@ -105,13 +119,13 @@ bool HttpConnection::Service(const HttpHandler& handler, Clock::time_point now) 
             ::shutdown(fd_, SHUT_WR);
             deadline_ = now + kDrainTimeout;
         }
-        if (!draining_ && !heldUntil_ && Answer(handler, now)) {
+        if (!draining_ && !heldUntil_ && !waiting_ && Answer(handler, now)) {
             if (dropped_) {
                 return false;
             }
             continue;
         }
-        if (heldUntil_) {
+        if (heldUntil_ || waiting_) {
             return true;  // read on when the reply has gone
         }
         switch (Read()) {
@@ -132,7 +146,7 @@ bool HttpConnection::Service(const HttpHandler& handler, Clock::time_point now) 
 
 bool HttpConnection::Answer(const HttpHandler& handler, Clock::time_point now) {
     bool answered = false;
-    while (!heldUntil_ && after_ == After::KeepOpen) {
+    while (!heldUntil_ && !waiting_ && !dropped_ && after_ == After::KeepOpen) {
         const auto result = HttpRequestParser::Parse(in_, maxBody_);
         if (result.state == HttpRequestParser::State::Incomplete) {
             if (result.expectsContinue && !continueSent_) {
@@ -152,25 +166,35 @@ bool HttpConnection::Answer(const HttpHandler& handler, Clock::time_point now) {
             break;
         }
         continueSent_ = false;
-        HttpAnswer answer = handler(result.request);
-        if (answer.drop) {
-            dropped_ = true;
-            ::shutdown(fd_, SHUT_RDWR);
+        const bool keepAlive = result.request.keepAlive;
+        auto answer = handler(result.request, LaterReply(replies_, fd_, serial_));
+        // The request's views into the input end here: a later answer owns what it needs.
+        in_.erase(0, result.length);
+        if (!answer) {
+            waiting_ = true;
+            waitingKeepAlive_ = keepAlive;
             break;
         }
-        const bool keepAlive = result.request.keepAlive;
-        if (answer.hold.count() > 0) {
-            AppendReply(held_, answer.status, answer.contentType, answer.body, keepAlive);
-            heldUntil_ = now + answer.hold;
-        } else {
-            AppendReply(out_, answer.status, answer.contentType, answer.body, keepAlive);
-        }
-        if (!keepAlive) {
-            after_ = After::Close;
-        }
-        in_.erase(0, result.length);
+        Take(std::move(*answer), keepAlive, now);
     }
     return answered;
+}
+
+void HttpConnection::Take(HttpAnswer answer, bool keepAlive, Clock::time_point now) {
+    if (answer.drop) {
+        dropped_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        return;
+    }
+    if (answer.hold.count() > 0) {
+        AppendReply(held_, answer.status, answer.contentType, answer.body, keepAlive);
+        heldUntil_ = now + answer.hold;
+    } else {
+        AppendReply(out_, answer.status, answer.contentType, answer.body, keepAlive);
+    }
+    if (!keepAlive) {
+        after_ = After::Close;
+    }
 }
 
 HttpConnection::ReadResult HttpConnection::Read() {

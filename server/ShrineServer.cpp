@@ -129,13 +129,24 @@ struct ShrineServer::Impl {
           fortunes(FortuneTable::Load(options.fortuneFile)),
           api(database, fortunes, options.testClock) {}
     ~Impl() {
+        for (auto& loop : loops) {
+            loop->Stop();
+            loop->Join();
+        }
+        // Writes still in the writer's queue reply to the loops and use the api: both stay
+        // until the queue has run dry.
+        try {
+            database.Write([](Connection&) {});
+        } catch (const DatabaseError& error) {
+            std::fprintf(stderr, "shrine-server: finishing the last writes: %s\n", error.what());
+        }
         loops.clear();
         if (listenFd >= 0) {
             ::close(listenFd);
         }
     }
 
-    HttpAnswer Handle(const HttpRequest& request);
+    std::optional<HttpAnswer> Handle(const HttpRequest& request, const LaterReply& later);
 
     ServerOptions options;
     TlsFiles tls;
@@ -147,22 +158,31 @@ struct ShrineServer::Impl {
     std::vector<std::unique_ptr<EventLoop>> loops;
 };
 
-HttpAnswer ShrineServer::Impl::Handle(const HttpRequest& request) {
+std::optional<HttpAnswer> ShrineServer::Impl::Handle(const HttpRequest& request,
+                                                     const LaterReply& later) {
     const auto start = std::chrono::steady_clock::now();
-    ApiReply reply;
+    // Logs the request and turns the reply into the connection's answer.
+    auto finish = [this, start](std::string_view path, ApiReply reply) {
+        if (options.logRequests) {
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            LogRequest(path, reply, took.count());
+        }
+        return HttpAnswer{reply.status, std::move(reply.body), std::move(reply.contentType),
+                          reply.drop, reply.hold};
+    };
     try {
-        reply = api.Handle(request.method, request.path, request.body);
+        auto reply = api.Handle(request.method, request.path, request.body,
+                                [finish, later, path = std::string(request.path)](ApiReply reply) {
+                                    later(finish(path, std::move(reply)));
+                                });
+        if (!reply) {
+            return std::nullopt;
+        }
+        return finish(request.path, std::move(*reply));
     } catch (const std::exception& error) {
-        reply = ApiReply{
-            500, R"({"error":"internal error"})", "application/json", -1, false, {}, error.what()};
+        return finish(request.path, ApiService::InternalError(error));
     }
-    if (options.logRequests) {
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - start;
-        LogRequest(request.path, reply, took.count());
-    }
-    return HttpAnswer{reply.status, std::move(reply.body), std::move(reply.contentType), reply.drop,
-                      reply.hold};
 }
 
 ShrineServer::ShrineServer(ServerOptions options) {
@@ -197,7 +217,9 @@ int ShrineServer::Start() {
     for (int i = 0; i < loopCount; ++i) {
         impl.loops.push_back(std::make_unique<EventLoop>(
             fd, impl.tlsContext.get(), ApiService::kMaxBody,
-            [&impl](const HttpRequest& request) { return impl.Handle(request); }));
+            [&impl](const HttpRequest& request, const LaterReply& later) {
+                return impl.Handle(request, later);
+            }));
         impl.loops.back()->Start();
     }
     return port;

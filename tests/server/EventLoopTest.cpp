@@ -147,6 +147,27 @@ TEST_F(EventLoopTest, PipelinedRequestsAreAnsweredInOrder) {
     EXPECT_EQ(Json::parse(token.second)["args"]["loginToken"].get<std::string>().size(), 64u);
 }
 
+TEST_F(EventLoopTest, ReadsBehindAPipelinedWriteWaitForItsReply) {
+    // A write's reply comes back from the writer after its commit; the reads behind it are
+    // answered at once, and must still not overtake it.
+    RawTlsClient client(port_, dir_ / "ca.pem");
+    ASSERT_TRUE(client.Connected());
+    client.Send(Post("/api/login/registerLoginToken", "version=1.0.0") +
+                Post("/api/login/home", "") +
+                Post("/api/login/registerLoginToken", "version=1.0.0") + Post("/api/no/such", ""));
+    const auto first = client.Receive();
+    EXPECT_EQ(first.first, "HTTP/1.1 200 OK");
+    EXPECT_TRUE(Json::parse(first.second)["args"].contains("loginToken")) << first.second;
+    const auto home = client.Receive();
+    EXPECT_EQ(home.first, "HTTP/1.1 200 OK");
+    EXPECT_FALSE(Json::parse(home.second)["args"].contains("loginToken")) << home.second;
+    const auto second = client.Receive();
+    EXPECT_TRUE(Json::parse(second.second)["args"].contains("loginToken")) << second.second;
+    EXPECT_NE(Json::parse(first.second)["args"]["loginToken"],
+              Json::parse(second.second)["args"]["loginToken"]);
+    EXPECT_EQ(client.Receive().first, "HTTP/1.1 404 Not Found");
+}
+
 TEST_F(EventLoopTest, ContinueOnlyWhenAskedAndCloseWhenAsked) {
     RawTlsClient client(port_, dir_ / "ca.pem");
     ASSERT_TRUE(client.Connected());
