@@ -7,12 +7,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr Vector2 kCanvasSize{540, 960};
 
 Vector3 RotateZ(Vector3 v, float degrees) {
     if (degrees == 0)
@@ -217,7 +217,7 @@ Vector3 GameObject::LossyScale() const {
 }
 
 Rect GameObject::WorldRect() const {
-    Rect parentRect{0, 0, kCanvasSize.x, kCanvasSize.y};
+    Rect parentRect{0, 0, Screen::kReferenceCanvas.x, Screen::kReferenceCanvas.y};
     if (parent_ && parent_->hasRect_)
         parentRect = parent_->WorldRect();
     float minX = parentRect.x + parentRect.width * rect_.anchorMin.x;

@@ -3,8 +3,10 @@
 namespace engine {
 namespace {
 struct ScreenState {
-    int width = 540, height = 960;
-    Rect safeArea{0, 0, 540, 960};
+    // Until the display reports, the screen is the reference canvas at one pixel per unit.
+    int width = static_cast<int>(Screen::kReferenceCanvas.x);
+    int height = static_cast<int>(Screen::kReferenceCanvas.y);
+    Rect safeArea{0, 0, Screen::kReferenceCanvas.x, Screen::kReferenceCanvas.y};
 };
 ScreenState& State() {
     static ScreenState state;

@@ -7,6 +7,9 @@ namespace engine {
 
 class Screen {
   public:
+    // The user interface is laid out on this canvas (canvas units), scaled to the screen.
+    static constexpr Vector2 kReferenceCanvas{540, 960};
+
     static int Width();
     static int Height();
     // The part of the screen clear of notches and rounded corners.

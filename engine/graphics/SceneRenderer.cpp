@@ -98,7 +98,7 @@ void SceneRenderer::SetBusy(bool busy) {
 }
 
 float SceneRenderer::CanvasScale() const {
-    return static_cast<float>(display_.CanvasSize().w) / kReferenceWidth;
+    return static_cast<float>(display_.CanvasSize().w) / Screen::kReferenceCanvas.x;
 }
 
 Vector2 SceneRenderer::ScreenToCanvas(Vector2 screen) const {

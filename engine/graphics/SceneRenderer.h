@@ -40,8 +40,6 @@ class Text;
 
 class SceneRenderer {
   public:
-    static constexpr float kReferenceWidth = 540;  // canvas units across the screen
-
     // Draws in `engine`'s render phase from now on, and becomes the current renderer.
     SceneRenderer(Engine& engine, render::Display& display);
     ~SceneRenderer();
