@@ -57,9 +57,6 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     events_ = std::make_unique<engine::EventSystem>(
         *engine_, [this](engine::Vector2 canvasPoint) { return raycaster_->Raycast(canvasPoint); },
         [this](engine::Vector2 screen) { return renderer_->ScreenToCanvas(screen); });
-    // The busy indicator asks the device for its spinner; the renderer draws it.
-    engine_->AddHook(engine::FramePhase::Tweens,
-                     [this] { renderer_->SetBusy(engine::Device::BusySpinnerShown()); });
     RegisterGameComponents();
     engine_->LoadSceneNow(options.firstScene);
 }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <numbers>
 
+#include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/graphics/BloomVolume.h"
@@ -89,8 +90,10 @@ SceneRenderer* SceneRenderer::Current() {
     return current;
 }
 
-void SceneRenderer::SetBusy(bool busy) {
-    if (busy) {
+void SceneRenderer::FollowBusySpinner() {
+    if (Device::BusySpinnerShown() == spinner_.IsSpinning())
+        return;
+    if (Device::BusySpinnerShown()) {
         spinner_.Start();
     } else {
         spinner_.Stop();
@@ -133,6 +136,7 @@ void SceneRenderer::Render(bool paint) {
 
     if (camera)
         DrawWorld(painter, camera->Ortho(canvas));
+    FollowBusySpinner();
     if (!paint) {
         spinner_.Update(engine_.GetTime().deltaTime);
         NotifyInvisible();

@@ -5,7 +5,7 @@
 //   3. every active canvas (see CanvasTraversal): images and texts;
 //   4. the glow of the strongest active BloomVolume;
 //   5. every visible ScreenOverlay by sortingOrder;
-//   6. the busy spinner while busy.
+//   6. the busy spinner while the device shows it (Device::BusySpinnerShown).
 // The caller presents the display after the frame (and may take a screenshot first).
 // A world object whose sprite leaves the main camera's view gets OnBecameInvisible on all
 // its components, once per exit, after the frame is drawn.
@@ -54,10 +54,6 @@ class SceneRenderer {
     // which sprites leave the camera's view.
     void SetDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
 
-    // The busy indicator's spinner.
-    void SetBusy(bool busy);
-    bool IsBusy() const { return spinner_.IsSpinning(); }
-
     // Canvas pixels per canvas unit.
     float CanvasScale() const;
     // Screen pixels (origin bottom-left) to canvas units, for the input's event system.
@@ -84,6 +80,7 @@ class SceneRenderer {
     void Gather(GameObject& object);
     void DrawWorld(render::Painter& painter, const render::OrthoCamera& camera);
     void Render(bool paint);
+    void FollowBusySpinner();
     void DrawSprite(render::Painter& painter, const render::OrthoCamera& camera,
                     SpriteRenderer& sprite);
     void DrawImage(render::Painter& painter, const Image& image, const UiPlacement& placement);

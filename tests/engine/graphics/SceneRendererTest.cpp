@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsFixture.h"
+#include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/graphics/BloomVolume.h"
@@ -266,10 +267,10 @@ TEST_F(SceneRendererTest, BusySpinnerDrawsOnlyWhileBusy) {
     };
     Frame();
     EXPECT_EQ(lit(), 0);
-    renderer_->SetBusy(true);
+    Device::StartBusySpinner();
     Frame();
     EXPECT_GT(lit(), 20);
-    renderer_->SetBusy(false);
+    Device::StopBusySpinner();
     Frame();
     EXPECT_EQ(lit(), 0);
 }
