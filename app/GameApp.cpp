@@ -35,6 +35,15 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     }
     engine_ = std::make_unique<engine::Engine>();
     InstallHttpPolling(*engine_);
+    if (options.headless) {
+        // Replies arrive in the frame that polls for them, so a run takes the same frames
+        // whatever the machine's speed.
+        engine_->AddHook(engine::FramePhase::Scheduled, [] {
+            auto& http = engine::HttpClient::Shared();
+            http.PollUntil([&http] { return http.ActiveRequests() == 0; },
+                           std::chrono::seconds(15));
+        });
+    }
     engine::Engine* engine = engine_.get();
     auto clock = [engine] { return engine->GetTime().time; };
     if (options.headless) {
@@ -108,6 +117,25 @@ engine::Vector2 GameApp::ScreenPointOf(const engine::GameObject& object) const {
 
 void GameApp::StepHeadless() {
     engine_->Frame(kHeadlessFrame);
+}
+
+void GameApp::TapHeadless(const engine::GameObject& object) {
+    engine::Vector2 at = ScreenPointOf(object);
+    engine::Input::Post({engine::PointerAction::Down, at});
+    StepHeadless();
+    engine::Input::Post({engine::PointerAction::Up, at});
+    StepHeadless();
+}
+
+bool GameApp::TypeHeadless(const engine::GameObject& field, const std::string& text) {
+    TapHeadless(field);
+    if (!events_->FocusedField())
+        return false;
+    events_->PostText(text);
+    StepHeadless();
+    events_->PostSubmit();
+    StepHeadless();
+    return true;
 }
 
 void GameApp::Screenshot(const std::string& path) {

@@ -32,6 +32,10 @@ class GameApp {
     int RunWindowed();
     // One headless frame on the manual clock (drawn only when asked for a screenshot).
     void StepHeadless();
+    // A press and release at the object's centre, a frame each.
+    void TapHeadless(const engine::GameObject& object);
+    // Taps the text field, types `text` and ends the edit; false when it took no focus.
+    bool TypeHeadless(const engine::GameObject& field, const std::string& text);
     // Draws the current state and writes it as a PNG.
     void Screenshot(const std::string& path);
 

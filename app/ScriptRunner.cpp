@@ -32,26 +32,6 @@ engine::Vector2 Point(const YAML::Node& node) {
     return {node[0].as<float>(), node[1].as<float>()};
 }
 
-bool EndsWithPath(const std::string& fullPath, const std::string& path) {
-    if (fullPath == path)
-        return true;
-    return fullPath.size() > path.size() &&
-           fullPath.compare(fullPath.size() - path.size(), path.size(), path) == 0 &&
-           fullPath[fullPath.size() - path.size() - 1] == '/';
-}
-
-engine::GameObject* Search(engine::GameObject& object, const std::string& path, bool activeOnly) {
-    if (activeOnly && !object.ActiveSelf())
-        return nullptr;
-    if (EndsWithPath(object.Path(), path))
-        return &object;
-    for (auto& child : object.Children()) {
-        if (auto* found = Search(*child, path, activeOnly))
-            return found;
-    }
-    return nullptr;
-}
-
 std::string Describe(const YAML::Node& step) {
     std::string text = YAML::Dump(step);
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -95,24 +75,12 @@ void ScriptRunner::Frames(int count) {
 }
 
 engine::GameObject* ScriptRunner::FindAny(const std::string& path) const {
-    engine::Engine& engine = app_.GetEngine();
-    for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
-        for (auto& root : scene->Roots()) {
-            if (auto* found = Search(*root, path, false))
-                return found;
-        }
-    }
-    return nullptr;
+    return app_.GetEngine().FindByPathEnd(path, false);
 }
 
 engine::GameObject& ScriptRunner::FindActive(const std::string& path) const {
-    engine::Engine& engine = app_.GetEngine();
-    for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
-        for (auto& root : scene->Roots()) {
-            if (auto* found = Search(*root, path, true))
-                return *found;
-        }
-    }
+    if (engine::GameObject* found = app_.GetEngine().FindByPathEnd(path, true))
+        return *found;
     throw StepFailed(FindAny(path) ? "object '" + path + "' is not active"
                                    : "no object '" + path + "'");
 }
@@ -148,11 +116,7 @@ void ScriptRunner::RunStep(const YAML::Node& step) {
         engine::Clock::SetLocalNow({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),
                                     std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])});
     } else if (verb == "tap") {
-        engine::Vector2 at = app_.ScreenPointOf(FindActive(arg.as<std::string>()));
-        engine::Input::Post({engine::PointerAction::Down, at});
-        Frames(1);
-        engine::Input::Post({engine::PointerAction::Up, at});
-        Frames(1);
+        app_.TapHeadless(FindActive(arg.as<std::string>()));
     } else if (verb == "drag") {
         engine::Vector2 from = app_.ScreenPointOf(FindActive(arg["object"].as<std::string>()));
         Press(from, from + Point(arg["by"]));
@@ -160,17 +124,8 @@ void ScriptRunner::RunStep(const YAML::Node& step) {
         Press(Point(arg["from"]), Point(arg["to"]));
     } else if (verb == "type") {
         engine::GameObject& field = FindActive(arg["object"].as<std::string>());
-        engine::Vector2 at = app_.ScreenPointOf(field);
-        engine::Input::Post({engine::PointerAction::Down, at});
-        Frames(1);
-        engine::Input::Post({engine::PointerAction::Up, at});
-        Frames(1);
-        if (!app_.Events().FocusedField())
+        if (!app_.TypeHeadless(field, arg["text"].as<std::string>()))
             throw StepFailed("'" + field.Path() + "' took no focus");
-        app_.Events().PostText(arg["text"].as<std::string>());
-        Frames(1);
-        app_.Events().PostSubmit();
-        Frames(1);
     } else if (verb == "expect_scene") {
         expectations_++;
         const std::string& now = app_.GetEngine().ActiveScene().Name();

@@ -274,6 +274,39 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
     return persistent_.Find(nameOrPath);
 }
 
+namespace {
+
+bool PathEndsWith(const std::string& fullPath, std::string_view end) {
+    if (fullPath.size() < end.size() ||
+        fullPath.compare(fullPath.size() - end.size(), end.size(), end) != 0)
+        return false;
+    return fullPath.size() == end.size() || fullPath[fullPath.size() - end.size() - 1] == '/';
+}
+
+GameObject* SearchPathEnd(GameObject& object, std::string_view end, bool activeOnly) {
+    if (object.IsDestroyed() || (activeOnly && !object.ActiveSelf()))
+        return nullptr;
+    if (PathEndsWith(object.Path(), end))
+        return &object;
+    for (auto& child : object.Children()) {
+        if (GameObject* found = SearchPathEnd(*child, end, activeOnly))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* Engine::FindByPathEnd(std::string_view pathEnd, bool activeOnly) const {
+    for (const Scene* scene : {static_cast<const Scene*>(active_.get()), &persistent_}) {
+        for (auto& root : scene->Roots()) {
+            if (GameObject* found = SearchPathEnd(*root, pathEnd, activeOnly))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     std::function<void(GameObject&)> visit = [&](GameObject& o) {

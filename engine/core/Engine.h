@@ -65,6 +65,9 @@ class Engine {
         }
         return nullptr;
     }
+    // The first object, active or not (or active only), whose path of names is `pathEnd` or
+    // ends with "/" + `pathEnd` ("TermPanel/ConsentButton"). Tools and scripts name objects so.
+    GameObject* FindByPathEnd(std::string_view pathEnd, bool activeOnly) const;
     // Every object with the tag that is active in a loaded scene.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
 

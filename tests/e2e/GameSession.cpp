@@ -5,34 +5,12 @@
 
 #include "app/ScriptRunner.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "engine/http/HttpClient.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "tests/e2e/ServerProcess.h"
 
 namespace shrine::e2e {
 
 namespace {
-
-bool EndsWithPath(const std::string& fullPath, const std::string& path) {
-    if (fullPath == path)
-        return true;
-    return fullPath.size() > path.size() &&
-           fullPath.compare(fullPath.size() - path.size(), path.size(), path) == 0 &&
-           fullPath[fullPath.size() - path.size() - 1] == '/';
-}
-
-engine::GameObject* Search(engine::GameObject& object, const std::string& path, bool activeOnly) {
-    if (activeOnly && !object.ActiveSelf())
-        return nullptr;
-    if (EndsWithPath(object.Path(), path))
-        return &object;
-    for (auto& child : object.Children()) {
-        if (auto* found = Search(*child, path, activeOnly))
-            return found;
-    }
-    return nullptr;
-}
 
 AppOptions Options(ServerProcess& server, const std::filesystem::path& dataDir) {
     AppOptions options;
@@ -46,13 +24,7 @@ AppOptions Options(ServerProcess& server, const std::filesystem::path& dataDir) 
 }  // namespace
 
 GameSession::GameSession(ServerProcess& server, std::filesystem::path dataDir)
-    : app_(std::make_unique<GameApp>(Options(server, dataDir))) {
-    // After the game's own poll in the same phase: the replies complete where they would.
-    app_->GetEngine().AddHook(engine::FramePhase::Scheduled, [] {
-        auto& http = engine::HttpClient::Shared();
-        http.PollUntil([&http] { return http.ActiveRequests() == 0; }, std::chrono::seconds(15));
-    });
-}
+    : app_(std::make_unique<GameApp>(Options(server, dataDir))) {}
 
 GameSession::~GameSession() = default;
 
@@ -63,24 +35,12 @@ void GameSession::Run(float seconds) {
 }
 
 engine::GameObject* GameSession::Find(const std::string& path) const {
-    engine::Engine& engine = app_->GetEngine();
-    for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
-        for (auto& root : scene->Roots()) {
-            if (auto* found = Search(*root, path, false))
-                return found;
-        }
-    }
-    return nullptr;
+    return app_->GetEngine().FindByPathEnd(path, false);
 }
 
 engine::GameObject& GameSession::FindActive(const std::string& path) const {
-    engine::Engine& engine = app_->GetEngine();
-    for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
-        for (auto& root : scene->Roots()) {
-            if (auto* found = Search(*root, path, true))
-                return *found;
-        }
-    }
+    if (engine::GameObject* found = app_->GetEngine().FindByPathEnd(path, true))
+        return *found;
     throw std::runtime_error("no active object '" + path + "'");
 }
 
@@ -94,21 +54,12 @@ void GameSession::Tap(const std::string& path) {
 }
 
 void GameSession::Tap(const engine::GameObject& object) {
-    engine::Vector2 at = app_->ScreenPointOf(object);
-    engine::Input::Post({engine::PointerAction::Down, at});
-    app_->StepHeadless();
-    engine::Input::Post({engine::PointerAction::Up, at});
-    app_->StepHeadless();
+    app_->TapHeadless(object);
 }
 
 void GameSession::Type(const std::string& path, const std::string& text) {
-    Tap(path);
-    if (!app_->Events().FocusedField())
+    if (!app_->TypeHeadless(FindActive(path), text))
         throw std::runtime_error("'" + path + "' took no focus");
-    app_->Events().PostText(text);
-    app_->StepHeadless();
-    app_->Events().PostSubmit();
-    app_->StepHeadless();
 }
 
 std::string GameSession::TextOf(const std::string& path) const {
