@@ -9,4 +9,13 @@ void PanelLabels::SetForwardLabel(engine::Button& button, const std::string& lab
         text->text = label;
 }
 
+void PanelLabels::BindPageButtons(engine::Component& owner, engine::Button& forward,
+                                  engine::Button& back, std::function<void(bool)> step) {
+    forward.OnClickAsObservable()
+        .ThrottleFirst(1.0f)
+        .Subscribe([step] { step(true); })
+        .AddTo(owner);
+    back.OnClickAsObservable().ThrottleFirst(1.0f).Subscribe([step] { step(false); }).AddTo(owner);
+}
+
 }  // namespace Manager

@@ -10,14 +10,8 @@
 namespace Manager {
 
 void StartPanelManager::Start() {
-    NextButton->OnClickAsObservable()
-        .ThrottleFirst(1.0f)
-        .Subscribe([this] { Image(true); })
-        .AddTo(*this);
-    ReturnButton->OnClickAsObservable()
-        .ThrottleFirst(1.0f)
-        .Subscribe([this] { Image(false); })
-        .AddTo(*this);
+    PanelLabels::BindPageButtons(*this, *NextButton, *ReturnButton,
+                                 [this](bool forward) { Image(forward); });
     engine::GameObject* picture = gameObject().FindChild("Image2/Image");
     image_component = picture ? picture->GetComponent<engine::Image>() : nullptr;
     if (!image_component) {

@@ -14,14 +14,8 @@ void TermsPanelManager::Start() {
         throw std::runtime_error("prize terms panel '" + gameObject().Path() +
                                  "' has no body text");
     }
-    NextButton->OnClickAsObservable()
-        .ThrottleFirst(1.0f)
-        .Subscribe([this] { Image(true); })
-        .AddTo(*this);
-    ReturnButton->OnClickAsObservable()
-        .ThrottleFirst(1.0f)
-        .Subscribe([this] { Image(false); })
-        .AddTo(*this);
+    PanelLabels::BindPageButtons(*this, *NextButton, *ReturnButton,
+                                 [this](bool forward) { Image(forward); });
     Term->text = text_array[page];
     Termtext->text = text1;
 }
