@@ -1,24 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
+#include "ShellFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiComponents.h"
 #include "games/TimerManager.h"
 #include "shell/FadeManager.h"
 #include "shell/FadePanelManager.h"
 #include "shell/SafeArea.h"
-#include "shell/ShellComponents.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60;
 
@@ -27,11 +21,7 @@ constexpr float kFrame = 1.0f / 60;
 class SceneFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::RegisterUiComponents();
-        RegisterShellComponents();
-        root_ = fs::temp_directory_path() / ("shrine-flow-" + std::to_string(::getpid()));
-        fs::create_directories(root_ / "Scenes");
-        Write("Scenes/Start.yaml", R"(
+        fixture.Write("Scenes/Start.yaml", R"(
 objects:
   - name: Fade
     components: [{type: FadeManager}]
@@ -53,26 +43,16 @@ objects:
       - {type: Base.InitScene}
       - {type: Base.FadePanelManager}
 )");
-        Write("Scenes/Target.yaml", R"(
+        fixture.Write("Scenes/Target.yaml", R"(
 objects:
   - name: Fade
     components: [{type: FadeManager}]
   - name: Marker
 )");
-        saved_ = engine::Resources::Roots();
-        engine::Resources::SetRoots({root_});
-    }
-    void TearDown() override {
-        engine::Resources::SetRoots(saved_);
-        fs::remove_all(root_);
-    }
-    void Write(const std::string& path, const std::string& text) {
-        std::ofstream(root_ / path) << text;
     }
     engine::Image& FadePanel() { return *engine.Find("FadePanel")->GetComponent<engine::Image>(); }
 
-    fs::path root_;
-    std::vector<fs::path> saved_;
+    ShellFixture fixture{"flow"};
     engine::Engine engine;
 };
 
