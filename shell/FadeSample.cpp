@@ -5,5 +5,5 @@
 
 void FadeSample::FadeScene() {
     if (FadeManager* fade = FadeManager::Instance())
-        fade->TransScene(SceneNames::Scene1, 2).Forget();
+        fade->LoadScene(SceneNames::Scene1, 2);
 }

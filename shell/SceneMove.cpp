@@ -13,7 +13,7 @@ void SceneMove::Start() {
         .Subscribe([this] {
             TimerManager::ad_flg = false;
             if (FadeManager* fade = FadeManager::Instance())
-                fade->TransScene(_SceneName, 0.3f).Forget();
+                fade->LoadScene(_SceneName, 0.3f);
         })
         .AddTo(*this);
 }
