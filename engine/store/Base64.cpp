@@ -1,6 +1,9 @@
 #include "engine/store/Base64.h"
 
 #include <array>
+#include <cstring>
+
+#include "engine/store/Base64Blocks.h"
 
 namespace engine {
 namespace {
@@ -31,6 +34,21 @@ uint32_t Sextets(const char* quad, int count) {
     for (int i = 0; i < count; ++i)
         bits |= kTables.shifted[i][static_cast<uint8_t>(quad[i])];
     return bits;
+}
+
+// How many of the quads at [in, in + 4 * quads) are "AAAA" counting from the back; eight
+// characters a step.
+size_t ZeroQuadsAtEnd(const char* in, size_t quads) {
+    constexpr uint64_t kEightA = 0x4141414141414141u;
+    size_t end = quads * 4;
+    for (uint64_t chars; end >= 8; end -= 8) {
+        std::memcpy(&chars, in + end - 8, 8);
+        if (chars != kEightA)
+            break;
+    }
+    if (end >= 4 && std::memcmp(in + end - 4, "AAAA", 4) == 0)
+        end -= 4;
+    return quads - end / 4;
 }
 
 }  // namespace
@@ -72,15 +90,13 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
     const char* in = text.data();
     // The stored collections end in a long run of zero bytes ("AAAA" quads); the output
     // already holds zeros, so that run needs no decoding.
-    size_t zeroQuads = 0;
-    while (zeroQuads < fullQuads) {
-        const char* quad = in + (fullQuads - zeroQuads - 1) * 4;
-        if (quad[0] != 'A' || quad[1] != 'A' || quad[2] != 'A' || quad[3] != 'A')
-            break;
-        ++zeroQuads;
-    }
+    const size_t zeroQuads = ZeroQuadsAtEnd(in, fullQuads);
+    bool wideInvalid = false;
+    const size_t wide = base64::DecodeQuadBlocks(in, fullQuads - zeroQuads, o, wideInvalid);
+    in += wide * 4;
+    o += wide * 3;
     const auto& t = kTables.shifted;
-    for (size_t q = 0; q < fullQuads - zeroQuads; ++q, in += 4, o += 3) {
+    for (size_t q = wide; q < fullQuads - zeroQuads; ++q, in += 4, o += 3) {
         // Spelled out: the loop in Sextets keeps the compiler from unrolling this hot path.
         uint32_t v = t[0][static_cast<uint8_t>(in[0])] | t[1][static_cast<uint8_t>(in[1])] |
                      t[2][static_cast<uint8_t>(in[2])] | t[3][static_cast<uint8_t>(in[3])];
@@ -98,7 +114,7 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
         if (padding == 1)
             o[1] = static_cast<uint8_t>(v >> 8);
     }
-    if (invalid & 0xFF000000u)
+    if (wideInvalid || (invalid & 0xFF000000u))
         return std::nullopt;
     return out;
 }

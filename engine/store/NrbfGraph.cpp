@@ -1,6 +1,5 @@
 #include "engine/store/NrbfGraph.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -98,9 +97,34 @@ const Value* ClassObject::Member(std::string_view name) const {
     return nullptr;
 }
 
+namespace {
+
+size_t SlotOf(int32_t id, size_t mask) {
+    // Fibonacci hashing spreads the runs of ids (and negated ids) a stream hands out.
+    return (static_cast<uint32_t>(id) * 0x9E3779B1u >> 7) & mask;
+}
+
+}  // namespace
+
 const Object* Graph::Find(int32_t id) const {
-    auto it = std::lower_bound(byId_.begin(), byId_.end(), std::pair<int32_t, uint32_t>(id, 0));
-    return it != byId_.end() && it->first == id ? &objects_[it->second] : nullptr;
+    if (slots_.empty())
+        return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = SlotOf(id, mask);; i = (i + 1) & mask) {
+        const uint32_t slot = slots_[i];
+        if (slot == 0)
+            return nullptr;
+        if (objects_[slot - 1].id == id)
+            return &objects_[slot - 1];
+    }
+}
+
+uint32_t* Graph::Slot(int32_t id) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = SlotOf(id, mask);; i = (i + 1) & mask) {
+        if (slots_[i] == 0 || objects_[slots_[i] - 1].id == id)
+            return &slots_[i];
+    }
 }
 
 class GraphReader {
@@ -134,19 +158,24 @@ class GraphReader {
             ReadRecord(0);
         }
         graph_.nullRoot_ = sawNull && topLevel == 1;
-        auto& byId = graph_.byId_;
-        byId.reserve(graph_.objects_.size());
-        for (uint32_t i = 0; i < graph_.objects_.size(); ++i)
-            byId.emplace_back(graph_.objects_[i].id, i);
-        std::sort(byId.begin(), byId.end());
-        for (size_t i = 1; i < byId.size(); ++i) {
-            if (byId[i].first == byId[i - 1].first) {
-                Fail("object id " + std::to_string(byId[i].first) + " is defined twice");
-            }
-        }
+        IndexObjects();
     }
 
   private:
+    void IndexObjects() {
+        const auto& objects = graph_.objects_;
+        size_t size = 8;
+        while (size < 2 * objects.size())
+            size *= 2;
+        graph_.slots_.assign(size, 0);
+        for (uint32_t i = 0; i < objects.size(); ++i) {
+            uint32_t* slot = graph_.Slot(objects[i].id);
+            if (*slot != 0)
+                Fail("object id " + std::to_string(objects[i].id) + " is defined twice");
+            *slot = i + 1;
+        }
+    }
+
     [[noreturn]] void Fail(const std::string& what) const {
         throw NrbfError("binary stream, byte " + std::to_string(pos_) + ": " + what);
     }

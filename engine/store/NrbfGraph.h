@@ -66,8 +66,11 @@ class Graph {
     friend class GraphReader;
     int32_t rootId_ = 0;
     bool nullRoot_ = false;
-    std::vector<Object> objects_;                     // in stream order
-    std::vector<std::pair<int32_t, uint32_t>> byId_;  // (id, position), sorted once read
+    // Where an id's object is: 1 + its position, 0 for a free slot. Open addressing with
+    // linear probes, at most half full: every reference is a lookup.
+    uint32_t* Slot(int32_t id);
+    std::vector<Object> objects_;  // in stream order
+    std::vector<uint32_t> slots_;
     std::deque<ClassInfo> classes_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 using engine::Base64;
 
 namespace {
@@ -35,6 +38,38 @@ TEST(Base64, RejectsWhatTheRuntimeWouldNotWrite) {
     for (const char* bad : {"Zg", "Zg=", "Z===", "====", "Zm9v\n", "Zm 9", "Zm9*",
                             "Zg==Zg==", "=Zg=", "Zm9*AAAA", "AAAAAA*A"}) {
         EXPECT_FALSE(Base64::Decode(bad).has_value()) << bad;
+    }
+}
+
+// Long texts decode in wide blocks of 32 characters with a scalar tail; lengths around the
+// block edges, and every byte value, must come out as they went in.
+TEST(Base64, RoundTripsEveryLengthAcrossTheWideBlocks) {
+    std::mt19937 random(7);
+    for (size_t length = 0; length <= 200; ++length) {
+        std::vector<uint8_t> bytes(length);
+        for (auto& b : bytes)
+            b = static_cast<uint8_t>(random());
+        EXPECT_EQ(Base64::Decode(Base64::Encode(bytes)), bytes) << length << " bytes";
+    }
+    std::vector<uint8_t> everyByte(256 * 3);
+    for (size_t i = 0; i < everyByte.size(); ++i)
+        everyByte[i] = static_cast<uint8_t>(i / 3 + i % 3 * 85);
+    EXPECT_EQ(Base64::Decode(Base64::Encode(everyByte)), everyByte);
+}
+
+TEST(Base64, RejectsAStrayCharacterAnywhereInALongText) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string valid = alphabet + alphabet.substr(0, 40);  // two wide blocks and a tail
+    for (int c = 0; c < 256; ++c) {
+        const bool inAlphabet = alphabet.find(static_cast<char>(c)) != std::string::npos;
+        // A "=" at the very end is padding, not a stray character.
+        const size_t positions = c == '=' ? valid.size() - 1 : valid.size();
+        for (size_t at = 0; at < positions; ++at) {
+            std::string text = valid;
+            text[at] = static_cast<char>(c);
+            EXPECT_EQ(Base64::Decode(text).has_value(), inAlphabet)
+                << "character " << c << " at " << at;
+        }
     }
 }
 
