@@ -1,5 +1,7 @@
 #include "engine/store/Base64Blocks.h"
 
+#include "engine/store/Avx2.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -65,23 +67,15 @@ __attribute__((target("avx2"))) size_t DecodeAvx2(const char* in, size_t quads, 
     return done;
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 }  // namespace
+#endif
 
 size_t DecodeQuadBlocks(const char* in, size_t quads, uint8_t* out, bool& invalid) {
-    return HasAvx2() ? DecodeAvx2(in, quads, out, invalid) : 0;
-}
-
-#else
-
-size_t DecodeQuadBlocks(const char*, size_t, uint8_t*, bool&) {
+#if defined(__x86_64__)
+    if (HasAvx2())
+        return DecodeAvx2(in, quads, out, invalid);
+#endif
     return 0;
 }
-
-#endif
 
 }  // namespace engine::base64

@@ -6,6 +6,7 @@
 
 #include "engine/store/NrbfError.h"
 #include "engine/store/NrbfGraph.h"
+#include "engine/store/Utf8.h"
 
 namespace engine {
 namespace {
@@ -104,47 +105,14 @@ bool IsIntStringGeneric(std::string_view name, std::string_view outer) {
     throw NrbfError("not a dictionary from Int32 to String: " + what);
 }
 
-int32_t IntMember(const nrbf::ClassObject& object, std::string_view name) {
-    const nrbf::Value* v = object.Member(name);
+int32_t IntMember(const nrbf::Graph& graph, const nrbf::ClassObject& object,
+                  std::string_view name) {
+    const nrbf::Value* v = graph.Member(object, name);
     if (v == nullptr)
         return 0;
     if (v->kind != nrbf::Value::Kind::Int32)
         Reject("member " + std::string(name) + " is not an Int32");
     return v->number;
-}
-
-// False on malformed UTF-8 (overlong forms, surrogates and values past U+10FFFF included).
-bool ValidUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    auto tail = [](unsigned char b) { return (b & 0xC0) == 0x80; };
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            if (end - p < 2 || !tail(p[1]))
-                return false;
-            p += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            // Kana and kanji: the common case of the game's texts. E0 needs A0.. (no overlong
-            // form), ED at most 9F (no surrogate).
-            if (end - p < 3 || !tail(p[1]) || !tail(p[2]))
-                return false;
-            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F))
-                return false;
-            p += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            if (end - p < 4 || !tail(p[1]) || !tail(p[2]) || !tail(p[3]))
-                return false;
-            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F))
-                return false;
-            p += 4;
-        } else {
-            return false;
-        }
-    }
-    return true;
 }
 
 template <class Body>
@@ -169,7 +137,7 @@ void CheckReferences(const nrbf::Graph& graph) {
     };
     for (const nrbf::Object& object : graph.Objects()) {
         if (const auto* c = std::get_if<nrbf::ClassObject>(&object.body)) {
-            for (const nrbf::Value& v : c->values)
+            for (const nrbf::Value& v : graph.Values(*c))
                 check(v);
         } else if (const auto* a = std::get_if<nrbf::ArrayObject>(&object.body)) {
             for (const auto& e : a->elements)
@@ -189,12 +157,12 @@ IntStringDictionary::Entry ReadPair(const nrbf::Graph& graph, const nrbf::Value&
         checkedType = pair.info;
     }
     // Very old writers spelled the fields with capitals.
-    const nrbf::Value* key = pair.Member("key");
+    const nrbf::Value* key = graph.Member(pair, "key");
     if (key == nullptr)
-        key = pair.Member("Key");
-    const nrbf::Value* value = pair.Member("value");
+        key = graph.Member(pair, "Key");
+    const nrbf::Value* value = graph.Member(pair, "value");
     if (value == nullptr)
-        value = pair.Member("Value");
+        value = graph.Member(pair, "Value");
     if (key == nullptr || value == nullptr)
         Reject("key/value pair without key or value");
     if (key->kind != nrbf::Value::Kind::Int32)
@@ -318,11 +286,11 @@ std::optional<IntStringDictionary> NrbfDictionaryCodec::Decode(std::span<const u
     if (!IsIntStringGeneric(dictionary->info->name, "System.Collections.Generic.Dictionary`2")) {
         Reject("the stream holds " + std::string(dictionary->info->name));
     }
-    const int32_t version = IntMember(*dictionary, "Version");
-    const int32_t hashSize = IntMember(*dictionary, "HashSize");
+    const int32_t version = IntMember(graph, *dictionary, "Version");
+    const int32_t hashSize = IntMember(graph, *dictionary, "HashSize");
 
     std::vector<IntStringDictionary::Entry> entries;
-    const nrbf::Value* pairs = dictionary->Member("KeyValuePairs");
+    const nrbf::Value* pairs = graph.Member(*dictionary, "KeyValuePairs");
     if (pairs != nullptr && pairs->kind != nrbf::Value::Kind::Null) {
         const auto& array = ObjectAs<nrbf::ArrayObject>(graph, *pairs, "KeyValuePairs");
         if (static_cast<int64_t>(array.elements.size()) != array.length) {

@@ -89,10 +89,11 @@ bool ValidPrimitive(uint8_t primitive) {
 
 }  // namespace
 
-const Value* ClassObject::Member(std::string_view name) const {
-    for (size_t i = 0; i < info->members.size(); ++i) {
-        if (info->members[i] == name)
-            return &values[i];
+const Value* Graph::Member(const ClassObject& object, std::string_view name) const {
+    const auto& members = object.info->members;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (members[i] == name)
+            return &values_[object.firstValue + i];
     }
     return nullptr;
 }
@@ -323,13 +324,17 @@ class GraphReader {
                 Fail("object id " + std::to_string(id) + " is defined twice");
             layout = &it->second;
         }
-        ClassObject object{layout->info, {}};
-        object.values.reserve(layout->types.size());
-        for (const MemberType& type : layout->types) {
-            object.values.push_back(type.binary == kPrimitive ? Primitive(type.primitive)
-                                                              : ReadRecord(depth + 1));
+        // The run is claimed first: members that are objects add their own runs behind it.
+        auto& values = graph_.values_;
+        const auto first = static_cast<uint32_t>(values.size());
+        values.resize(values.size() + layout->types.size());
+        for (size_t i = 0; i < layout->types.size(); ++i) {
+            const MemberType type = layout->types[i];
+            const Value v =
+                type.binary == kPrimitive ? Primitive(type.primitive) : ReadRecord(depth + 1);
+            values[first + i] = v;
         }
-        return Add(id, std::move(object));
+        return Add(id, ClassObject{layout->info, first});
     }
 
     Value ReadBinaryArray(int depth) {

@@ -25,12 +25,10 @@ struct ClassInfo {
     std::vector<std::string_view> members;
 };
 
+// Its member values sit in the graph, in member order: Graph::Values and Graph::Member.
 struct ClassObject {
     const ClassInfo* info;
-    std::vector<Value> values;  // in member order
-
-    // Null when the class has no member of that name.
-    const Value* Member(std::string_view name) const;
+    uint32_t firstValue = 0;
 };
 
 struct StringObject {
@@ -60,6 +58,11 @@ class Graph {
     // The stream's only top-level record was a null.
     bool NullRoot() const { return nullRoot_; }
     const Object* Find(int32_t id) const;
+    std::span<const Value> Values(const ClassObject& object) const {
+        return {values_.data() + object.firstValue, object.info->members.size()};
+    }
+    // Null when the object's class has no member of that name.
+    const Value* Member(const ClassObject& object, std::string_view name) const;
     const std::vector<Object>& Objects() const { return objects_; }
 
   private:
@@ -70,6 +73,7 @@ class Graph {
     // linear probes, at most half full: every reference is a lookup.
     uint32_t* Slot(int32_t id);
     std::vector<Object> objects_;  // in stream order
+    std::vector<Value> values_;    // every class object's, one run each
     std::vector<uint32_t> slots_;
     std::deque<ClassInfo> classes_;
 };
