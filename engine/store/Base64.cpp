@@ -56,7 +56,8 @@ size_t ZeroQuadsAtEnd(const char* in, size_t quads) {
 std::string Base64::Encode(std::span<const uint8_t> bytes) {
     std::string out((bytes.size() + 2) / 3 * 4, '=');
     char* o = out.data();
-    size_t i = 0;
+    size_t i = base64::EncodeByteBlocks(bytes.data(), bytes.size(), o);
+    o += i / 3 * 4;
     for (; i + 3 <= bytes.size(); i += 3, o += 4) {
         uint32_t v = (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
         o[0] = kAlphabet[v >> 18];

@@ -2,6 +2,8 @@
 
 #include "engine/store/Avx2.h"
 
+#include <utility>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -67,6 +69,36 @@ __attribute__((target("avx2"))) size_t DecodeAvx2(const char* in, size_t quads, 
     return done;
 }
 
+__attribute__((target("avx2"))) size_t EncodeAvx2(const uint8_t* in, size_t size, char* out) {
+    // Each group of three bytes s0 s1 s2 spread over a word as s1 s0 s2 s1, twelve bytes to
+    // a lane, so that 16-bit multiplies can move the four 6-bit fields into their own bytes.
+    const __m256i spread = _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, 1, 0,
+                                            2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    const __m256i firstAndThird = _mm256_set1_epi32(0x0FC0FC00);
+    const __m256i firstAndThirdDown = _mm256_set1_epi32(0x04000040);
+    const __m256i secondAndFourth = _mm256_set1_epi32(0x003F03F0);
+    const __m256i secondAndFourthUp = _mm256_set1_epi32(0x01000010);
+    size_t done = 0;
+    for (; done + 28 <= size; done += 24, out += 32) {
+        const __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 12)), 1);
+        const __m256i words = _mm256_shuffle_epi8(bytes, spread);
+        const __m256i sextets = _mm256_or_si256(
+            _mm256_mulhi_epu16(_mm256_and_si256(words, firstAndThird), firstAndThirdDown),
+            _mm256_mullo_epi16(_mm256_and_si256(words, secondAndFourth), secondAndFourthUp));
+        // 'A' + i, then the steps of the alphabet at 26 ('a'), 52 ('0'), 62 ('+') and 63 ('/').
+        __m256i offset = _mm256_set1_epi8(65);
+        const std::pair<char, char> steps[] = {{25, 6}, {51, -75}, {61, -15}, {62, 3}};
+        for (auto [above, step] : steps) {
+            const __m256i past = _mm256_cmpgt_epi8(sextets, _mm256_set1_epi8(above));
+            offset = _mm256_add_epi8(offset, _mm256_and_si256(past, _mm256_set1_epi8(step)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi8(sextets, offset));
+    }
+    return done;
+}
+
 }  // namespace
 #endif
 
@@ -74,6 +106,14 @@ size_t DecodeQuadBlocks(const char* in, size_t quads, uint8_t* out, bool& invali
 #if defined(__x86_64__)
     if (HasAvx2())
         return DecodeAvx2(in, quads, out, invalid);
+#endif
+    return 0;
+}
+
+size_t EncodeByteBlocks(const uint8_t* in, size_t size, char* out) {
+#if defined(__x86_64__)
+    if (HasAvx2())
+        return EncodeAvx2(in, size, out);
 #endif
     return 0;
 }

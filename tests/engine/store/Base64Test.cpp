@@ -41,19 +41,40 @@ TEST(Base64, RejectsWhatTheRuntimeWouldNotWrite) {
     }
 }
 
-// Long texts decode in wide blocks of 32 characters with a scalar tail; lengths around the
-// block edges, and every byte value, must come out as they went in.
+// Six bits at a time, the slow and obvious way.
+std::string BitByBit(const std::vector<uint8_t>& bytes) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    const size_t bits = bytes.size() * 8;
+    for (size_t at = 0; at < bits; at += 6) {
+        int sextet = 0;
+        for (size_t bit = at; bit < at + 6; ++bit) {
+            const bool set = bit < bits && (bytes[bit / 8] >> (7 - bit % 8) & 1);
+            sextet = sextet << 1 | (set ? 1 : 0);
+        }
+        out += alphabet[sextet];
+    }
+    while (out.size() % 4 != 0)
+        out += '=';
+    return out;
+}
+
+// Long inputs go through wide blocks (24 bytes to 32 characters) with a scalar tail;
+// lengths around the block edges, and every byte value, must come out as they went in.
 TEST(Base64, RoundTripsEveryLengthAcrossTheWideBlocks) {
     std::mt19937 random(7);
     for (size_t length = 0; length <= 200; ++length) {
         std::vector<uint8_t> bytes(length);
         for (auto& b : bytes)
             b = static_cast<uint8_t>(random());
-        EXPECT_EQ(Base64::Decode(Base64::Encode(bytes)), bytes) << length << " bytes";
+        const std::string text = Base64::Encode(bytes);
+        EXPECT_EQ(text, BitByBit(bytes)) << length << " bytes";
+        EXPECT_EQ(Base64::Decode(text), bytes) << length << " bytes";
     }
     std::vector<uint8_t> everyByte(256 * 3);
     for (size_t i = 0; i < everyByte.size(); ++i)
         everyByte[i] = static_cast<uint8_t>(i / 3 + i % 3 * 85);
+    EXPECT_EQ(Base64::Encode(everyByte), BitByBit(everyByte));
     EXPECT_EQ(Base64::Decode(Base64::Encode(everyByte)), everyByte);
 }
 
