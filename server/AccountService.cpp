@@ -30,11 +30,10 @@ Json CreateUserReply(const ApiRequest& request, const std::string& userId, int e
 
 std::string AccountService::IssueLoginToken(ApiRequest& request) {
     std::string token = Secrets::NewToken();
-    request.Write([&](Connection& db) {
-        db.Query("INSERT INTO login_tokens (hash, created_at) VALUES (?, ?)", Secrets::Hash(token),
-                 request.now)
-            .Run();
-    });
+    request.connection
+        .Query("INSERT INTO login_tokens (hash, created_at) VALUES (?, ?)", Secrets::Hash(token),
+               request.now)
+        .Run();
     return token;
 }
 
@@ -48,53 +47,48 @@ Json AccountService::RegisterLoginToken(ApiRequest& request) {
 Json AccountService::CreateUser(ApiRequest& request) {
     const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
     const std::string& name = request.form.Text("name");
-    return request.Write([&](Connection& db) {
-        {
-            auto token = db.Query("SELECT account_id FROM login_tokens WHERE hash = ?", loginHash);
-            if (!token.Step()) {
-                throw ApiFailure(kResultErrorReload, "unknown login token");
-            }
-            if (!token.IsNull(0)) {
-                throw ApiFailure(kResultDisplay, "the login token already has an account");
-            }
+    auto& db = request.connection;
+    {
+        auto token = db.Query("SELECT account_id FROM login_tokens WHERE hash = ?", loginHash);
+        if (!token.Step()) {
+            throw ApiFailure(kResultErrorReload, "unknown login token");
         }
-        const NameError error = NameRules::Check(name, NgWords(db));
-        if (error != kNameOk) {
-            return CreateUserReply(request, "", error);
+        if (!token.IsNull(0)) {
+            throw ApiFailure(kResultDisplay, "the login token already has an account");
         }
-        if (db.Query("SELECT 1 FROM accounts WHERE name = ?", name).Step()) {
-            return CreateUserReply(request, "", kNameTaken);
-        }
-        const std::string accountId = Secrets::NewAccountId();
-        db.Query("INSERT INTO accounts (id, name, login_hash, created_at) VALUES (?, ?, ?, ?)",
-                 accountId, name, loginHash, request.now)
-            .Run();
-        db.Query("UPDATE login_tokens SET account_id = ? WHERE hash = ?", accountId, loginHash)
-            .Run();
-        return CreateUserReply(request, accountId, kNameOk);
-    });
+    }
+    const NameError error = NameRules::Check(name, NgWords(db));
+    if (error != kNameOk) {
+        return CreateUserReply(request, "", error);
+    }
+    if (db.Query("SELECT 1 FROM accounts WHERE name = ?", name).Step()) {
+        return CreateUserReply(request, "", kNameTaken);
+    }
+    const std::string accountId = Secrets::NewAccountId();
+    db.Query("INSERT INTO accounts (id, name, login_hash, created_at) VALUES (?, ?, ?, ?)",
+             accountId, name, loginHash, request.now)
+        .Run();
+    db.Query("UPDATE login_tokens SET account_id = ? WHERE hash = ?", accountId, loginHash).Run();
+    return CreateUserReply(request, accountId, kNameOk);
 }
 
 Json AccountService::Authenticate(ApiRequest& request) {
     const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
     const std::string& accountId = request.form.Text("userId");
     const std::string sessionToken = Secrets::NewToken();
-    const int64_t tickets = request.Write([&](Connection& db) {
-        int64_t tickets = 0;
-        {
-            auto account =
-                db.Query("SELECT login_hash, tickets FROM accounts WHERE id = ?", accountId);
-            if (!account.Step() || !Secrets::SameHash(account.Text(0), loginHash)) {
-                throw ApiFailure(kResultErrorReload, "login token and account do not match");
-            }
-            tickets = account.Int(1);
+    auto& db = request.connection;
+    int64_t tickets = 0;
+    {
+        auto account = db.Query("SELECT login_hash, tickets FROM accounts WHERE id = ?", accountId);
+        if (!account.Step() || !Secrets::SameHash(account.Text(0), loginHash)) {
+            throw ApiFailure(kResultErrorReload, "login token and account do not match");
         }
-        // The new session replaces the old one: a second device logging in ends the first.
-        db.Query("UPDATE accounts SET session_hash = ? WHERE id = ?", Secrets::Hash(sessionToken),
-                 accountId)
-            .Run();
-        return tickets;
-    });
+        tickets = account.Int(1);
+    }
+    // The new session replaces the old one: a second device logging in ends the first.
+    db.Query("UPDATE accounts SET session_hash = ? WHERE id = ?", Secrets::Hash(sessionToken),
+             accountId)
+        .Run();
     Json args;
     args["sessionToken"] = sessionToken;
     args["dailyFortuneRemaining"] = tickets;

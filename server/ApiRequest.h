@@ -13,7 +13,8 @@
 namespace shrine_server {
 
 struct ApiRequest {
-    // A write route runs inside the writer's transaction, a read route in a snapshot.
+    // A write route runs inside the writer's transaction, where a refused request's changes
+    // roll back with it; a read route runs in a snapshot.
     Connection& connection;
     // Whether connection sees committed data only (a read snapshot).
     bool committed;
@@ -24,13 +25,6 @@ struct ApiRequest {
     Form form;
     // Set once the session fields have been checked.
     std::string accountId;
-
-    // The request's changes, on the writer's connection it already runs on; a refused
-    // request's changes are rolled back with it.
-    template <typename Work>
-    auto Write(Work&& work) {
-        return work(connection);
-    }
 
     // Appends "version" and "mainteFlg" at the current place of a reply's args.
     void AddStatus(Json& args) const {

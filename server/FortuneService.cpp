@@ -7,53 +7,51 @@ namespace shrine_server {
 
 Json FortuneService::Exchange(ApiRequest& request) {
     const int64_t coins = request.form.Number("coin", 0, kMaxCoinsPerExchange);
-    return request.Write([&](Connection& db) {
-        // SET reads the old values throughout, so both columns see the same sum.
-        db.Query(
-              "UPDATE accounts SET tickets = tickets + (coins + ?1) / ?2, "
-              "coins = (coins + ?1) % ?2 WHERE id = ?3",
-              coins, kCoinsPerTicket, request.accountId)
-            .Run();
-        Json args;
-        {
-            auto account =
-                db.Query("SELECT coins, tickets FROM accounts WHERE id = ?", request.accountId);
-            account.Step();
-            args["coin"] = account.Int(0);
-            args["ticket"] = account.Int(1);
-        }
-        request.AddStatus(args);
-        return args;
-    });
+    auto& db = request.connection;
+    // SET reads the old values throughout, so both columns see the same sum.
+    db.Query(
+          "UPDATE accounts SET tickets = tickets + (coins + ?1) / ?2, "
+          "coins = (coins + ?1) % ?2 WHERE id = ?3",
+          coins, kCoinsPerTicket, request.accountId)
+        .Run();
+    Json args;
+    {
+        auto account =
+            db.Query("SELECT coins, tickets FROM accounts WHERE id = ?", request.accountId);
+        account.Step();
+        args["coin"] = account.Int(0);
+        args["ticket"] = account.Int(1);
+    }
+    request.AddStatus(args);
+    return args;
 }
 
 Json FortuneService::Draw(ApiRequest& request) {
     const Fortune& fortune = fortunes_.Draw();
-    return request.Write([&](Connection& db) {
-        db.Query(
-              "UPDATE accounts SET tickets = tickets - 1, points = points + ? "
-              "WHERE id = ? AND tickets > 0",
-              fortune.points, request.accountId)
-            .Run();
-        if (db.Changes() == 0) {
-            throw ApiFailure(kResultDisplay, "no ticket left");
-        }
-        db.Query("INSERT INTO draws (account_id, fortune_id, points, drawn_at) VALUES (?, ?, ?, ?)",
-                 request.accountId, fortune.id, fortune.points, request.now)
-            .Run();
-        Json args;
-        args["id"] = fortune.id;
-        args["grade"] = fortune.grade;
-        args["description"] = fortune.description;
-        args["point"] = fortune.points;
-        request.AddStatus(args);
-        {
-            auto account = db.Query("SELECT tickets FROM accounts WHERE id = ?", request.accountId);
-            account.Step();
-            args["ticket"] = account.Int(0);
-        }
-        return args;
-    });
+    auto& db = request.connection;
+    db.Query(
+          "UPDATE accounts SET tickets = tickets - 1, points = points + ? "
+          "WHERE id = ? AND tickets > 0",
+          fortune.points, request.accountId)
+        .Run();
+    if (db.Changes() == 0) {
+        throw ApiFailure(kResultDisplay, "no ticket left");
+    }
+    db.Query("INSERT INTO draws (account_id, fortune_id, points, drawn_at) VALUES (?, ?, ?, ?)",
+             request.accountId, fortune.id, fortune.points, request.now)
+        .Run();
+    Json args;
+    args["id"] = fortune.id;
+    args["grade"] = fortune.grade;
+    args["description"] = fortune.description;
+    args["point"] = fortune.points;
+    request.AddStatus(args);
+    {
+        auto account = db.Query("SELECT tickets FROM accounts WHERE id = ?", request.accountId);
+        account.Step();
+        args["ticket"] = account.Int(0);
+    }
+    return args;
 }
 
 Json FortuneService::IsDraw(ApiRequest& request) {

@@ -87,36 +87,35 @@ Json PrizeService::List(ApiRequest& request) {
 Json PrizeService::Apply(ApiRequest& request) {
     const int64_t prizeId = request.form.Number("prizeId", 1, kMaxId);
     const int64_t units = request.form.Number("unit", 1, kMaxUnits);
-    return request.Write([&](Connection& db) {
-        int64_t price = 0;
-        {
-            auto prize = db.Query(
-                "SELECT price FROM prizes WHERE id = ? AND week_start = ? AND drawn_at IS NULL",
-                prizeId, JapanWeek::Start(request.now));
-            if (!prize.Step()) {
-                throw ApiFailure(kResultDisplay, "the prize is not open");
-            }
-            price = prize.Int(0);
+    auto& db = request.connection;
+    int64_t price = 0;
+    {
+        auto prize = db.Query(
+            "SELECT price FROM prizes WHERE id = ? AND week_start = ? AND drawn_at IS NULL",
+            prizeId, JapanWeek::Start(request.now));
+        if (!prize.Step()) {
+            throw ApiFailure(kResultDisplay, "the prize is not open");
         }
-        const int64_t cost = price * units;
-        // The condition and the deduction are one statement, so parallel applications can
-        // never spend the same points twice.
-        db.Query("UPDATE accounts SET points = points - ?1 WHERE id = ?2 AND points >= ?1", cost,
-                 request.accountId)
-            .Run();
-        if (db.Changes() == 0) {
-            throw ApiFailure(kResultDisplay, "not enough omikuji points");
-        }
-        db.Query(
-              "INSERT INTO entries (prize_id, account_id, units) VALUES (?, ?, ?) "
-              "ON CONFLICT (prize_id, account_id) DO UPDATE SET units = units + excluded.units",
-              prizeId, request.accountId, units)
-            .Run();
-        Json args;
-        args["omikujiPoint"] = Points(db, request.accountId);
-        request.AddStatus(args);
-        return args;
-    });
+        price = prize.Int(0);
+    }
+    const int64_t cost = price * units;
+    // The condition and the deduction are one statement, so parallel applications can
+    // never spend the same points twice.
+    db.Query("UPDATE accounts SET points = points - ?1 WHERE id = ?2 AND points >= ?1", cost,
+             request.accountId)
+        .Run();
+    if (db.Changes() == 0) {
+        throw ApiFailure(kResultDisplay, "not enough omikuji points");
+    }
+    db.Query(
+          "INSERT INTO entries (prize_id, account_id, units) VALUES (?, ?, ?) "
+          "ON CONFLICT (prize_id, account_id) DO UPDATE SET units = units + excluded.units",
+          prizeId, request.accountId, units)
+        .Run();
+    Json args;
+    args["omikujiPoint"] = Points(db, request.accountId);
+    request.AddStatus(args);
+    return args;
 }
 
 Json PrizeService::Check(ApiRequest& request) {
@@ -149,33 +148,32 @@ Json PrizeService::Check(ApiRequest& request) {
 Json PrizeService::Receive(ApiRequest& request) {
     const int64_t prizeId = request.form.Number("prizeId", 1, kMaxId);
     const std::string& mail = request.form.Text("mail");
-    return request.Write([&](Connection& db) {
-        {
-            auto entry = db.Query(
-                "SELECT e.winner, e.claimed_at IS NOT NULL, p.drawn_at FROM entries e "
-                "JOIN prizes p ON p.id = e.prize_id "
-                "WHERE e.prize_id = ? AND e.account_id = ? AND p.drawn_at IS NOT NULL",
-                prizeId, request.accountId);
-            if (!entry.Step() || entry.Int(0) == 0) {
-                return ReceiveReply(request, kReceiveNotWinner);
-            }
-            if (request.now > JapanWeek::End(entry.Int(2))) {
-                return ReceiveReply(request, kReceivePeriodOver);
-            }
-            if (entry.Int(1) != 0) {
-                return ReceiveReply(request, kReceiveAlreadyClaimed);
-            }
+    auto& db = request.connection;
+    {
+        auto entry = db.Query(
+            "SELECT e.winner, e.claimed_at IS NOT NULL, p.drawn_at FROM entries e "
+            "JOIN prizes p ON p.id = e.prize_id "
+            "WHERE e.prize_id = ? AND e.account_id = ? AND p.drawn_at IS NOT NULL",
+            prizeId, request.accountId);
+        if (!entry.Step() || entry.Int(0) == 0) {
+            return ReceiveReply(request, kReceiveNotWinner);
         }
-        if (!IsMailAddress(mail)) {
-            return ReceiveReply(request, kReceiveInvalidMail);
+        if (request.now > JapanWeek::End(entry.Int(2))) {
+            return ReceiveReply(request, kReceivePeriodOver);
         }
-        db.Query(
-              "UPDATE entries SET mail = ?, claimed_at = ? "
-              "WHERE prize_id = ? AND account_id = ? AND claimed_at IS NULL",
-              mail, request.now, prizeId, request.accountId)
-            .Run();
-        return ReceiveReply(request, kReceiveOk);
-    });
+        if (entry.Int(1) != 0) {
+            return ReceiveReply(request, kReceiveAlreadyClaimed);
+        }
+    }
+    if (!IsMailAddress(mail)) {
+        return ReceiveReply(request, kReceiveInvalidMail);
+    }
+    db.Query(
+          "UPDATE entries SET mail = ?, claimed_at = ? "
+          "WHERE prize_id = ? AND account_id = ? AND claimed_at IS NULL",
+          mail, request.now, prizeId, request.accountId)
+        .Run();
+    return ReceiveReply(request, kReceiveOk);
 }
 
 }  // namespace shrine_server

@@ -19,23 +19,22 @@ Json Entry(int64_t rank, const std::string& name, int64_t record) {
 
 Json RecordService::Record(ApiRequest& request) {
     const int64_t record = request.form.Number("record", 0, kMaxRecord);
-    return request.Write([&](Connection& db) {
-        // best_at moves only with a strictly better record: among equal records the one
-        // reached first ranks first.
-        db.Query(
-              "UPDATE accounts SET best = ?1, best_at = ?2 "
-              "WHERE id = ?3 AND (best IS NULL OR best < ?1)",
-              record, request.now, request.accountId)
-            .Run();
-        Json args;
-        {
-            auto account = db.Query("SELECT best FROM accounts WHERE id = ?", request.accountId);
-            account.Step();
-            args["record"] = account.Int(0);
-        }
-        request.AddStatus(args);
-        return args;
-    });
+    auto& db = request.connection;
+    // best_at moves only with a strictly better record: among equal records the one
+    // reached first ranks first.
+    db.Query(
+          "UPDATE accounts SET best = ?1, best_at = ?2 "
+          "WHERE id = ?3 AND (best IS NULL OR best < ?1)",
+          record, request.now, request.accountId)
+        .Run();
+    Json args;
+    {
+        auto account = db.Query("SELECT best FROM accounts WHERE id = ?", request.accountId);
+        account.Step();
+        args["record"] = account.Int(0);
+    }
+    request.AddStatus(args);
+    return args;
 }
 
 CachedRanking CachedRanking::Load(Connection& connection, int64_t generation) {
