@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -65,29 +66,29 @@ VoiceId MixerAudioDevice::Start(std::string_view source, std::shared_ptr<const A
     // The mixer only hands out idle channels, so whatever voice had this one has ended.
     std::erase_if(voices_, [&](const auto& entry) { return entry.second.channel == channel; });
     VoiceId id = nextId_++;
-    voices_.emplace(id, Voice{channel, std::move(clip), loop, VoiceClock(clock_())});
+    voices_.emplace(id, Voice{channel, VoiceClock(clock_(), clip->Duration(), loop)});
     return id;
 }
 
 void MixerAudioDevice::Pause(VoiceId voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || !IsSounding(voice) || it->second.clock.Paused())
+    Voice* v = Find(voice);
+    if (v == nullptr || v->clock.Paused())
         return;
-    Mix_Pause(it->second.channel);
-    it->second.clock.Pause(clock_());
+    Mix_Pause(v->channel);
+    v->clock.Pause(clock_());
 }
 
 void MixerAudioDevice::Resume(VoiceId voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || !IsSounding(voice) || !it->second.clock.Paused())
+    Voice* v = Find(voice);
+    if (v == nullptr || !v->clock.Paused())
         return;
-    Mix_Resume(it->second.channel);
-    it->second.clock.Resume(clock_());
+    Mix_Resume(v->channel);
+    v->clock.Resume(clock_());
 }
 
 void MixerAudioDevice::Stop(VoiceId voice) {
-    if (IsSounding(voice))
-        Mix_HaltChannel(voices_.at(voice).channel);
+    if (const Voice* v = Find(voice))
+        Mix_HaltChannel(v->channel);
     voices_.erase(voice);
 }
 
@@ -107,7 +108,7 @@ bool MixerAudioDevice::IsPaused(VoiceId voice) const {
 
 double MixerAudioDevice::Position(VoiceId voice) const {
     const Voice* v = Find(voice);
-    return v == nullptr ? 0.0 : v->clock.Position(clock_(), v->clip->Duration(), v->loop);
+    return v == nullptr ? 0.0 : v->clock.Position(clock_());
 }
 
 Mix_Chunk* MixerAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -158,6 +159,10 @@ const MixerAudioDevice::Voice* MixerAudioDevice::Find(VoiceId voice) const {
     if (it == voices_.end() || Mix_Playing(it->second.channel) == 0)
         return nullptr;
     return &it->second;
+}
+
+MixerAudioDevice::Voice* MixerAudioDevice::Find(VoiceId voice) {
+    return const_cast<Voice*>(std::as_const(*this).Find(voice));
 }
 
 }  // namespace engine

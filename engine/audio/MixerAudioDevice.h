@@ -48,14 +48,14 @@ class MixerAudioDevice final : public AudioDevice {
     };
     struct Voice {
         int channel;
-        std::shared_ptr<const AudioClip> clip;
-        bool loop;
         VoiceClock clock;
     };
 
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     int PlayOnFreeChannel(Mix_Chunk* chunk, bool loop);
+    // The voice if its channel is still playing it.
     const Voice* Find(VoiceId voice) const;
+    Voice* Find(VoiceId voice);
 
     EngineClock clock_;
     int channels_ = 0;

@@ -16,10 +16,11 @@ VoiceId RecordingAudioDevice::Start(std::string_view source, std::shared_ptr<con
         return 0;
     // Ended voices are forgotten here so long headless runs do not pile them up.
     double now = clock_();
-    std::erase_if(voices_, [&](const auto& entry) { return Ended(entry.second, now); });
+    std::erase_if(voices_, [&](const auto& entry) { return entry.second.clock.Ended(now); });
     VoiceId id = nextId_++;
-    auto [it, inserted] = voices_.emplace(
-        id, Voice{std::string(source), std::move(clip), loop, volume, VoiceClock(now)});
+    VoiceClock clock(now, clip->Duration(), loop);
+    auto [it, inserted] =
+        voices_.emplace(id, Voice{std::string(source), std::move(clip), volume, clock});
     Record(AudioEventKind::Start, id, it->second);
     return id;
 }
@@ -67,24 +68,24 @@ bool RecordingAudioDevice::IsPaused(VoiceId voice) const {
 
 double RecordingAudioDevice::Position(VoiceId voice) const {
     const Voice* v = Find(voice);
-    return v == nullptr ? 0.0 : v->clock.Position(clock_(), v->clip->Duration(), v->loop);
+    return v == nullptr ? 0.0 : v->clock.Position(clock_());
 }
 
 std::vector<RecordedVoice> RecordingAudioDevice::Voices() const {
     std::vector<RecordedVoice> sounding;
     double now = clock_();
     for (const auto& [id, v] : voices_) {
-        if (Ended(v, now))
+        if (v.clock.Ended(now))
             continue;
-        sounding.push_back({id, v.source, v.clip->Name(), v.volume, v.loop, v.clock.Paused(),
-                            v.clock.Position(now, v.clip->Duration(), v.loop)});
+        sounding.push_back({id, v.source, v.clip->Name(), v.volume, v.clock.Loop(),
+                            v.clock.Paused(), v.clock.Position(now)});
     }
     return sounding;
 }
 
 const RecordingAudioDevice::Voice* RecordingAudioDevice::Find(VoiceId voice) const {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || Ended(it->second, clock_()))
+    if (it == voices_.end() || it->second.clock.Ended(clock_()))
         return nullptr;
     return &it->second;
 }
@@ -93,13 +94,9 @@ RecordingAudioDevice::Voice* RecordingAudioDevice::Find(VoiceId voice) {
     return const_cast<Voice*>(std::as_const(*this).Find(voice));
 }
 
-bool RecordingAudioDevice::Ended(const Voice& voice, double now) const {
-    return !voice.loop && voice.clock.Elapsed(now) >= voice.clip->Duration();
-}
-
 void RecordingAudioDevice::Record(AudioEventKind kind, VoiceId id, const Voice& voice) {
     events_.push_back(
-        {kind, id, voice.source, voice.clip->Name(), clock_(), voice.volume, voice.loop});
+        {kind, id, voice.source, voice.clip->Name(), clock_(), voice.volume, voice.clock.Loop()});
 }
 
 }  // namespace engine

@@ -58,7 +58,6 @@ class RecordingAudioDevice final : public AudioDevice {
     struct Voice {
         std::string source;
         std::shared_ptr<const AudioClip> clip;
-        bool loop;
         float volume;
         VoiceClock clock;
     };
@@ -66,7 +65,6 @@ class RecordingAudioDevice final : public AudioDevice {
     // The voice if it is still sounding at the current engine time.
     const Voice* Find(VoiceId voice) const;
     Voice* Find(VoiceId voice);
-    bool Ended(const Voice& voice, double now) const;
     void Record(AudioEventKind kind, VoiceId id, const Voice& voice);
 
     EngineClock clock_;

@@ -24,11 +24,15 @@ double VoiceClock::Elapsed(double now) const {
     return std::max(0.0, end - start_ - pausedTotal_);
 }
 
-double VoiceClock::Position(double now, double duration, bool loop) const {
+double VoiceClock::Position(double now) const {
     double elapsed = Elapsed(now);
-    if (duration <= 0.0)
+    if (duration_ <= 0.0)
         return 0.0;
-    return loop ? std::fmod(elapsed, duration) : std::min(elapsed, duration);
+    return loop_ ? std::fmod(elapsed, duration_) : std::min(elapsed, duration_);
+}
+
+bool VoiceClock::Ended(double now) const {
+    return !loop_ && Elapsed(now) >= duration_;
 }
 
 }  // namespace engine
