@@ -13,17 +13,32 @@
 namespace engine {
 namespace {
 
+// A Vector3 side of the transform that tweens read and write.
+struct Vector3Property {
+    Vector3 (GameObject::*get)() const;
+    void (GameObject::*set)(Vector3);
+};
+constexpr Vector3Property kPosition{&GameObject::Position, &GameObject::SetPosition};
+constexpr Vector3Property kLocalPosition{&GameObject::LocalPosition, &GameObject::SetLocalPosition};
+constexpr Vector3Property kLocalScale{&GameObject::LocalScale, &GameObject::SetLocalScale};
+
+Tween ToProperty(GameObject& object, Vector3Property property, Vector3 end, float duration) {
+    return To(
+        object, [&object, property] { return (object.*property.get)(); },
+        [&object, property](Vector3 v) { (object.*property.set)(v); }, end, duration);
+}
+
 // A wobble around the start value along offsets made when it starts; the path begins and
 // ends at zero offset, one even slice of the duration per stretch.
 class WobbleTween : public detail::TweenCore {
   public:
     using MakeOffsets = std::function<std::vector<Vector3>()>;
 
-    WobbleTween(GameObject& object, float duration, std::function<Vector3()> getter,
-                std::function<void(Vector3)> setter, MakeOffsets makeOffsets, bool snapping)
+    WobbleTween(GameObject& object, Vector3Property property, float duration,
+                MakeOffsets makeOffsets, bool snapping)
         : TweenCore(object, duration, Ease::Linear),
-          getter_(std::move(getter)),
-          setter_(std::move(setter)),
+          object_(object),
+          property_(property),
           makeOffsets_(std::move(makeOffsets)),
           snapping_(snapping) {}
 
@@ -31,7 +46,7 @@ class WobbleTween : public detail::TweenCore {
     bool Begin() override {
         if (!TargetAlive())
             return false;
-        start_ = getter_();
+        start_ = (object_.*property_.get)();
         path_ = {Vector3{}};
         for (Vector3 offset : makeOffsets_())
             path_.push_back(offset);
@@ -42,7 +57,7 @@ class WobbleTween : public detail::TweenCore {
         if (!TargetAlive())
             return false;
         if (t >= Duration()) {
-            setter_(start_);
+            (object_.*property_.set)(start_);
             return true;
         }
         const float along = Clamp01(Progress(t)) * static_cast<float>(path_.size() - 1);
@@ -50,13 +65,13 @@ class WobbleTween : public detail::TweenCore {
         Vector3 value = start_ + Lerp(path_[stretch], path_[stretch + 1], along - stretch);
         if (snapping_)
             value = {std::round(value.x), std::round(value.y), std::round(value.z)};
-        setter_(value);
+        (object_.*property_.set)(value);
         return true;
     }
 
   private:
-    std::function<Vector3()> getter_;
-    std::function<void(Vector3)> setter_;
+    GameObject& object_;  // touched only while TargetAlive()
+    Vector3Property property_;
     MakeOffsets makeOffsets_;
     bool snapping_;
     Vector3 start_{};
@@ -82,9 +97,7 @@ float NearestTurnOf(float degrees, float target) {
 }  // namespace
 
 Tween DOMove(GameObject& object, Vector3 position, float duration) {
-    return To(
-        object, [&object] { return object.Position(); },
-        [&object](Vector3 p) { object.SetPosition(p); }, position, duration);
+    return ToProperty(object, kPosition, position, duration);
 }
 
 Tween DOMoveX(GameObject& object, float x, float duration) {
@@ -99,9 +112,7 @@ Tween DOMoveX(GameObject& object, float x, float duration) {
 }
 
 Tween DOLocalMove(GameObject& object, Vector3 localPosition, float duration) {
-    return To(
-        object, [&object] { return object.LocalPosition(); },
-        [&object](Vector3 p) { object.SetLocalPosition(p); }, localPosition, duration);
+    return ToProperty(object, kLocalPosition, localPosition, duration);
 }
 
 Tween DORotate(GameObject& object, float degrees, float duration) {
@@ -111,9 +122,7 @@ Tween DORotate(GameObject& object, float degrees, float duration) {
 }
 
 Tween DOScale(GameObject& object, Vector3 localScale, float duration) {
-    return To(
-        object, [&object] { return object.LocalScale(); },
-        [&object](Vector3 s) { object.SetLocalScale(s); }, localScale, duration);
+    return ToProperty(object, kLocalScale, localScale, duration);
 }
 
 Tween DOShakePosition(GameObject& object, float duration, Vector3 strength, int vibrato,
@@ -133,9 +142,7 @@ Tween DOShakePosition(GameObject& object, float duration, Vector3 strength, int 
         }
         return path;
     };
-    return Tween(std::make_shared<WobbleTween>(
-        object, duration, [&object] { return object.Position(); },
-        [&object](Vector3 p) { object.SetPosition(p); }, offsets, snapping));
+    return Tween(std::make_shared<WobbleTween>(object, kPosition, duration, offsets, snapping));
 }
 
 Tween DOShakePosition(GameObject& object, float duration, float strength, int vibrato,
@@ -156,9 +163,7 @@ Tween DOPunchScale(GameObject& object, Vector3 punch, float duration, int vibrat
         }
         return path;
     };
-    return Tween(std::make_shared<WobbleTween>(
-        object, duration, [&object] { return object.LocalScale(); },
-        [&object](Vector3 s) { object.SetLocalScale(s); }, offsets, false));
+    return Tween(std::make_shared<WobbleTween>(object, kLocalScale, duration, offsets, false));
 }
 
 }  // namespace engine
