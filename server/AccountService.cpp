@@ -17,16 +17,17 @@ std::vector<std::string> NgWords(Connection& connection) {
     return words;
 }
 
-Json CreateUserReply(const ApiRequest& request, const std::string& userId, int error) {
+}  // namespace
+
+Json AccountService::CreateUserArgs(const Settings& settings, const std::string& userId,
+                                    int64_t error) {
     Json args;
     args["userId"] = userId;
-    request.AddStatus(args);
+    AddStatus(args, settings);
     args["name"] = 0;
     args["error"] = error;
     return args;
 }
-
-}  // namespace
 
 std::string AccountService::IssueLoginToken(ApiRequest& request) {
     std::string token = Secrets::NewToken();
@@ -59,17 +60,17 @@ Json AccountService::CreateUser(ApiRequest& request) {
     }
     const NameError error = NameRules::Check(name, NgWords(db));
     if (error != kNameOk) {
-        return CreateUserReply(request, "", error);
+        return CreateUserArgs(request.state.settings, "", error);
     }
     if (db.Query("SELECT 1 FROM accounts WHERE name = ?", name).Step()) {
-        return CreateUserReply(request, "", kNameTaken);
+        return CreateUserArgs(request.state.settings, "", kNameTaken);
     }
     const std::string accountId = Secrets::NewAccountId();
     db.Query("INSERT INTO accounts (id, name, login_hash, created_at) VALUES (?, ?, ?, ?)",
              accountId, name, loginHash, request.now)
         .Run();
     db.Query("UPDATE login_tokens SET account_id = ? WHERE hash = ?", accountId, loginHash).Run();
-    return CreateUserReply(request, accountId, kNameOk);
+    return CreateUserArgs(request.state.settings, accountId, kNameOk);
 }
 
 Json AccountService::Authenticate(ApiRequest& request) {

@@ -18,6 +18,9 @@ class AccountService {
     // with result code 2 (log in again).
     void CheckSession(ApiRequest& request);
 
+    // The createUser reply's args; error is a NameError, or what an injected fault says.
+    static Json CreateUserArgs(const Settings& settings, const std::string& userId, int64_t error);
+
   private:
     std::string IssueLoginToken(ApiRequest& request);
 };

@@ -12,6 +12,13 @@
 
 namespace shrine_server {
 
+// Appends "version" and "mainteFlg", what every reply says about the server's state, at
+// the current place of a reply's args.
+inline void AddStatus(Json& args, const Settings& settings) {
+    args["version"] = settings.reviewVersion;
+    args["mainteFlg"] = settings.maintenance;
+}
+
 struct ApiRequest {
     // A write route runs inside the writer's transaction, where a refused request's changes
     // roll back with it; a read route runs in a snapshot.
@@ -26,11 +33,7 @@ struct ApiRequest {
     // Set once the session fields have been checked.
     std::string accountId;
 
-    // Appends "version" and "mainteFlg" at the current place of a reply's args.
-    void AddStatus(Json& args) const {
-        args["version"] = state.settings.reviewVersion;
-        args["mainteFlg"] = state.settings.maintenance;
-    }
+    void AddStatus(Json& args) const { shrine_server::AddStatus(args, state.settings); }
 };
 
 }  // namespace shrine_server

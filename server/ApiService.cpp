@@ -3,7 +3,6 @@
 #include "server/ApiFailure.h"
 #include "server/FaultInjector.h"
 #include "server/Lottery.h"
-#include "server/NameRules.h"
 
 namespace shrine_server {
 
@@ -22,16 +21,11 @@ ApiReply JsonReply(int code, std::string_view args) {
     return reply;
 }
 
-// The args of a refusal: what every reply says about the server's state.
-Json Status(const Settings& settings) {
-    Json status;
-    status["version"] = settings.reviewVersion;
-    status["mainteFlg"] = settings.maintenance;
-    return status;
-}
-
+// A refusal's args say only what every reply says about the server's state.
 ApiReply StatusReply(int code, const Settings& settings) {
-    return JsonReply(code, Status(settings).dump());
+    Json status;
+    AddStatus(status, settings);
+    return JsonReply(code, status.dump());
 }
 
 ApiReply HttpError(int status, const std::string& message) {
@@ -106,13 +100,9 @@ ApiReply ApiService::FaultReply(const Fault& fault, const Settings& settings) {
     switch (fault.kind) {
         case FaultKind::Code:
             return StatusReply(static_cast<int>(fault.value), settings);
-        case FaultKind::NameError: {
-            Json args{{"userId", ""}};
-            args.update(Status(settings));
-            args["name"] = 0;
-            args["error"] = fault.value;
-            return JsonReply(kResultSuccess, args.dump());
-        }
+        case FaultKind::NameError:
+            return JsonReply(kResultSuccess,
+                             AccountService::CreateUserArgs(settings, "", fault.value).dump());
         case FaultKind::Status:
             return HttpError(static_cast<int>(fault.value), "injected status");
         case FaultKind::NotJson: {
