@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/audio/ConvertPcm.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -46,24 +47,11 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     if (SDL_LoadWAV(path.string().c_str(), &format, &wav.data, &wav.length) == nullptr) {
         throw std::runtime_error("audio clip " + path.string() + ": " + SDL_GetError());
     }
+    std::vector<Uint8> bytes(wav.data, wav.data + wav.length);
     // Same rate and channels, only the sample format changes to 16-bit.
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
-                          format.channels, format.freq) < 0) {
+    if (!ConvertPcm(bytes, {format.format, format.channels, format.freq},
+                    {AUDIO_S16SYS, format.channels, format.freq})) {
         throw std::runtime_error("audio clip " + path.string() + ": " + SDL_GetError());
-    }
-    std::vector<Uint8> bytes(static_cast<std::size_t>(wav.length) *
-                             static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(bytes.data(), wav.data, wav.length);
-    if (cvt.needed) {
-        cvt.buf = bytes.data();
-        cvt.len = static_cast<int>(wav.length);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            throw std::runtime_error("audio clip " + path.string() + ": " + SDL_GetError());
-        }
-        bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
-    } else {
-        bytes.resize(wav.length);
     }
     std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));

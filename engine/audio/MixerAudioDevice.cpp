@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "engine/audio/ConvertPcm.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -116,26 +116,16 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& cl
         return it->second.chunk;
     if (clip->Samples().empty())
         return nullptr;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()),
-                          clip->SampleRate(), deviceFormat_, static_cast<Uint8>(deviceChannels_),
-                          deviceFrequency_) < 0) {
+    const auto* samples = reinterpret_cast<const Uint8*>(clip->Samples().data());
+    Chunk entry{
+        clip, std::vector<Uint8>(samples, samples + clip->Samples().size() * sizeof(std::int16_t)),
+        nullptr};
+    if (!ConvertPcm(entry.data, {AUDIO_S16SYS, clip->Channels(), clip->SampleRate()},
+                    {deviceFormat_, deviceChannels_, deviceFrequency_})) {
         Log::Error("audio: cannot convert '" + clip->Name() + "': " + SDL_GetError());
         return nullptr;
     }
-    const int bytes = static_cast<int>(clip->Samples().size() * sizeof(std::int16_t));
-    Chunk entry{clip,
-                std::vector<Uint8>(static_cast<std::size_t>(bytes * std::max(cvt.len_mult, 1))),
-                nullptr};
-    std::memcpy(entry.data.data(), clip->Samples().data(), static_cast<std::size_t>(bytes));
-    cvt.buf = entry.data.data();
-    cvt.len = bytes;
-    cvt.len_cvt = bytes;
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        Log::Error("audio: cannot convert '" + clip->Name() + "': " + SDL_GetError());
-        return nullptr;
-    }
-    entry.chunk = Mix_QuickLoad_RAW(entry.data.data(), static_cast<Uint32>(cvt.len_cvt));
+    entry.chunk = Mix_QuickLoad_RAW(entry.data.data(), static_cast<Uint32>(entry.data.size()));
     if (entry.chunk == nullptr) {
         Log::Error("audio: cannot load '" + clip->Name() + "': " + Mix_GetError());
         return nullptr;
