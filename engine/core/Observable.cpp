@@ -3,12 +3,7 @@
 namespace engine {
 
 bool Subscription::Active() const {
-    if (state_->disposed)
-        return false;
-    if (!state_->owned)
-        return true;
-    auto owner = state_->owner.lock();
-    return owner && !owner->IsDestroyed();
+    return state_->Alive();
 }
 
 void Subscription::Dispose() {

@@ -25,6 +25,15 @@ class Subscription {
         bool disposed = false;
         bool owned = false;
         std::weak_ptr<SharedOwned> owner;
+
+        bool Alive() const {
+            if (disposed)
+                return false;
+            if (!owned)
+                return true;
+            auto live = owner.lock();
+            return live && !live->IsDestroyed();
+        }
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
@@ -41,7 +50,7 @@ class Observable {
         Subscription subscription;
         auto state = subscription.state_;
         subscribe_([state, observer = std::move(observer)](A... args) {
-            if (!Alive(*state))
+            if (!state->Alive())
                 return;
             observer(args...);
         });
@@ -64,14 +73,6 @@ class Observable {
     }
 
   private:
-    static bool Alive(const Subscription::State& state) {
-        if (state.disposed)
-            return false;
-        if (!state.owned)
-            return true;
-        auto owner = state.owner.lock();
-        return owner && !owner->IsDestroyed();
-    }
     SubscribeFn subscribe_;
 };
 
@@ -81,12 +82,12 @@ class Subject {
   public:
     void OnNext(A... args) {
         // Observers added while raising see the next event.
-        auto current = observers_;
+        auto current = *observers_;
         for (auto& observer : current)
             observer(args...);
     }
     Observable<A...> AsObservable() {
-        std::weak_ptr<std::vector<std::function<void(A...)>>> list = observersHolder_;
+        std::weak_ptr<std::vector<std::function<void(A...)>>> list = observers_;
         return Observable<A...>([list](std::function<void(A...)> observer) {
             if (auto live = list.lock())
                 live->push_back(std::move(observer));
@@ -94,9 +95,9 @@ class Subject {
     }
 
   private:
-    std::shared_ptr<std::vector<std::function<void(A...)>>> observersHolder_ =
+    // Shared so that observables handed out stop adding once the subject is gone.
+    std::shared_ptr<std::vector<std::function<void(A...)>>> observers_ =
         std::make_shared<std::vector<std::function<void(A...)>>>();
-    std::vector<std::function<void(A...)>>& observers_ = *observersHolder_;
 };
 
 // Fires once after `seconds` of engine time.
