@@ -206,7 +206,6 @@ void AdminCommands::Prize(Line& line, std::ostream& out) {
     const std::string action = line.Word("prize add or list");
     const int64_t now = Now();
     const int64_t week = WeekTime(line.Option("week").value_or("now"), now);
-    auto connection = database_.Acquire();
     if (action == "add") {
         const std::string name = line.Word("prize name");
         const int64_t price = ParseNumber(line.Word("price"), "the price");
@@ -224,6 +223,7 @@ void AdminCommands::Prize(Line& line, std::ostream& out) {
         throw UsageError("prize takes add or list");
     }
     line.Done();
+    auto connection = database_.Acquire();
     auto rows = connection->Query(
         "SELECT p.id, p.name, p.price, p.winners, p.drawn_at IS NOT NULL, "
         "(SELECT COALESCE(SUM(units), 0) FROM entries WHERE prize_id = p.id) "

@@ -19,28 +19,27 @@ int64_t DemoContent::AddPrize(Connection& connection, int64_t weekTime, const st
 }
 
 void DemoContent::SeedOnce(Database& database, int64_t now) {
-    database.Write([&](Connection& db) {
-        auto* connection = &db;
+    database.Write([&](Connection& connection) {
         {
-            auto seeded = connection->Query("SELECT value FROM settings WHERE key = 'seeded'");
+            auto seeded = connection.Query("SELECT value FROM settings WHERE key = 'seeded'");
             if (seeded.Step() && seeded.Text(0) == "1") {
                 return;
             }
         }
-        AddPrize(*connection, now, "巫女さんアクリルスタンド", 30, 1);
-        AddPrize(*connection, now, "開運おみくじ缶バッジ", 10, 3);
-        AddPrize(*connection, now, "神社オリジナル御守り", 50, 1);
-        NewsService::Add(*connection, "", "おみくじ神社へようこそ",
+        AddPrize(connection, now, "巫女さんアクリルスタンド", 30, 1);
+        AddPrize(connection, now, "開運おみくじ缶バッジ", 10, 3);
+        AddPrize(connection, now, "神社オリジナル御守り", 50, 1);
+        NewsService::Add(connection, "", "おみくじ神社へようこそ",
                          "毎日おみくじを引いて運試しをしましょう。\nミニゲームで集めたコインはチケ"
                          "ットに交換できます。",
                          now - 2 * 3600);
         NewsService::Add(
-            *connection, "", "今週の景品が追加されました",
+            connection, "", "今週の景品が追加されました",
             "景品一覧からおみくじポイントで応募できます。\n抽選は翌週の日曜日に行われます。",
             now - 3600);
-        NewsService::Add(*connection, "", "ランキング開催中",
+        NewsService::Add(connection, "", "ランキング開催中",
                          "ジャンプゲームの最高記録でランキングに挑戦しましょう。", now);
-        connection->Query("UPDATE settings SET value = '1' WHERE key = 'seeded'").Run();
+        connection.Query("UPDATE settings SET value = '1' WHERE key = 'seeded'").Run();
     });
 }
 

@@ -26,7 +26,6 @@ class FortuneTable {
     static int PointsOf(const std::string& grade);
 
     const Fortune& Draw() const;
-    const std::vector<Fortune>& All() const { return fortunes_; }
 
   private:
     std::vector<Fortune> fortunes_;

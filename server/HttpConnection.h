@@ -82,7 +82,6 @@ class HttpConnection {
     std::optional<Clock::time_point> HeldUntil() const;
     // When the connection is closed for doing nothing.
     Clock::time_point Deadline() const { return deadline_; }
-    int Fd() const { return fd_; }
 
   private:
     enum class ReadResult { Data, WouldBlock, Closed };
