@@ -5,7 +5,6 @@
 #include "engine/core/LayoutFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/store/Prefs.h"
 
 namespace {
 
@@ -105,11 +104,11 @@ void AudioManager::PlayDelayedSE() {
 }
 
 float AudioManager::GetBgmVolume() const {
-    return engine::Prefs::GetFloat(BGM_VOLUME_KEY, BGM_VOLUME_DEFULT);
+    return PrefKeys::Read(PrefKeys::BGM_VOLUME_KEY);
 }
 
 float AudioManager::GetSeVolume() {
-    float volume = engine::Prefs::GetFloat(SE_VOLUME_KEY, SE_VOLUME_DEFULT);
+    float volume = PrefKeys::Read(PrefKeys::SE_VOLUME_KEY);
     AttachSESource->SetVolume(volume);
     return volume;
 }
@@ -121,12 +120,12 @@ void AudioManager::ChangeVolume(float BGMVolume, float SEVolume) {
 
 void AudioManager::ChangeVolumeBgm(float BGMVolume) {
     AttachBGMSource->SetVolume(BGMVolume);
-    engine::Prefs::SetFloat(BGM_VOLUME_KEY, BGMVolume);
+    PrefKeys::Write(PrefKeys::BGM_VOLUME_KEY, BGMVolume);
 }
 
 void AudioManager::ChangeVolumeSe(float SEVolume) {
     AttachSESource->SetVolume(SEVolume);
-    engine::Prefs::SetFloat(SE_VOLUME_KEY, SEVolume);
+    PrefKeys::Write(PrefKeys::SE_VOLUME_KEY, SEVolume);
 }
 
 void AudioManager::Fields(engine::FieldList<AudioManager>& fields) {

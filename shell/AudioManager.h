@@ -3,19 +3,22 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "shell/SingletonComponent.h"
+#include "shell/store/PrefKeys.h"
 
 // The sound hub: music on one source, effects and voices on another, by clip name.
 class AudioManager : public SingletonComponent<AudioManager> {
   public:
-    static inline const std::string BGM_VOLUME_KEY = "BGM_VOLUME_KEY";
-    static inline const std::string SE_VOLUME_KEY = "SE_VOLUME_KEY";
-    static constexpr float BGM_VOLUME_DEFULT = 0.6f;
-    static constexpr float SE_VOLUME_DEFULT = 1.0f;
+    // The volume keys and their defaults are the catalogue's.
+    static constexpr std::string_view BGM_VOLUME_KEY = PrefKeys::BGM_VOLUME_KEY.name;
+    static constexpr std::string_view SE_VOLUME_KEY = PrefKeys::SE_VOLUME_KEY.name;
+    static constexpr float BGM_VOLUME_DEFULT = PrefKeys::BGM_VOLUME_KEY.defaultValue;
+    static constexpr float SE_VOLUME_DEFULT = PrefKeys::SE_VOLUME_KEY.defaultValue;
     static constexpr float BGM_FADE_SPEED_RATE_HIGH = 0.9f;
     static constexpr float BGM_FADE_SPEED_RATE_LOW = 0.3f;
 
