@@ -4,7 +4,7 @@
 
 namespace Manager {
 
-void PanelLabels::SetForwardLabel(engine::Button& button, const std::string& label) {
+void PanelLabels::SetLabel(engine::Button& button, const std::string& label) {
     if (auto* text = button.gameObject().GetComponentInChildren<engine::Text>(true))
         text->text = label;
 }

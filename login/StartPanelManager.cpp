@@ -37,7 +37,7 @@ void StartPanelManager::Image(bool flg) {
             return;
         page += 1;
         if (page == _screenShotNum) {
-            PanelLabels::SetForwardLabel(*NextButton, PanelLabels::kClose);
+            PanelLabels::SetLabel(*NextButton, PanelLabels::kClose);
             closeFlg = true;
         }
     } else {
@@ -45,7 +45,7 @@ void StartPanelManager::Image(bool flg) {
             return;
         page -= 1;
         if (page == 0) {
-            PanelLabels::SetForwardLabel(*NextButton, PanelLabels::kForward);
+            PanelLabels::SetLabel(*NextButton, PanelLabels::kForward);
             closeFlg = false;
         }
     }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/ui/Text.h"
+#include "login/PanelLabels.h"
 
 namespace Lib {
 
@@ -14,9 +14,7 @@ void TermClose::Start() {
                                  "' has no button as its first child");
     }
     TermCloseButton = button;
-    if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>(true)) {
-        label->text = "閉じる";
-    }
+    Manager::PanelLabels::SetLabel(*button, Manager::PanelLabels::kClose);
     TermCloseButton->OnClickAsObservable()
         .ThrottleFirst(1.0f)
         .Subscribe([this] { engine::Destroy(gameObject()); })

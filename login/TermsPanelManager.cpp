@@ -30,7 +30,7 @@ void TermsPanelManager::Image(bool flg) {
             return;
         page = 1;
         Term->text = text_array[1];
-        PanelLabels::SetForwardLabel(*NextButton, PanelLabels::kClose);
+        PanelLabels::SetLabel(*NextButton, PanelLabels::kClose);
         Termtext->text = text2;
         closeFlg = true;
     } else {
@@ -39,7 +39,7 @@ void TermsPanelManager::Image(bool flg) {
         page = 0;
         Term->text = text_array[0];
         Termtext->text = text1;
-        PanelLabels::SetForwardLabel(*NextButton, PanelLabels::kForward);
+        PanelLabels::SetLabel(*NextButton, PanelLabels::kForward);
         closeFlg = false;
     }
 }
