@@ -1,5 +1,6 @@
 #pragma once
-// The server's result codes and the user-name error codes of "login/createUser".
+// The server's result codes, the user-name error codes of "login/createUser" and the
+// communication error's dialog text.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,10 @@ class Defines {
     static constexpr int32_t ErrorCodeNgWord = 3;
     static constexpr int32_t ErrorCodeEmptyLength = 4;
     static constexpr int32_t ErrorCodeDuplicate = 5;
+
+    // Shown for every failure the player can only retry later.
+    static constexpr const char* CommunicationErrorMessage =
+        "通信エラー\n時間をあけて再度実行してください。";
 
     // The dialog text for a rejected user name; none for 0 and for codes we do not know.
     static std::optional<std::string_view> UserNameErrorMessage(int32_t error) {

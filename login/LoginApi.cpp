@@ -1,5 +1,6 @@
 #include "login/LoginApi.h"
 
+#include "api/Defines.h"
 #include "engine/core/LayoutFields.h"
 #include "shell/DialogManager.h"
 #include "shell/FadeManager.h"
@@ -12,11 +13,8 @@ void LoginApi::Login() {
         fade->LoadScene(SceneNames::GameScene, 0.3f);
         return;
     }
-    if (auto* dialogs = Manager::DialogManager::Instance()) {
-        dialogs->ExecuteErrorDiaLogText("通信エラー\n時間をあけて再度実行してください。");
-        dialogs->MoveFlg = false;
-        dialogs->FadePanel(dialogs->ErrorLog);
-    }
+    if (auto* dialogs = Manager::DialogManager::Instance())
+        dialogs->ShowErrorDiaLog(Commons::Defines::CommunicationErrorMessage, false);
 }
 
 void LoginApi::Fields(engine::FieldList<LoginApi>& fields) {

@@ -13,7 +13,7 @@ void StartButton::Button() {
 
 void StartButton::DiaLogClose() {
     if (auto* dialogs = Manager::DialogManager::Instance())
-        dialogs->FadePanel(dialogs->ErrorLog);
+        dialogs->CloseErrorDiaLog();
 }
 
 void StartButton::Fields(engine::FieldList<StartButton>& fields) {

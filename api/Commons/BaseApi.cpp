@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kVersionText = "アプリバージョンが更新されました\nダウンロードしてください";
 constexpr const char* kMainteText = "メンテナンス中です";
 constexpr const char* kReloadText = "エラーが発生しました\nログイン画面に戻ります";
-constexpr const char* kNetworkText = "通信エラー\n時間をあけて再度実行してください。";
 
 FormData WithSessionFields(FormData extra) {
     FormData form = ApiHub::SessionFields();
@@ -126,7 +125,7 @@ void BaseApi::ReportFailure(const std::exception_ptr& failure) const {
     } catch (const MyException::NameErrorException&) {
         // Its own dialog is up already.
     } catch (...) {
-        dialogs->ShowErrorDiaLog(kNetworkText, false);
+        dialogs->ShowErrorDiaLog(Defines::CommunicationErrorMessage, false);
     }
 }
 
