@@ -13,9 +13,6 @@ AudioDevice& Audio::Device() {
     return *g_device;
 }
 
-bool Audio::HasDevice() {
-    return g_device != nullptr;
-}
 void Audio::SetDevice(AudioDevice* device) {
     g_device = device;
 }

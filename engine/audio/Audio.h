@@ -9,7 +9,6 @@ class Audio {
   public:
     // The device components make their sources on; throws when none is open.
     static AudioDevice& Device();
-    static bool HasDevice();
     static void SetDevice(AudioDevice* device);
 };
 

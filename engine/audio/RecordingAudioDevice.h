@@ -51,7 +51,6 @@ class RecordingAudioDevice final : public AudioDevice {
     double Position(VoiceId voice) const override;
 
     const std::vector<AudioEvent>& Events() const { return events_; }
-    void ClearEvents() { events_.clear(); }
     std::vector<RecordedVoice> Voices() const;
 
   private:

@@ -211,9 +211,6 @@ HttpClient& HttpClient::Shared() {
 void HttpClient::SetCaBundle(std::string path) {
     impl_->caBundle = std::move(path);
 }
-const std::string& HttpClient::CaBundle() const {
-    return impl_->caBundle;
-}
 void HttpClient::SetMaxTimeout(std::chrono::milliseconds limit) {
     impl_->maxTimeout = limit;
 }

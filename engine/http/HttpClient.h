@@ -30,7 +30,6 @@ class HttpClient {
 
     // PEM file of the authorities to trust; empty trusts the system's bundle.
     void SetCaBundle(std::string path);
-    const std::string& CaBundle() const;
     // Shortens every request's timeout to at most `limit` (zero lifts the cap), so a
     // test sees a timeout without waiting for the real one.
     void SetMaxTimeout(std::chrono::milliseconds limit);

@@ -34,8 +34,6 @@ class JsonObject {
     // The elements of an array of objects, or none when absent or null.
     std::optional<std::vector<JsonObject>> Objects(const char* name) const;
 
-    const std::string& Path() const { return path_; }
-
   private:
     friend class JsonDocument;
     JsonObject(const void* node, std::string path) : node_(node), path_(std::move(path)) {}

@@ -33,8 +33,6 @@ class PrefsDatabase {
     // One transaction: optionally empties the table, then writes the rows.
     void Commit(bool clearFirst, const std::vector<Row>& rows);
 
-    const std::filesystem::path& File() const { return file_; }
-
   private:
     [[noreturn]] void Fail(const std::string& doing) const;
     void Exec(const char* sql, const std::string& doing);

@@ -51,7 +51,6 @@ class Store {
     bool HasUnsavedChanges() const;
 
     const SecureBox& Secure() const { return secure_; }
-    const std::filesystem::path& File() const { return database_.File(); }
 
   private:
     struct Space {
