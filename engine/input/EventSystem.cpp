@@ -76,9 +76,9 @@ GameObject* EventSystem::HitObject(Vector2 screen) const {
     return hits.empty() ? nullptr : &hits.front()->gameObject();
 }
 
-// The control that owns the topmost graphic: the nearest Selectable up from it.
-Selectable* EventSystem::SelectableAt(Vector2 screen) const {
-    for (GameObject* o = HitObject(screen); o; o = o->Parent()) {
+// The control that owns a hit object: the nearest Selectable up from it.
+Selectable* EventSystem::SelectableOf(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->Parent()) {
         if (auto* selectable = o->GetComponent<Selectable>()) {
             return selectable->IsInteractable() ? selectable : nullptr;
         }
@@ -88,8 +88,10 @@ Selectable* EventSystem::SelectableAt(Vector2 screen) const {
 
 void EventSystem::OnDown(Vector2 screen) {
     pressPosition_ = lastPosition_ = screen;
-    dragTarget_ = Ref<GameObject>(HitObject(screen));
-    Selectable* target = SelectableAt(screen);
+    // One raycast serves both the drag target and the pressed control.
+    GameObject* hit = HitObject(screen);
+    dragTarget_ = Ref<GameObject>(hit);
+    Selectable* target = SelectableOf(hit);
     pressed_ = Ref<Selectable>(target);
     if (target)
         target->SetPressed(true);
@@ -124,7 +126,7 @@ void EventSystem::OnUp(Vector2 screen) {
         return;
     }
     pressed->SetPressed(false);
-    if (SelectableAt(screen) != pressed)
+    if (SelectableOf(HitObject(screen)) != pressed)
         return;  // released elsewhere: no click
     if (auto* field = dynamic_cast<InputField*>(pressed)) {
         Focus(field);

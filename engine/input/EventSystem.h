@@ -42,7 +42,7 @@ class EventSystem {
     void OnDown(Vector2 screen);
     void OnMove(Vector2 screen);
     void OnUp(Vector2 screen);
-    Selectable* SelectableAt(Vector2 screen) const;
+    static Selectable* SelectableOf(GameObject* hit);
     void Focus(InputField* field);
 
     Raycast raycast_;
