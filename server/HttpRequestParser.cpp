@@ -45,6 +45,17 @@ bool IsToken(std::string_view text) {
     return true;
 }
 
+// No spaces or control characters: the target travels on into the request log.
+bool IsPrintable(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte == 127) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A Connection header lists options separated by commas.
 bool HasOption(std::string_view list, std::string_view option) {
     while (!list.empty()) {
@@ -87,7 +98,7 @@ HttpRequestParser::Result HttpRequestParser::Parse(std::string_view input, size_
     const std::string_view target = line.substr(space1 + 1, space2 - space1 - 1);
     const std::string_view version = line.substr(space2 + 1);
     if (!IsToken(request.method) || target.empty() || target.front() != '/' ||
-        target.find(' ') != std::string_view::npos) {
+        !IsPrintable(target)) {
         return Refuse(400);
     }
     if (version == "HTTP/1.0") {

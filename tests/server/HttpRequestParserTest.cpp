@@ -24,6 +24,8 @@ TEST(HttpRequestParserTest, RefusesWhatItCannotRead) {
     const Case cases[] = {
         {"no target", "POST\r\n\r\n", 400},
         {"relative target", "POST api/x HTTP/1.1\r\n\r\n", 400},
+        {"line break in the target", "POST /api/x\nforged HTTP/1.1\r\n\r\n", 400},
+        {"control character in the target", "POST /api/\x1b[2J HTTP/1.1\r\n\r\n", 400},
         {"unknown version", "POST /api/x HTTP/2.0\r\n\r\n", 505},
         {"not HTTP", "POST /api/x FTP\r\n\r\n", 400},
         {"header without colon", "POST /a HTTP/1.1\r\nHost\r\n\r\n", 400},
