@@ -15,9 +15,12 @@
 namespace {
 
 // A real folder, not /tmp, which may be memory: fsync costs are what matters here.
+// SHRINE_BENCH_DIR picks the disk; the bench works in a folder of its own below it,
+// since it wipes that folder before and after.
 std::filesystem::path BenchDir() {
     const char* dir = std::getenv("SHRINE_BENCH_DIR");
-    std::filesystem::path path = dir ? dir : std::filesystem::current_path() / "store-bench-data";
+    std::filesystem::path path =
+        (dir ? std::filesystem::path(dir) : std::filesystem::current_path()) / "store-bench-data";
     std::filesystem::remove_all(path);
     return path;
 }
