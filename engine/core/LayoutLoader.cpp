@@ -204,8 +204,8 @@ std::shared_ptr<Prefab> LayoutLoader::LoadPrefab(const std::string& path) {
     return prefab;
 }
 
-GameObject& LayoutLoader::Instantiate(const Prefab& prefab, GameObject* parent,
-                                      bool worldPositionStays) {
+// A template's objects resolve their references among themselves, in their own file.
+std::shared_ptr<GameObject> LayoutLoader::BuildPrefab(const Prefab& prefab) {
     LoadContext ctx(prefab.file_);
     std::shared_ptr<GameObject> root;
     Building(ctx, [&] {
@@ -213,6 +213,12 @@ GameObject& LayoutLoader::Instantiate(const Prefab& prefab, GameObject* parent,
         ctx.roots_.push_back(root);
         ResolveAll(ctx);
     });
+    return root;
+}
+
+GameObject& LayoutLoader::Instantiate(const Prefab& prefab, GameObject* parent,
+                                      bool worldPositionStays) {
+    std::shared_ptr<GameObject> root = BuildPrefab(prefab);
     if (parent) {
         root->SetParent(parent, worldPositionStays);
     } else {
@@ -243,12 +249,7 @@ std::shared_ptr<GameObject> LayoutLoader::BuildObject(const LayoutNode& node, Lo
         } catch (const LayoutError& e) {
             ctx.Fail(e.what());
         }
-        LoadContext inner(prefab->file_);
-        Building(inner, [&] {
-            object = BuildObject(*prefab->root_, inner, "");
-            inner.roots_.push_back(object);
-            ResolveAll(inner);
-        });
+        object = BuildPrefab(*prefab);
         ctx.built_.push_back(object);
     } else {
         if (!name)

@@ -86,6 +86,7 @@ class LayoutLoader {
 
   private:
     static void BuildScene(const LayoutNode& doc, const std::string& file, Scene& scene);
+    static std::shared_ptr<GameObject> BuildPrefab(const Prefab& prefab);
     static std::shared_ptr<GameObject> BuildObject(const LayoutNode& node, LoadContext& ctx,
                                                    const std::string& parentPath);
     static void ApplyPlacement(const LayoutNode& node, GameObject& object, LoadContext& ctx);

@@ -218,6 +218,43 @@ TEST_F(Scenes, TemplatesInstantiateUnderAParentKeepingLocalOrWorldPlacement) {
               icon->GetComponent<Recorder>());
 }
 
+TEST_F(Scenes, TemplatesPlacedInASceneTakeOverridesAndBindWithinEachCopy) {
+    Scene& scene = engine.ActiveScene();
+    LayoutLoader::LoadSceneText(R"(
+objects:
+  - prefab: Prefabs/Item
+    name: Item1
+  - prefab: Prefabs/Item
+    name: Item2
+    position: [7, 1]
+  - name: Pointer
+    components: [{type: Test.Recorder, label: p, target: Item2/Icon}]
+)",
+                                "placed.yaml", scene);
+    ASSERT_EQ(scene.Roots().size(), 3u);
+    GameObject& first = *scene.Roots()[0];
+    GameObject& second = *scene.Roots()[1];
+    EXPECT_EQ(first.Name(), "Item1");
+    EXPECT_EQ(first.LocalPosition(), Vector3(5, 0, 0)) << "the template's own placement";
+    EXPECT_EQ(second.LocalPosition(), Vector3(7, 1, 0));
+    // The template's references bind inside its copy; the scene's use the new names.
+    for (GameObject* copy : {&first, &second}) {
+        GameObject* icon = copy->FindChild("Icon");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->GetComponent<Other>()->recorder.Get(), icon->GetComponent<Recorder>());
+    }
+    EXPECT_EQ(scene.Roots()[2]->GetComponent<Recorder>()->target.Get(), second.FindChild("Icon"));
+
+    try {
+        Scene bad("bad");
+        LayoutLoader::LoadSceneText("objects:\n  - prefab: Prefabs/Missing\n", "bad.yaml", bad);
+        ADD_FAILURE() << "a missing template loaded";
+    } catch (const LayoutError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.yaml"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Prefabs/Missing"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(Scenes, ACallThatOutlivesItsSceneFinishesSafely) {
     engine.LoadSceneNow("A");
     GameObject* label = engine.Find("Label");
