@@ -17,16 +17,6 @@ namespace Login {
 
 namespace {
 
-void ShowBusy() {
-    if (auto* indicator = Other::ActivityIndicator::Instance())
-        indicator->Show();
-}
-
-void HideBusy() {
-    if (auto* indicator = Other::ActivityIndicator::Instance())
-        indicator->Hide();
-}
-
 // A call component that went with its scene while an earlier call was under way.
 template <class T>
 T& Present(const engine::Ref<T>& api, const char* what) {
@@ -50,7 +40,7 @@ std::string TypedUserName() {
 engine::Task<void> LoginController::Execute(engine::Ref<Commons::Api::RegisterLoginTokenApi> Api,
                                             engine::Ref<Commons::Api::CreateUserApi> CApi,
                                             engine::Ref<Commons::Api::AuthenticationApi> AApi) {
-    ShowBusy();
+    Other::ActivityIndicator::ShowIfPresent();
     std::exception_ptr failure;
     try {
         if (PrefKeys::Read(PrefKeys::RegisterLoginToken).empty()) {
@@ -90,7 +80,7 @@ engine::Task<void> LoginController::Execute(engine::Ref<Commons::Api::RegisterLo
     } catch (...) {
         failure = std::current_exception();
     }
-    HideBusy();
+    Other::ActivityIndicator::HideIfPresent();
     if (failure)
         throw std::runtime_error(engine::ErrorMessage(failure));
 }

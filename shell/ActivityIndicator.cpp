@@ -24,6 +24,16 @@ void ActivityIndicator::Hide() {
     engine::Device::StopBusySpinner();
 }
 
+void ActivityIndicator::ShowIfPresent() {
+    if (ActivityIndicator* indicator = Instance())
+        indicator->Show();
+}
+
+void ActivityIndicator::HideIfPresent() {
+    if (ActivityIndicator* indicator = Instance())
+        indicator->Hide();
+}
+
 void ActivityIndicator::Fields(engine::FieldList<ActivityIndicator>& fields) {
     fields.Add("ActivityIndicatorBan", &ActivityIndicator::ActivityIndicatorBan)
         .Add("_androidStyle", &ActivityIndicator::_androidStyle);

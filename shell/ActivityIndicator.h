@@ -15,6 +15,10 @@ class ActivityIndicator : public SingletonComponent<ActivityIndicator> {
     void Awake() override;
     void Show();
     void Hide();
+    // Show and Hide on the instance, if there is one; server calls bracket themselves
+    // with these.
+    static void ShowIfPresent();
+    static void HideIfPresent();
     static void Fields(engine::FieldList<ActivityIndicator>& fields);
 
   private:

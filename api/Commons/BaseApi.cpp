@@ -3,7 +3,6 @@
 #include "api/Defines.h"
 #include "api/MyException.h"
 #include "engine/core/Log.h"
-#include "shell/ActivityIndicator.h"
 #include "shell/DialogManager.h"
 #include "shell/UniVersionManager.h"
 
@@ -98,18 +97,8 @@ void BaseApi::CheckReply(bool mainteFlg, int32_t code) {
     }
 }
 
-void BaseApi::ShowBusy() const {
-    if (auto* busy = Other::ActivityIndicator::Instance())
-        busy->Show();
-}
-
-void BaseApi::HideBusy() const {
-    if (auto* busy = Other::ActivityIndicator::Instance())
-        busy->Hide();
-}
-
 void BaseApi::ReportFailure(const std::exception_ptr& failure) const {
-    HideBusy();
+    Other::ActivityIndicator::HideIfPresent();
     engine::Log::Error(TypeName() + " failed: " + engine::ErrorMessage(failure));
     auto* dialogs = Manager::DialogManager::Instance();
     if (!dialogs)

@@ -20,6 +20,7 @@
 #include "api/Contract/ReceiveEntryData.h"
 #include "api/Contract/RecordData.h"
 #include "api/Contract/RegisterLoginToken.h"
+#include "shell/ActivityIndicator.h"
 
 namespace Commons {
 
@@ -68,8 +69,6 @@ class BaseApi : public ApiHub {
   private:
     static bool AsksForReviewServer(const std::string& version);
     static void CheckReply(bool mainteFlg, int32_t code);
-    void ShowBusy() const;
-    void HideBusy() const;
     // Hides the indicator, logs the error and shows its dialog.
     void ReportFailure(const std::exception_ptr& failure) const;
 };
@@ -78,7 +77,7 @@ template <class Reply>
 engine::Task<Reply> BaseApi::CallWithPolicy(Reply* data, std::function<engine::Task<Reply>()> send,
                                             Redirect redirect,
                                             std::function<void(const Reply&)> accept) {
-    ShowBusy();
+    Other::ActivityIndicator::ShowIfPresent();
     std::exception_ptr failure;
     try {
         engine::Task<Reply> first = send();
@@ -93,7 +92,7 @@ engine::Task<Reply> BaseApi::CallWithPolicy(Reply* data, std::function<engine::T
         CheckReply(data->args.mainteFlg, data->code);
         if (accept)
             accept(*data);
-        HideBusy();
+        Other::ActivityIndicator::HideIfPresent();
         co_return *data;
     } catch (...) {
         failure = std::current_exception();
