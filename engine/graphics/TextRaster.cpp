@@ -20,7 +20,7 @@ VAlign ToVAlign(RasterAlign a) {
 
 }  // namespace
 
-TextSurface RasterizeText(const TextRasterRequest& request) {
+SurfacePtr RasterizeText(const TextRasterRequest& request) {
     const auto runs = ParseMarkup(request.text, TextColor{request.r, request.g, request.b, 255});
     const TextBox box{.width = request.boxWidth,
                       .height = request.boxHeight,
@@ -35,7 +35,7 @@ TextSurface RasterizeText(const TextRasterRequest& request) {
         options.shadow =
             TextShadow{{request.shadowR, request.shadowG, request.shadowB, request.shadowAlpha}};
     }
-    return TextSurface(RenderText(LayoutText(runs, box, font), options).release());
+    return RenderText(LayoutText(runs, box, font), options);
 }
 
 }  // namespace engine

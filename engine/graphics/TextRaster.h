@@ -2,11 +2,10 @@
 // A label's text drawn into a surface by the text module, whose headers stay in
 // TextRaster.cpp (they are heavy).
 
-#include <SDL.h>
-
 #include <cstdint>
-#include <memory>
 #include <string_view>
+
+#include "engine/text/Surface.h"
 
 namespace engine {
 
@@ -27,13 +26,8 @@ struct TextRasterRequest {
     int boxHeight = 0;
 };
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using TextSurface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 // A box-sized ARGB surface with straight alpha. Throws std::runtime_error or
 // std::invalid_argument when the font or the box is unusable.
-TextSurface RasterizeText(const TextRasterRequest& request);
+SurfacePtr RasterizeText(const TextRasterRequest& request);
 
 }  // namespace engine

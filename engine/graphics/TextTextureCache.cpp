@@ -74,22 +74,22 @@ void TextTextureCache::Render(const Text& text, Entry& entry) {
     ++renders_;
     const Key& k = entry.key;
     try {
-        TextSurface surface = RasterizeText({.text = k.text,
-                                             .fontPixels = k.fontPixels,
-                                             .bold = k.bold,
-                                             .horizontal = Horizontal(text.alignment),
-                                             .vertical = Vertical(text.alignment),
-                                             .lineSpacing = k.lineSpacing,
-                                             .shrinkToFit = k.shrinkToFit,
-                                             .r = Byte(k.r),
-                                             .g = Byte(k.g),
-                                             .b = Byte(k.b),
-                                             .shadowAlpha = Byte(k.shadow.a),
-                                             .shadowR = Byte(k.shadow.r),
-                                             .shadowG = Byte(k.shadow.g),
-                                             .shadowB = Byte(k.shadow.b),
-                                             .boxWidth = k.box.w,
-                                             .boxHeight = k.box.h});
+        SurfacePtr surface = RasterizeText({.text = k.text,
+                                            .fontPixels = k.fontPixels,
+                                            .bold = k.bold,
+                                            .horizontal = Horizontal(text.alignment),
+                                            .vertical = Vertical(text.alignment),
+                                            .lineSpacing = k.lineSpacing,
+                                            .shrinkToFit = k.shrinkToFit,
+                                            .r = Byte(k.r),
+                                            .g = Byte(k.g),
+                                            .b = Byte(k.b),
+                                            .shadowAlpha = Byte(k.shadow.a),
+                                            .shadowR = Byte(k.shadow.r),
+                                            .shadowG = Byte(k.shadow.g),
+                                            .shadowB = Byte(k.shadow.b),
+                                            .boxWidth = k.box.w,
+                                            .boxHeight = k.box.h});
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
         if (!entry.texture)
             throw std::runtime_error(std::string("SDL: ") + SDL_GetError());

@@ -3,19 +3,12 @@
 // alpha, antialiased, transparent where there is no ink. The UI makes a texture of it once
 // and keeps it until the text changes.
 
-#include <SDL.h>
-
-#include <memory>
 #include <optional>
 
+#include "engine/text/Surface.h"
 #include "engine/text/TextLayout.h"
 
 namespace engine {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // A copy of the glyphs drawn under the text, offset by (dx, dy) pixels.
 struct TextShadow {
