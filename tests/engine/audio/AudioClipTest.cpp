@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -41,9 +44,11 @@ void WriteWav(const fs::path& path, int rate, int channels, int bits,
 
 class AudioClipTest : public ::testing::Test {
   protected:
+    // Per process too: other builds' test runs may share the temporary folder.
     fs::path dir = fs::temp_directory_path() /
                    ("shrine-audio-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    "-" + std::to_string(::getpid()));
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);

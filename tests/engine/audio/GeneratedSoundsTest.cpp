@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -119,7 +121,8 @@ TEST(GeneratedSoundsTest, NoTwoClipsSoundAlike) {
 }
 
 TEST(GeneratedSoundsTest, GeneratorWritesTheSameBytesEveryTime) {
-    const fs::path again = fs::temp_directory_path() / "shrine-soundgen-again";
+    const fs::path again =
+        fs::temp_directory_path() / ("shrine-soundgen-again-" + std::to_string(::getpid()));
     fs::remove_all(again);
     const std::string command = std::string("'") + SHRINE_SOUNDGEN + "' '" + again.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
