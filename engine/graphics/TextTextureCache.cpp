@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/graphics/TextRaster.h"
+#include "engine/render/Painter.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -19,10 +20,6 @@ RasterAlign Horizontal(TextAnchor a) {
 RasterAlign Vertical(TextAnchor a) {
     const int row = static_cast<int>(a) / 3;
     return row == 0 ? RasterAlign::Start : row == 1 ? RasterAlign::Center : RasterAlign::End;
-}
-
-std::uint8_t Byte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(Clamp01(channel) * 255.0f));
 }
 
 }  // namespace
@@ -73,6 +70,7 @@ void TextTextureCache::Render(const Text& text, Entry& entry) {
     entry.texture = nullptr;
     ++renders_;
     const Key& k = entry.key;
+    const auto byte = &render::Painter::ToByte;
     try {
         SurfacePtr surface = RasterizeText({.text = k.text,
                                             .fontPixels = k.fontPixels,
@@ -81,13 +79,13 @@ void TextTextureCache::Render(const Text& text, Entry& entry) {
                                             .vertical = Vertical(text.alignment),
                                             .lineSpacing = k.lineSpacing,
                                             .shrinkToFit = k.shrinkToFit,
-                                            .r = Byte(k.r),
-                                            .g = Byte(k.g),
-                                            .b = Byte(k.b),
-                                            .shadowAlpha = Byte(k.shadow.a),
-                                            .shadowR = Byte(k.shadow.r),
-                                            .shadowG = Byte(k.shadow.g),
-                                            .shadowB = Byte(k.shadow.b),
+                                            .r = byte(k.r),
+                                            .g = byte(k.g),
+                                            .b = byte(k.b),
+                                            .shadowAlpha = byte(k.shadow.a),
+                                            .shadowR = byte(k.shadow.r),
+                                            .shadowG = byte(k.shadow.g),
+                                            .shadowB = byte(k.shadow.b),
                                             .boxWidth = k.box.w,
                                             .boxHeight = k.box.h});
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
