@@ -8,10 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <sstream>
-
 #include "ServerSuite.h"
-#include "server/AdminCommands.h"
 
 namespace shrine_test {
 namespace {
@@ -76,69 +73,38 @@ class RawTlsClient {
     std::string in_;
 };
 
-std::string Post(const std::string& path, const std::string& body, const std::string& extra = "") {
+std::string PostRequest(const std::string& path, const std::string& body,
+                        const std::string& extra = "") {
     return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra +
            "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-class EventLoopTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        char pattern[] = "/tmp/shrine-loop-test-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        shrine_server::ServerOptions options;
-        options.dataDir = dir_;
-        options.port = 0;
-        options.logRequests = false;
-        options.workers = 1;
-        server_ = std::make_unique<shrine_server::ShrineServer>(options);
-        port_ = server_->Start();
-        database_ = std::make_unique<shrine_server::Database>(options.DatabaseFile().string());
-    }
-    static void TearDownTestSuite() {
-        database_.reset();
-        server_.reset();
-        std::filesystem::remove_all(dir_);
-    }
-    static void Admin(const std::vector<std::string>& args) {
-        std::ostringstream out;
-        std::ostringstream errors;
-        ASSERT_EQ(shrine_server::AdminCommands(*database_).Run(args, out, errors), 0)
-            << errors.str();
-    }
-
-    static inline std::filesystem::path dir_;
-    static inline std::unique_ptr<shrine_server::ShrineServer> server_;
-    static inline std::unique_ptr<shrine_server::Database> database_;
-    static inline int port_ = 0;
+class EventLoopTest : public ServerSuite {
+  public:
+    static void SetUpTestSuite() { StartServer(1); }
 };
 
 TEST_F(EventLoopTest, DelayedReplyLeavesOtherConnectionsServed) {
     Admin({"fault", "set", "login/home", "delay", "120000", "--count", "1"});
-    RawTlsClient waiting(port_, dir_ / "ca.pem");
+    RawTlsClient waiting(Port(), DataDir() / "ca.pem");
     ASSERT_TRUE(waiting.Connected());
-    waiting.Send(Post("/api/login/home", ""));
+    waiting.Send(PostRequest("/api/login/home", ""));
     // The request has been read and its delay taken once the counted fault is gone; only
     // then does the other connection's request prove anything.
-    for (int round = 0; round < 100000; ++round) {
-        std::ostringstream out;
-        std::ostringstream errors;
-        shrine_server::AdminCommands(*database_).Run({"fault", "list"}, out, errors);
-        if (out.str().empty())
-            break;
+    for (int round = 0; round < 100000 && !Admin({"fault", "list"}).empty(); ++round) {
     }
-    HttpClient other(port_, dir_ / "ca.pem", {.timeoutMs = 5000});
+    HttpClient other(Port(), DataDir() / "ca.pem", {.timeoutMs = 5000});
     const HttpResult result = other.Send("POST", "/api/login/home", "");
     EXPECT_EQ(result.curlCode, CURLE_OK);
     EXPECT_EQ(result.status, 200);
 }
 
 TEST_F(EventLoopTest, PipelinedRequestsAreAnsweredInOrder) {
-    RawTlsClient client(port_, dir_ / "ca.pem");
+    RawTlsClient client(Port(), DataDir() / "ca.pem");
     ASSERT_TRUE(client.Connected());
-    client.Send(Post("/api/login/home", "") + Post("/api/no/such", "") +
+    client.Send(PostRequest("/api/login/home", "") + PostRequest("/api/no/such", "") +
                 "GET /api/login/home HTTP/1.1\r\n\r\n" +
-                Post("/api/login/registerLoginToken", "version=1.0.0"));
+                PostRequest("/api/login/registerLoginToken", "version=1.0.0"));
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 200 OK");
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 404 Not Found");
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 405 Method Not Allowed");
@@ -150,11 +116,12 @@ TEST_F(EventLoopTest, PipelinedRequestsAreAnsweredInOrder) {
 TEST_F(EventLoopTest, ReadsBehindAPipelinedWriteWaitForItsReply) {
     // A write's reply comes back from the writer after its commit; the reads behind it are
     // answered at once, and must still not overtake it.
-    RawTlsClient client(port_, dir_ / "ca.pem");
+    RawTlsClient client(Port(), DataDir() / "ca.pem");
     ASSERT_TRUE(client.Connected());
-    client.Send(Post("/api/login/registerLoginToken", "version=1.0.0") +
-                Post("/api/login/home", "") +
-                Post("/api/login/registerLoginToken", "version=1.0.0") + Post("/api/no/such", ""));
+    client.Send(PostRequest("/api/login/registerLoginToken", "version=1.0.0") +
+                PostRequest("/api/login/home", "") +
+                PostRequest("/api/login/registerLoginToken", "version=1.0.0") +
+                PostRequest("/api/no/such", ""));
     const auto first = client.Receive();
     EXPECT_EQ(first.first, "HTTP/1.1 200 OK");
     EXPECT_TRUE(Json::parse(first.second)["args"].contains("loginToken")) << first.second;
@@ -169,7 +136,7 @@ TEST_F(EventLoopTest, ReadsBehindAPipelinedWriteWaitForItsReply) {
 }
 
 TEST_F(EventLoopTest, ContinueOnlyWhenAskedAndCloseWhenAsked) {
-    RawTlsClient client(port_, dir_ / "ca.pem");
+    RawTlsClient client(Port(), DataDir() / "ca.pem");
     ASSERT_TRUE(client.Connected());
     const std::string body = "version=1.0.0";
     client.Send(
@@ -179,7 +146,7 @@ TEST_F(EventLoopTest, ContinueOnlyWhenAskedAndCloseWhenAsked) {
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 100 Continue");
     client.Send(body);
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 200 OK");
-    client.Send(Post("/api/login/home", "", "Connection: close\r\n"));
+    client.Send(PostRequest("/api/login/home", "", "Connection: close\r\n"));
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 200 OK");
     EXPECT_EQ(client.Receive().first, "");  // closed
 }
@@ -191,9 +158,9 @@ TEST_F(EventLoopTest, UnreadableRequestGetsAStatusAndTheConnectionEnds) {
          "HTTP/1.1 413 Payload Too Large"},
     };
     for (const auto& [request, status] : cases) {
-        RawTlsClient client(port_, dir_ / "ca.pem");
+        RawTlsClient client(Port(), DataDir() / "ca.pem");
         ASSERT_TRUE(client.Connected());
-        client.Send(request + Post("/api/login/home", ""));
+        client.Send(request + PostRequest("/api/login/home", ""));
         const auto reply = client.Receive();
         EXPECT_EQ(reply.first, status);
         EXPECT_TRUE(Json::parse(reply.second).contains("error"));

@@ -90,6 +90,10 @@ int ServerSuite::port_ = 0;
 int ServerSuite::nameCounter_ = 0;
 
 void ServerSuite::SetUpTestSuite() {
+    StartServer(32);
+}
+
+void ServerSuite::StartServer(int workers) {
     char pattern[] = "/tmp/shrine-server-test-XXXXXX";
     dataDir_ = mkdtemp(pattern);
     shrine_server::ServerOptions options;
@@ -97,7 +101,7 @@ void ServerSuite::SetUpTestSuite() {
     options.port = 0;
     options.testClock = true;
     options.logRequests = false;
-    options.workers = 32;
+    options.workers = workers;
     server_ = std::make_unique<shrine_server::ShrineServer>(options);
     port_ = server_->Start();
     database_ = std::make_unique<shrine_server::Database>(options.DatabaseFile().string());

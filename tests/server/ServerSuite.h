@@ -66,6 +66,9 @@ class ServerSuite : public ::testing::Test {
 
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+    // What SetUpTestSuite runs; a suite that needs other event-loop counts hides
+    // SetUpTestSuite with its own call.
+    static void StartServer(int workers);
 
   public:
     void SetUp() override;
