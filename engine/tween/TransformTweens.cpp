@@ -43,22 +43,17 @@ class WobbleTween : public detail::TweenCore {
           snapping_(snapping) {}
 
   protected:
-    bool Begin() override {
-        if (!TargetAlive())
-            return false;
+    void ReadStart() override {
         start_ = (object_.*property_.get)();
         path_ = {Vector3{}};
         for (Vector3 offset : makeOffsets_())
             path_.push_back(offset);
         path_.push_back(Vector3{});
-        return true;
     }
-    bool Show(double t) override {
-        if (!TargetAlive())
-            return false;
+    void Apply(double t) override {
         if (t >= Duration()) {
             (object_.*property_.set)(start_);
-            return true;
+            return;
         }
         const float along = Clamp01(Progress(t)) * static_cast<float>(path_.size() - 1);
         const size_t stretch = std::min(static_cast<size_t>(along), path_.size() - 2);
@@ -66,11 +61,10 @@ class WobbleTween : public detail::TweenCore {
         if (snapping_)
             value = {std::round(value.x), std::round(value.y), std::round(value.z)};
         (object_.*property_.set)(value);
-        return true;
     }
 
   private:
-    GameObject& object_;  // touched only while TargetAlive()
+    GameObject& object_;  // touched only while the target is alive
     Vector3Property property_;
     MakeOffsets makeOffsets_;
     bool snapping_;

@@ -18,17 +18,9 @@ class ValueTween : public detail::TweenCore {
           end_(endValue) {}
 
   protected:
-    bool Begin() override {
-        if (!TargetAlive())
-            return false;
-        start_ = getter_();
-        return true;
-    }
-    bool Show(double t) override {
-        if (!TargetAlive())
-            return false;
+    void ReadStart() override { start_ = getter_(); }
+    void Apply(double t) override {
         setter_(t >= Duration() ? end_ : Lerp(start_, end_, Progress(t)));
-        return true;
     }
 
   private:

@@ -19,17 +19,34 @@ class TweenCore : public Playable {
     void SetEase(Ease ease) { ease_ = ease; }
 
   protected:
-    // Whether the target may still be touched: not destroyed, not gone.
-    bool TargetAlive() const {
-        auto target = target_.lock();
-        return target && !target->IsDestroyed();
-    }
+    // Reads the start value at the end of the delay; the target is alive.
+    virtual void ReadStart() = 0;
+    // Writes the value `t` seconds in, 0..Duration(); the target is alive.
+    virtual void Apply(double t) = 0;
     // Eased progress `t` seconds in; a zero-length tween is at its end.
     float Progress(double t) const {
         return Evaluate(ease_, duration_ > 0 ? static_cast<float>(t / duration_) : 1.0f);
     }
 
   private:
+    // A tween never touches a destroyed or released target; it just stops.
+    bool Begin() final {
+        if (!TargetAlive())
+            return false;
+        ReadStart();
+        return true;
+    }
+    bool Show(double t) final {
+        if (!TargetAlive())
+            return false;
+        Apply(t);
+        return true;
+    }
+    bool TargetAlive() const {
+        auto target = target_.lock();
+        return target && !target->IsDestroyed();
+    }
+
     std::weak_ptr<SharedOwned> target_;
     double duration_;
     Ease ease_;
