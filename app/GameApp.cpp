@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "api/ApiUrlSingleton.h"
@@ -117,6 +118,13 @@ engine::Vector2 GameApp::ScreenPointOf(const engine::GameObject& object) const {
 
 void GameApp::StepHeadless() {
     engine_->Frame(kHeadlessFrame);
+}
+
+void GameApp::RunHeadless(double seconds) {
+    // The margin absorbs the float frame length, so 0.3 s is 18 frames, not 19.
+    int frames = static_cast<int>(std::ceil(seconds / kHeadlessFrame - 1e-4));
+    for (int i = 0; i < frames; ++i)
+        StepHeadless();
 }
 
 void GameApp::TapHeadless(const engine::GameObject& object) {

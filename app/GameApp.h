@@ -32,6 +32,9 @@ class GameApp {
     int RunWindowed();
     // One headless frame on the manual clock (drawn only when asked for a screenshot).
     void StepHeadless();
+    // Headless frames until `seconds` have passed on the manual clock (whole frames,
+    // rounded up).
+    void RunHeadless(double seconds);
     // A press and release at the object's centre, a frame each.
     void TapHeadless(const engine::GameObject& object);
     // Taps the text field, types `text` and ends the edit; false when it took no focus.

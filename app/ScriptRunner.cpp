@@ -106,7 +106,7 @@ void ScriptRunner::RunStep(const YAML::Node& step) {
     if (verb == "frames") {
         Frames(arg.as<int>());
     } else if (verb == "seconds") {
-        Frames(static_cast<int>(std::ceil(arg.as<double>() / GameApp::kHeadlessFrame - 1e-6)));
+        app_.RunHeadless(arg.as<double>());
     } else if (verb == "clock") {
         static const std::regex pattern(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2}))");
         std::smatch m;

@@ -1,6 +1,5 @@
 #include "tests/e2e/GameSession.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "app/ScriptRunner.h"
@@ -29,9 +28,7 @@ GameSession::GameSession(ServerProcess& server, std::filesystem::path dataDir)
 GameSession::~GameSession() = default;
 
 void GameSession::Run(float seconds) {
-    int frames = static_cast<int>(std::ceil(seconds / GameApp::kHeadlessFrame - 1e-4));
-    for (int i = 0; i < frames; ++i)
-        app_->StepHeadless();
+    app_->RunHeadless(seconds);
 }
 
 engine::GameObject* GameSession::Find(const std::string& path) const {
