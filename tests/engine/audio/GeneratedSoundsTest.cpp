@@ -7,14 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
 #include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 namespace {
@@ -50,11 +49,6 @@ int Peak(const AudioClip& clip) {
     return peak;
 }
 
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(GeneratedSoundsTest, EveryRequestedClipExistsWithSaneLengthFormatAndHeadroom) {
     for (const Expected& expected : ExpectedClips()) {
         std::set<std::string> found;
@@ -67,7 +61,7 @@ TEST(GeneratedSoundsTest, EveryRequestedClipExistsWithSaneLengthFormatAndHeadroo
             EXPECT_LT(Peak(*clip), kMinusOneDb) << name << " clips";
             EXPECT_GT(Peak(*clip), kMinusOneDb / 10) << name << " is nearly silent";
             const std::string header =
-                Bytes(kAudio / expected.folder / (name + ".wav")).substr(0, 36);
+                Resources::ReadFile(kAudio / expected.folder / (name + ".wav")).substr(0, 36);
             EXPECT_EQ(header[34], 16) << name << " is not 16-bit";
         }
         EXPECT_EQ(found, expected.names) << "in " << expected.folder;
@@ -131,7 +125,7 @@ TEST(GeneratedSoundsTest, GeneratorWritesTheSameBytesEveryTime) {
         if (!entry.is_regular_file())
             continue;
         const fs::path copy = again / fs::relative(entry.path(), kAudio);
-        EXPECT_EQ(Bytes(entry.path()), Bytes(copy)) << entry.path();
+        EXPECT_EQ(Resources::ReadFile(entry.path()), Resources::ReadFile(copy)) << entry.path();
         ++compared;
     }
     EXPECT_GT(compared, 0u);

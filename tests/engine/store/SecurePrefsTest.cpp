@@ -7,9 +7,9 @@
 #include "StoreFixture.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
 #include "engine/store/StoreError.h"
@@ -19,11 +19,6 @@ using engine::SecurePrefs;
 using engine::Store;
 
 namespace {
-
-std::string FileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The sealed rows of a closed store file, read and written as someone editing it would.
 class SealedRows {
@@ -62,7 +57,7 @@ TEST_F(SecurePrefsTest, NamesAndValuesAreNotInThePlainFile) {
     SecurePrefs::SetString("SessionToken", "token-7f3a9c");
     SecurePrefs::SetInt("AllOmikujiPoint", 123456);
     Store::Close();  // checkpoints the journal into the main file
-    std::string file = FileText(dir_.Path() / Store::kFileName);
+    std::string file = engine::Resources::ReadFile(dir_.Path() / Store::kFileName);
     ASSERT_FALSE(file.empty());
     for (const char* secret : {"SessionToken", "token-7f3a9c", "AllOmikujiPoint", "123456"}) {
         EXPECT_EQ(file.find(secret), std::string::npos) << secret;
@@ -128,7 +123,7 @@ TEST(SecureKeyFile, ADamagedKeyIsReportedNotReplaced) {
     TempDir dir;
     std::ofstream(dir.Path() / Store::kKeyFileName) << "short";
     EXPECT_THROW(Store::Open(dir.Path()), engine::StoreError);
-    EXPECT_EQ(FileText(dir.Path() / Store::kKeyFileName), "short");
+    EXPECT_EQ(engine::Resources::ReadFile(dir.Path() / Store::kKeyFileName), "short");
 }
 
 }  // namespace

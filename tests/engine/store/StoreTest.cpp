@@ -5,8 +5,8 @@
 #include "StoreFixture.h"
 
 #include <fstream>
-#include <iterator>
 
+#include "engine/core/Resources.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SecurePrefs.h"
 #include "engine/store/StoreError.h"
@@ -113,8 +113,7 @@ TEST(StoreOpen, ADamagedFileIsReportedWithItsPathAndLeftAlone) {
             << e.what();
     }
     EXPECT_FALSE(Store::IsOpen());
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    EXPECT_EQ(engine::Resources::ReadFile(file), garbage);
 }
 
 TEST(StoreOpen, AFolderThatCannotBeMadeIsReported) {
