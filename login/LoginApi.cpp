@@ -10,7 +10,7 @@ namespace Login {
 
 void LoginApi::Login() {
     if (FadeManager* fade = FadeManager::Instance()) {
-        fade->LoadScene(SceneNames::GameScene, 0.3f);
+        fade->LoadScene(SceneNames::GameScene, FadeManager::kSceneFade);
         return;
     }
     if (auto* dialogs = Manager::DialogManager::Instance())

@@ -75,7 +75,7 @@ engine::Task<void> LoginController::Execute(engine::Ref<Commons::Api::RegisterLo
             LoginModel::SetTicket(reply.args.ticket);
             engine::Log::Info("ticket " + std::to_string(reply.args.ticket));
             if (FadeManager* fade = FadeManager::Instance())
-                fade->LoadScene(SceneNames::GameScene, 0.3f);
+                fade->LoadScene(SceneNames::GameScene, FadeManager::kSceneFade);
         }
     } catch (...) {
         failure = std::current_exception();

@@ -14,7 +14,7 @@ void LoginView::Awake() {
         .ThrottleFirst(1.0f)
         .Subscribe([] {
             if (FadeManager* fade = FadeManager::Instance())
-                fade->LoadScene(SceneNames::GameScene, 0.3f);
+                fade->LoadScene(SceneNames::GameScene, FadeManager::kSceneFade);
         })
         .AddTo(*this);
 }

@@ -13,6 +13,9 @@ class FadeManager : public SingletonComponent<FadeManager> {
     float fadeAlpha = 0;
     bool isFading = false;
 
+    // The interval of nearly every scene move: 0.6 s from the first darkening to clear.
+    static constexpr float kSceneFade = 0.3f;
+
     // Unlike other managers, an absent fade service is an error.
     static FadeManager* Instance();
 

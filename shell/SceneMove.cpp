@@ -13,7 +13,7 @@ void SceneMove::Start() {
         .Subscribe([this] {
             TimerManager::ad_flg = false;
             if (FadeManager* fade = FadeManager::Instance())
-                fade->LoadScene(_SceneName, 0.3f);
+                fade->LoadScene(_SceneName, FadeManager::kSceneFade);
         })
         .AddTo(*this);
 }
