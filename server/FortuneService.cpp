@@ -7,17 +7,13 @@ namespace shrine_server {
 
 Json FortuneService::Exchange(ApiRequest& request) {
     const int64_t coins = request.form.Number("coin", 0, kMaxCoinsPerExchange);
-    auto& db = request.connection;
-    // SET reads the old values throughout, so both columns see the same sum.
-    db.Query(
-          "UPDATE accounts SET tickets = tickets + (coins + ?1) / ?2, "
-          "coins = (coins + ?1) % ?2 WHERE id = ?3",
-          coins, kCoinsPerTicket, request.accountId)
-        .Run();
     Json args;
     {
-        auto account =
-            db.Query("SELECT coins, tickets FROM accounts WHERE id = ?", request.accountId);
+        // SET reads the old values throughout, so both columns see the same sum.
+        auto account = request.connection.Query(
+            "UPDATE accounts SET tickets = tickets + (coins + ?1) / ?2, "
+            "coins = (coins + ?1) % ?2 WHERE id = ?3 RETURNING coins, tickets",
+            coins, kCoinsPerTicket, request.accountId);
         account.Step();
         args["coin"] = account.Int(0);
         args["ticket"] = account.Int(1);
@@ -29,13 +25,16 @@ Json FortuneService::Exchange(ApiRequest& request) {
 Json FortuneService::Draw(ApiRequest& request) {
     const Fortune& fortune = fortunes_.Draw();
     auto& db = request.connection;
-    db.Query(
-          "UPDATE accounts SET tickets = tickets - 1, points = points + ? "
-          "WHERE id = ? AND tickets > 0",
-          fortune.points, request.accountId)
-        .Run();
-    if (db.Changes() == 0) {
-        throw ApiFailure(kResultDisplay, "no ticket left");
+    int64_t tickets = 0;
+    {
+        auto account = db.Query(
+            "UPDATE accounts SET tickets = tickets - 1, points = points + ? "
+            "WHERE id = ? AND tickets > 0 RETURNING tickets",
+            fortune.points, request.accountId);
+        if (!account.Step()) {
+            throw ApiFailure(kResultDisplay, "no ticket left");
+        }
+        tickets = account.Int(0);
     }
     db.Query("INSERT INTO draws (account_id, fortune_id, points, drawn_at) VALUES (?, ?, ?, ?)",
              request.accountId, fortune.id, fortune.points, request.now)
@@ -46,11 +45,7 @@ Json FortuneService::Draw(ApiRequest& request) {
     args["description"] = fortune.description;
     args["point"] = fortune.points;
     request.AddStatus(args);
-    {
-        auto account = db.Query("SELECT tickets FROM accounts WHERE id = ?", request.accountId);
-        account.Step();
-        args["ticket"] = account.Int(0);
-    }
+    args["ticket"] = tickets;
     return args;
 }
 

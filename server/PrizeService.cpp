@@ -99,13 +99,18 @@ Json PrizeService::Apply(ApiRequest& request) {
         price = prize.Int(0);
     }
     const int64_t cost = price * units;
-    // The condition and the deduction are one statement, so parallel applications can
-    // never spend the same points twice.
-    db.Query("UPDATE accounts SET points = points - ?1 WHERE id = ?2 AND points >= ?1", cost,
-             request.accountId)
-        .Run();
-    if (db.Changes() == 0) {
-        throw ApiFailure(kResultDisplay, "not enough omikuji points");
+    int64_t points = 0;
+    {
+        // The condition and the deduction are one statement, so parallel applications can
+        // never spend the same points twice.
+        auto account = db.Query(
+            "UPDATE accounts SET points = points - ?1 WHERE id = ?2 AND points >= ?1 "
+            "RETURNING points",
+            cost, request.accountId);
+        if (!account.Step()) {
+            throw ApiFailure(kResultDisplay, "not enough omikuji points");
+        }
+        points = account.Int(0);
     }
     db.Query(
           "INSERT INTO entries (prize_id, account_id, units) VALUES (?, ?, ?) "
@@ -113,7 +118,7 @@ Json PrizeService::Apply(ApiRequest& request) {
           prizeId, request.accountId, units)
         .Run();
     Json args;
-    args["omikujiPoint"] = Points(db, request.accountId);
+    args["omikujiPoint"] = points;
     request.AddStatus(args);
     return args;
 }
