@@ -281,8 +281,10 @@ void SceneRenderer::DrawImage(render::Painter& painter, const Image& image,
 void SceneRenderer::DrawText(render::Painter& painter, const Text& text,
                              const UiPlacement& placement) {
     const float opacity = text.color.a * placement.groupAlpha;
-    if (!(opacity > 0))
+    if (!(opacity > 0)) {
+        texts_.Keep(text, frame_);  // faded out, not gone: a fade back in reuses the texture
         return;
+    }
     const float k = CanvasScale();
     // Drawn at the layout size; scale tweens stretch the texture instead of re-drawing it.
     SDL_Texture* texture =

@@ -64,6 +64,11 @@ SDL_Texture* TextTextureCache::Get(const Text& text, render::Size box, float uni
     return entry.texture;
 }
 
+void TextTextureCache::Keep(const Text& text, uint64_t frame) {
+    if (auto found = entries_.find(&text); found != entries_.end())
+        found->second.lastUsed = frame;
+}
+
 void TextTextureCache::Render(const Text& text, Entry& entry) {
     if (entry.texture)
         SDL_DestroyTexture(entry.texture);

@@ -28,6 +28,8 @@ class TextTextureCache {
     // times its size; none for an empty text or box, or when drawing failed (logged once
     // until the label changes).
     SDL_Texture* Get(const Text& text, render::Size box, float unitsToPixels, uint64_t frame);
+    // Counts the label as used in `frame` without drawing it, for one faded out to nothing.
+    void Keep(const Text& text, uint64_t frame);
     // Frees the textures of labels not asked for since `frame`.
     void ForgetUnusedSince(uint64_t frame);
     int RenderCount() const { return renders_; }

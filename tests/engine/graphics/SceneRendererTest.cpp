@@ -207,6 +207,12 @@ TEST_F(SceneRendererTest, TextIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     Frame();
     Frame();
     EXPECT_EQ(cache.RenderCount(), 1);
+    // A label faded out all the way keeps its texture for when it fades back in.
+    text.color.a = 0;
+    Frame();
+    text.color.a = 1;
+    Frame();
+    EXPECT_EQ(cache.RenderCount(), 1);
 
     text.text = "今日は中吉";
     Frame();
