@@ -154,15 +154,16 @@ void GameObject::DiscardUnplaced() {
     components_.clear();
 }
 
-GameObject* GameObject::FindChild(std::string_view path) const {
+GameObject* GameObject::FindByPath(const std::vector<std::shared_ptr<GameObject>>& objects,
+                                   std::string_view path) {
     std::string_view rest;
     std::string_view head = FirstSegment(path, rest);
-    for (auto& child : children_) {
-        if (child->destroyed_ || child->name_ != head)
+    for (auto& object : objects) {
+        if (object->destroyed_ || object->name_ != head)
             continue;
         if (rest.empty())
-            return child.get();
-        if (GameObject* found = child->FindChild(rest))
+            return object.get();
+        if (GameObject* found = object->FindChild(rest))
             return found;
     }
     return nullptr;

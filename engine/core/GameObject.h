@@ -49,7 +49,10 @@ class GameObject : public SharedOwned {
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     const std::vector<std::shared_ptr<GameObject>>& Children() const { return children_; }
     // A descendant by name or by a path of names joined with '/'; inactive ones too.
-    GameObject* FindChild(std::string_view path) const;
+    GameObject* FindChild(std::string_view path) const { return FindByPath(children_, path); }
+    // The same among `objects`: the path's first name is one of theirs.
+    static GameObject* FindByPath(const std::vector<std::shared_ptr<GameObject>>& objects,
+                                  std::string_view path);
     // The path of names from the scene root, for messages.
     std::string Path() const;
     Scene* GetScene() const { return scene_; }

@@ -23,21 +23,6 @@ std::string TextOf(const LayoutNode& node, LoadContext& ctx) {
     return text;
 }
 
-GameObject* FindByPath(const std::vector<std::shared_ptr<GameObject>>& roots,
-                       const std::string& path) {
-    size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (auto& root : roots) {
-        if (root->Name() != head)
-            continue;
-        if (slash == std::string::npos)
-            return root.get();
-        if (GameObject* found = root->FindChild(path.substr(slash + 1)))
-            return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void LoadContext::ResolveLater(std::string path, Resolver resolver) {
@@ -363,7 +348,7 @@ void LayoutLoader::ResolveAll(LoadContext& ctx) {
         ctx.component_ = pending.component;
         ctx.field_ = pending.field;
         ctx.line_ = 0;
-        GameObject* target = FindByPath(ctx.roots_, pending.path);
+        GameObject* target = GameObject::FindByPath(ctx.roots_, pending.path);
         if (!target)
             ctx.Fail("no object at path '" + pending.path + "'");
         pending.resolve(*target, ctx);
