@@ -209,7 +209,7 @@ ApiReply ApiService::Answer(const Route& route, Connection& connection, bool com
             if (!version) {
                 throw ApiFailure(kResultDisplay, "version is not a version number");
             }
-            const auto minimum = VersionNumber::Parse(state.settings.minVersion);
+            const auto& minimum = state.settings.minVersion;
             if (minimum && *version < *minimum) {
                 throw ApiFailure(kResultVersionError, "client version below the minimum");
             }

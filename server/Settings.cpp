@@ -14,7 +14,7 @@ Settings Settings::Load(Connection& connection) {
         if (key == "maintenance") {
             settings.maintenance = value == "1";
         } else if (key == "min_version") {
-            settings.minVersion = std::move(value);
+            settings.minVersion = VersionNumber::Parse(value);
         } else if (key == "review_version") {
             settings.reviewVersion = std::move(value);
         } else if (key == "clock_now" && !value.empty()) {

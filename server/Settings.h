@@ -11,19 +11,6 @@
 
 namespace shrine_server {
 
-struct Settings {
-    bool maintenance = false;
-    std::string minVersion = "1.0.0";
-    std::string reviewVersion = "0.0.0";
-    // A frozen clock for tests; honoured only by a server started with --test-clock.
-    std::optional<int64_t> clockNow;
-
-    static Settings Load(Connection& connection);
-    static void Store(Database& database, const std::string& key, const std::string& value);
-    // The server's idea of now, in Unix seconds.
-    int64_t Now(bool testClock) const;
-};
-
 // Dotted client versions ("1.0.0"), compared part by part as numbers.
 class VersionNumber {
   public:
@@ -33,6 +20,21 @@ class VersionNumber {
 
   private:
     int parts_[4] = {0, 0, 0, 0};
+};
+
+struct Settings {
+    bool maintenance = false;
+    // Parsed once per load rather than per request; empty when the stored text is not a
+    // version, which checks nothing.
+    std::optional<VersionNumber> minVersion = VersionNumber::Parse("1.0.0");
+    std::string reviewVersion = "0.0.0";
+    // A frozen clock for tests; honoured only by a server started with --test-clock.
+    std::optional<int64_t> clockNow;
+
+    static Settings Load(Connection& connection);
+    static void Store(Database& database, const std::string& key, const std::string& value);
+    // The server's idea of now, in Unix seconds.
+    int64_t Now(bool testClock) const;
 };
 
 }  // namespace shrine_server
