@@ -98,6 +98,14 @@ struct HttpClient::Impl {
         return easy;
     }
 
+    // Frees the transfer's header list and keeps its handle for the next request.
+    void Release(Transfer& t) {
+        curl_slist_free_all(t.headers);
+        t.headers = nullptr;
+        idle.push_back(t.easy);
+        t.easy = nullptr;
+    }
+
     std::chrono::milliseconds EffectiveTimeout(std::chrono::milliseconds requested) const {
         if (maxTimeout.count() == 0)
             return requested;
@@ -189,12 +197,8 @@ struct HttpClient::Impl {
             active.erase(it);
         }
         // Handles go back before any continuation runs, so a continuation may send again.
-        for (auto& t : finished) {
-            curl_slist_free_all(t->headers);
-            t->headers = nullptr;
-            idle.push_back(t->easy);
-            t->easy = nullptr;
-        }
+        for (auto& t : finished)
+            Release(*t);
         for (auto& t : finished)
             t->done.TrySetResult(std::move(t->response));
     }
@@ -224,15 +228,13 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request) {
     try {
         impl_->Configure(*transfer, request);
     } catch (...) {
-        curl_slist_free_all(transfer->headers);
-        impl_->idle.push_back(transfer->easy);
+        impl_->Release(*transfer);
         throw;
     }
     Task<HttpResponse> task = transfer->done.GetTask();
     CURLMcode added = curl_multi_add_handle(impl_->multi, transfer->easy);
     if (added != CURLM_OK) {
-        curl_slist_free_all(transfer->headers);
-        impl_->idle.push_back(transfer->easy);
+        impl_->Release(*transfer);
         throw std::runtime_error(std::string("HttpClient: cannot start request: ") +
                                  curl_multi_strerror(added));
     }
