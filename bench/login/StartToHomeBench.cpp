@@ -23,6 +23,11 @@ fs::path Root() {
 }
 
 ServerProcess& Server() {
+    // Made before the server, so it goes after it, with the folder.
+    static struct RootFolder {
+        RootFolder() { fs::remove_all(Root()); }
+        ~RootFolder() { fs::remove_all(Root()); }
+    } root;
     static ServerProcess server(Root() / "server");
     return server;
 }

@@ -22,6 +22,12 @@ class E2eTest : public ::testing::Test {
                ("shrine-e2e-" + std::to_string(::getpid()));
     }
     static ServerProcess& Server() {
+        // Made before the server, so it goes after it: the folder leaves with the program
+        // (and one left by an earlier program of the same pid never reaches this one).
+        static struct RootFolder {
+            RootFolder() { std::filesystem::remove_all(Root()); }
+            ~RootFolder() { std::filesystem::remove_all(Root()); }
+        } root;
         static ServerProcess server(Root() / "server");
         return server;
     }
