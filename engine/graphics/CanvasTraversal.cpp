@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/graphics/SortingOrder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -49,13 +50,7 @@ void CanvasTraversal::CollectCanvases(Engine& engine) {
         CollectFrom(*root);
     for (auto& root : engine.PersistentScene().Roots())
         CollectFrom(*root);
-    // Insertion sort: stable, and there are only a handful of canvases.
-    for (size_t i = 1; i < canvases_.size(); ++i) {
-        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder;
-             --j) {
-            std::swap(canvases_[j - 1], canvases_[j]);
-        }
-    }
+    SortBySortingOrder(canvases_);
 }
 
 void CanvasTraversal::CollectFrom(GameObject& object) {

@@ -12,6 +12,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/RenderConvert.h"
+#include "engine/graphics/SortingOrder.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/render/FadeOverlay.h"
 #include "engine/ui/Image.h"
@@ -298,13 +299,7 @@ void SceneRenderer::DrawText(render::Painter& painter, const Text& text,
 }
 
 void SceneRenderer::DrawOverlays(render::Painter& painter) {
-    // Insertion sort keeps scene order among equals without a sort buffer.
-    for (size_t i = 1; i < overlays_.size(); ++i) {
-        for (size_t j = i; j > 0 && overlays_[j - 1]->sortingOrder > overlays_[j]->sortingOrder;
-             --j) {
-            std::swap(overlays_[j - 1], overlays_[j]);
-        }
-    }
+    SortBySortingOrder(overlays_);
     for (const ScreenOverlay* overlay : overlays_) {
         render::DrawFadeOverlay(painter, ToRender(overlay->color), 1);
     }
