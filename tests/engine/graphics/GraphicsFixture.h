@@ -2,7 +2,6 @@
 // A headless display with the scene renderer on a fresh engine, a few solid test pictures,
 // and helpers to build canvas objects by their rectangle and read pixels back.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "engine/render/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::testing {
 
@@ -95,15 +95,8 @@ class GraphicsFixture : public ::testing::Test {
 
     // Canvas pixel with the origin at the bottom-left.
     Rgb Pixel(int x, int y) const {
-        const render::Size canvas = display_->CanvasSize();
-        Uint32 p = 0;
-        const SDL_Rect one{x, canvas.h - 1 - y, 1, 1};
-        if (SDL_RenderReadPixels(display_->Renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &p, 4) !=
-            0) {
-            ADD_FAILURE() << "SDL_RenderReadPixels: " << SDL_GetError();
-        }
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                static_cast<int>(p & 0xFF)};
+        const render::testing::Rgba p = render::testing::PixelAt(*display_, x, y);
+        return {p.r, p.g, p.b};
     }
 
     Engine engine_;
