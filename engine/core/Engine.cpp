@@ -269,9 +269,11 @@ void Engine::LoadSceneNow(const std::string& name) {
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
-    if (GameObject* found = active_->Find(nameOrPath))
-        return found;
-    return persistent_.Find(nameOrPath);
+    for (const Scene* scene : LoadedScenes()) {
+        if (GameObject* found = scene->Find(nameOrPath))
+            return found;
+    }
+    return nullptr;
 }
 
 namespace {
@@ -283,43 +285,27 @@ bool PathEndsWith(const std::string& fullPath, std::string_view end) {
     return fullPath.size() == end.size() || fullPath[fullPath.size() - end.size() - 1] == '/';
 }
 
-GameObject* SearchPathEnd(GameObject& object, std::string_view end, bool activeOnly) {
-    if (object.IsDestroyed() || (activeOnly && !object.ActiveSelf()))
-        return nullptr;
-    if (PathEndsWith(object.Path(), end))
-        return &object;
-    for (auto& child : object.Children()) {
-        if (GameObject* found = SearchPathEnd(*child, end, activeOnly))
-            return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 GameObject* Engine::FindByPathEnd(std::string_view pathEnd, bool activeOnly) const {
-    for (const Scene* scene : {static_cast<const Scene*>(active_.get()), &persistent_}) {
-        for (auto& root : scene->Roots()) {
-            if (GameObject* found = SearchPathEnd(*root, pathEnd, activeOnly))
-                return found;
-        }
+    for (const Scene* scene : LoadedScenes()) {
+        if (GameObject* found = scene->FindFirst(activeOnly, [&](GameObject& object) {
+                return PathEndsWith(object.Path(), pathEnd);
+            }))
+            return found;
     }
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.ActiveSelf() || o.IsDestroyed())
-            return;
-        if (o.CompareTag(tag))
-            found.push_back(&o);
-        for (auto& child : o.Children())
-            visit(*child);
-    };
-    for (const Scene* scene : {static_cast<const Scene*>(active_.get()), &persistent_}) {
-        for (auto& root : scene->Roots())
-            visit(*root);
+    for (const Scene* scene : LoadedScenes()) {
+        // Never accepts, so the walk sees every active object.
+        scene->FindFirst(true, [&](GameObject& object) {
+            if (object.CompareTag(tag))
+                found.push_back(&object);
+            return false;
+        });
     }
     return found;
 }

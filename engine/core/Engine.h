@@ -6,6 +6,7 @@
 // UI events; Start and Update; timers, task continuations and the main-thread queue;
 // tweens; LateUpdate; render; end of frame (destroys, scene loads).
 
+#include <array>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -113,6 +114,8 @@ class Engine {
                                  const std::exception& error);
     void DestroyComponentNow(Component& component);
     void DestroyScene(Scene& scene);
+    // The active scene, then the persistent one.
+    std::array<const Scene*, 2> LoadedScenes() const { return {active_.get(), &persistent_}; }
 
     Time time_;
     int targetFrameRate_ = -1;

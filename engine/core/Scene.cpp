@@ -5,22 +5,6 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
-namespace {
-
-GameObject* FindActiveByName(const GameObject& object, std::string_view name) {
-    if (!object.ActiveSelf() || object.IsDestroyed())
-        return nullptr;
-    if (object.Name() == name)
-        return const_cast<GameObject*>(&object);
-    for (auto& child : object.Children()) {
-        if (GameObject* found = FindActiveByName(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 Scene::~Scene() {
     auto roots = roots_;
     for (auto& root : roots) {
@@ -66,11 +50,7 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
         }
         return nullptr;
     }
-    for (auto& root : roots_) {
-        if (GameObject* found = FindActiveByName(*root, nameOrPath))
-            return found;
-    }
-    return nullptr;
+    return FindFirst(true, [&](GameObject& object) { return object.Name() == nameOrPath; });
 }
 
 }  // namespace engine

@@ -23,11 +23,33 @@ class Scene {
     const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
     // An active object by name anywhere in the scene, or by a path from a root ("A/B").
     GameObject* Find(std::string_view nameOrPath) const;
+    // The first object, parents before children, that `match` accepts. Destroyed objects
+    // are skipped, and with activeOnly inactive ones and everything under them.
+    template <class F>
+    GameObject* FindFirst(bool activeOnly, F&& match) const {
+        for (auto& root : roots_) {
+            if (GameObject* found = FindFirstUnder(*root, activeOnly, match))
+                return found;
+        }
+        return nullptr;
+    }
 
   private:
     friend class GameObject;
     friend class Engine;
     void RemoveRoot(GameObject* root);
+    template <class F>
+    static GameObject* FindFirstUnder(GameObject& object, bool activeOnly, F& match) {
+        if (object.IsDestroyed() || (activeOnly && !object.ActiveSelf()))
+            return nullptr;
+        if (match(object))
+            return &object;
+        for (auto& child : object.Children()) {
+            if (GameObject* found = FindFirstUnder(*child, activeOnly, match))
+                return found;
+        }
+        return nullptr;
+    }
 
     std::string name_;
     std::vector<std::shared_ptr<GameObject>> roots_;

@@ -66,6 +66,34 @@ TEST_F(ObjectModel, FindsByNameAndPathAndType) {
     EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
 }
 
+TEST_F(ObjectModel, TagAndPathEndQueriesCoverBothLoadedScenes) {
+    GameObject& canvas = CreateObject("Canvas");
+    GameObject& panel = CreateObject("Panel", &canvas);
+    GameObject& button = CreateObject("Button", &panel);
+    GameObject& camera = CreateObject("Camera");
+    GameObject& kept = CreateObject("Kept");
+    GameObject& keptButton = CreateObject("Button", &kept);
+    DontDestroyOnLoad(kept);
+    for (GameObject* tagged : {&button, &camera, &keptButton})
+        tagged->SetTag("MainCamera");
+    EXPECT_EQ(engine.FindGameObjectsWithTag("MainCamera"),
+              (std::vector<GameObject*>{&button, &camera, &keptButton}))
+        << "the active scene first, parents before children";
+    EXPECT_EQ(engine.FindByPathEnd("Panel/Button", true), &button);
+    EXPECT_EQ(engine.FindByPathEnd("Canvas/Panel/Button", true), &button);
+    EXPECT_EQ(engine.FindByPathEnd("anel/Button", true), nullptr) << "whole names only";
+    EXPECT_EQ(engine.FindByPathEnd("Kept/Button", true), &keptButton);
+    EXPECT_EQ(engine.Find("Kept/Button"), &keptButton);
+
+    panel.SetActive(false);
+    EXPECT_EQ(engine.FindGameObjectsWithTag("MainCamera"),
+              (std::vector<GameObject*>{&camera, &keptButton}));
+    EXPECT_EQ(engine.FindByPathEnd("Button", true), &keptButton);
+    EXPECT_EQ(engine.FindByPathEnd("Button", false), &button) << "inactive ones on request";
+    engine.DestroyNow(button);
+    EXPECT_EQ(engine.FindByPathEnd("Panel/Button", false), nullptr);
+}
+
 TEST_F(ObjectModel, ReferencesToDestroyedTargetsReadAsAbsent) {
     GameObject& object = CreateObject("A");
     Ref<GameObject> ref(&object);
