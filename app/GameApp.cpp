@@ -28,7 +28,7 @@ engine::Vector2 ToScreen(engine::render::Vec2 canvasPixel) {
 
 }  // namespace
 
-GameApp::GameApp(const AppOptions& options) : options_(options) {
+GameApp::GameApp(const AppOptions& options) {
     engine::Store::Open(options.dataDir.empty() ? engine::Store::DefaultDataDir()
                                                 : std::filesystem::path(options.dataDir));
     if (!options.server.empty()) {
@@ -103,13 +103,9 @@ engine::RecordingAudioDevice* GameApp::Recorder() const {
     return dynamic_cast<engine::RecordingAudioDevice*>(audio_.get());
 }
 
-float GameApp::CanvasScale() const {
-    return renderer_->CanvasScale();
-}
-
 engine::Vector2 GameApp::ScreenPointOf(const engine::GameObject& object) const {
     if (object.HasRect())
-        return object.WorldRect().Center() * CanvasScale();
+        return object.WorldRect().Center() * renderer_->CanvasScale();
     if (engine::Camera* camera = engine::Camera::Main()) {
         return camera->WorldToScreenPoint(object.Position()).xy();
     }

@@ -43,20 +43,16 @@ class GameApp {
     void Screenshot(const std::string& path);
 
     engine::Engine& GetEngine() { return *engine_; }
-    engine::EventSystem& Events() { return *events_; }
     // Headless runs record what played; null with real sound.
     engine::RecordingAudioDevice* Recorder() const;
     // Screen pixels (origin bottom-left) of an object's centre.
     engine::Vector2 ScreenPointOf(const engine::GameObject& object) const;
-    // Screen pixels per canvas unit.
-    float CanvasScale() const;
 
   private:
     void OpenVibrator();
     void PumpEvents(bool& quit);
     void SyncTextInput();
 
-    AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::render::Display> display_;
     std::unique_ptr<engine::AudioDevice> audio_;
