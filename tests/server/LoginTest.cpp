@@ -5,21 +5,7 @@
 namespace shrine_test {
 namespace {
 
-class LoginTest : public ServerSuite {
-  protected:
-    static std::string NewLoginToken() {
-        return Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["loginToken"];
-    }
-    static Json CreateUser(const std::string& loginToken, const std::string& name) {
-        return Post("login/createUser",
-                    {{"loginToken", loginToken}, {"version", "1.0.0"}, {"name", name}});
-    }
-    static Json Authenticate(const Player& player) {
-        return Post(
-            "login/authentication",
-            {{"loginToken", player.loginToken}, {"userId", player.userId}, {"version", "1.0.0"}});
-    }
-};
+class LoginTest : public ServerSuite {};
 
 TEST_F(LoginTest, FirstStartIssuesTokenAccountAndSession) {
     const Json token = Post("login/registerLoginToken", {{"version", "1.0.0"}});

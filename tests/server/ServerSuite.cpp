@@ -167,20 +167,29 @@ std::string ServerSuite::UniqueName(const std::string& stem) {
     return stem + std::to_string(++nameCounter_);
 }
 
+std::string ServerSuite::NewLoginToken() {
+    return Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["loginToken"];
+}
+
+Json ServerSuite::CreateUser(const std::string& loginToken, const std::string& name) {
+    return Post("login/createUser",
+                {{"loginToken", loginToken}, {"version", "1.0.0"}, {"name", name}});
+}
+
+Json ServerSuite::Authenticate(const Player& player) {
+    return Post(
+        "login/authentication",
+        {{"loginToken", player.loginToken}, {"userId", player.userId}, {"version", "1.0.0"}});
+}
+
 Player ServerSuite::NewPlayer(const std::string& name) {
     Player player;
     player.name = name;
-    player.loginToken =
-        Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["loginToken"];
-    const Json created =
-        Post("login/createUser",
-             {{"loginToken", player.loginToken}, {"version", "1.0.0"}, {"name", name}});
+    player.loginToken = NewLoginToken();
+    const Json created = CreateUser(player.loginToken, name);
     EXPECT_EQ(created["args"]["error"], 0) << name;
     player.userId = created["args"]["userId"];
-    player.sessionToken =
-        Post("login/authentication", {{"loginToken", player.loginToken},
-                                      {"userId", player.userId},
-                                      {"version", "1.0.0"}})["args"]["sessionToken"];
+    player.sessionToken = Authenticate(player)["args"]["sessionToken"];
     return player;
 }
 

@@ -84,6 +84,10 @@ class ServerSuite : public ::testing::Test {
     static std::string Admin(const std::vector<std::string>& args);
     static int AdminStatus(const std::vector<std::string>& args, std::string* err = nullptr);
 
+    // The three steps of a first start, each its reply (NewLoginToken: the token).
+    static std::string NewLoginToken();
+    static Json CreateUser(const std::string& loginToken, const std::string& name);
+    static Json Authenticate(const Player& player);
     // A new account that has logged in once.
     static Player NewPlayer(const std::string& name);
     static Fields Session(const Player& player, const Fields& extra = {});
