@@ -40,7 +40,6 @@ class Component : public SharedOwned {
     T* GetComponent() const {
         return owner_->GetComponent<T>();
     }
-    std::shared_ptr<SharedOwned> SharedFromThis() { return shared_from_this(); }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

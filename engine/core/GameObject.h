@@ -111,8 +111,6 @@ class GameObject : public SharedOwned {
     // The rectangle in canvas units, from the anchors up the parent chain.
     Rect WorldRect() const;
 
-    std::shared_ptr<SharedOwned> SharedFromThis() { return shared_from_this(); }
-
     // Frees a subtree that never joined a scene (a layout that failed to load):
     // components hold their object, so it would otherwise never be released.
     void DiscardUnplaced();

@@ -30,6 +30,7 @@ class SharedOwned : public std::enable_shared_from_this<SharedOwned> {
   public:
     virtual ~SharedOwned() = default;
     virtual bool IsDestroyed() const = 0;
+    std::shared_ptr<SharedOwned> SharedFromThis() { return shared_from_this(); }
 };
 
 namespace detail {
