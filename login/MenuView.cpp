@@ -12,14 +12,15 @@ void MenuView::Awake() {
                 {SceneNames::SettingScene, "設定"},
                 {SceneNames::TermsScene, "規約"},
                 {SceneNames::PrivacyPolicyScene, "プライバシーポリシー"}};
+    auto prefab = engine::LayoutLoader::LoadPrefab("Prefabs/MenuItem");
     for (size_t i = 0; i < MenuList.size(); ++i) {
-        AddItem(MenuList[i].first, MenuList[i].second, static_cast<int>(i));
+        AddItem(*prefab, MenuList[i].first, MenuList[i].second, static_cast<int>(i));
     }
 }
 
-void MenuView::AddItem(const std::string& key, const std::string& label, int index) {
-    auto prefab = engine::LayoutLoader::LoadPrefab("Prefabs/MenuItem");
-    engine::GameObject& item = engine::LayoutLoader::Instantiate(*prefab, MenuContent.Get());
+void MenuView::AddItem(const engine::Prefab& prefab, const std::string& key,
+                       const std::string& label, int index) {
+    engine::GameObject& item = engine::LayoutLoader::Instantiate(prefab, MenuContent.Get());
     // Named after its page, so scripts and tests can tap each one.
     item.SetName(key);
     item.AddComponent<Lib::SceneMove>().SetSceneName(key);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/LayoutLoader.h"
 
 namespace Login {
 
@@ -20,7 +21,8 @@ class MenuView : public engine::Component {
     static void Fields(engine::FieldList<MenuView>& fields);
 
   private:
-    void AddItem(const std::string& key, const std::string& label, int index);
+    void AddItem(const engine::Prefab& prefab, const std::string& key, const std::string& label,
+                 int index);
 };
 
 }  // namespace Login
