@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -91,13 +92,9 @@ class LineBuilder {
         return width;
     }
 
-    bool Fits(size_t begin, size_t end) const {
-        return Measure(begin, TrimTrailingSpaces(flat_.text, begin, end)) <= width_;
-    }
-
     void WrapParagraph(size_t begin, size_t end) {
         if (begin == end) {
-            Emit(begin, end);
+            lines_.push_back(MakeLine(begin, end));
             return;
         }
         std::string_view paragraph = std::string_view(flat_.text).substr(begin, end - begin);
@@ -135,7 +132,17 @@ class LineBuilder {
                 used += width;
                 end = i + 1;
             }
-            while (end > first + 1 && !Fits(begin + lineStart, begin + stops[end - 1])) {
+            // The line as drawn, kept from the check that it fits so it is not measured again.
+            std::optional<TextLine> line;
+            size_t measuredEnd = 0;
+            while (end > first + 1) {
+                measuredEnd =
+                    TrimTrailingSpaces(flat_.text, begin + lineStart, begin + stops[end - 1]);
+                TextLine candidate = MakeLine(begin + lineStart, measuredEnd);
+                if (candidate.width <= width_) {
+                    line = std::move(candidate);
+                    break;
+                }
                 --end;
             }
             size_t lineEnd;
@@ -150,9 +157,13 @@ class LineBuilder {
                 lineEnd = stops[end - 1];
             }
             bool last = lineEnd == paragraph.size();
-            Emit(begin + lineStart,
-                 last ? begin + lineEnd
-                      : TrimTrailingSpaces(flat_.text, begin + lineStart, begin + lineEnd));
+            size_t drawnEnd =
+                last ? begin + lineEnd
+                     : TrimTrailingSpaces(flat_.text, begin + lineStart, begin + lineEnd);
+            if (!line || measuredEnd != drawnEnd) {
+                line = MakeLine(begin + lineStart, drawnEnd);
+            }
+            lines_.push_back(std::move(*line));
             lineStart = lineEnd;
         }
     }
@@ -177,7 +188,8 @@ class LineBuilder {
         return cut;
     }
 
-    void Emit(size_t begin, size_t end) {
+    // [begin, end) as one line: a run per colour span, each measured as it will be drawn.
+    TextLine MakeLine(size_t begin, size_t end) const {
         TextLine line;
         int x = 0;
         for (const ColorSpan& span : flat_.spans) {
@@ -191,7 +203,7 @@ class LineBuilder {
             }
         }
         line.width = x;
-        lines_.push_back(std::move(line));
+        return line;
     }
 
     const FlatText& flat_;
