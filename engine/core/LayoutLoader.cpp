@@ -171,7 +171,7 @@ std::shared_ptr<Prefab> LayoutLoader::PrefabFromText(const std::string& yaml,
     const LayoutNode* object = doc->Find("object");
     if (!object || !object->IsMap())
         throw LayoutError(name + ": a template layout needs one 'object'");
-    return std::make_shared<Prefab>(name, name, std::shared_ptr<const LayoutNode>(doc, object));
+    return std::make_shared<Prefab>(name, std::shared_ptr<const LayoutNode>(doc, object));
 }
 
 std::shared_ptr<Prefab> LayoutLoader::LoadPrefab(const std::string& path) {
@@ -184,7 +184,6 @@ std::shared_ptr<Prefab> LayoutLoader::LoadPrefab(const std::string& path) {
     if (!file)
         throw LayoutError("template '" + path + "' not found (" + path + ".yaml)");
     auto prefab = PrefabFromText(Resources::ReadFile(*file), file->string());
-    prefab->path_ = path;
     cache[path] = prefab;
     return prefab;
 }

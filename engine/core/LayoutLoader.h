@@ -58,13 +58,12 @@ class LoadContext {
 // A parsed template file, loaded once per path.
 class Prefab {
   public:
-    Prefab(std::string path, std::string file, std::shared_ptr<const LayoutNode> root)
-        : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
-    const std::string& Path() const { return path_; }
+    Prefab(std::string file, std::shared_ptr<const LayoutNode> root)
+        : file_(std::move(file)), root_(std::move(root)) {}
 
   private:
     friend class LayoutLoader;
-    std::string path_, file_;
+    std::string file_;
     std::shared_ptr<const LayoutNode> root_;  // the `object:` node, keeping its file alive
 };
 
