@@ -1,8 +1,5 @@
 #include "tests/api/ApiCallFixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 #include <typeinfo>
 
@@ -55,20 +52,10 @@ objects:
   - name: Caller
 )";
 
-std::filesystem::path FreshFolder() {
-    static std::atomic<int> counter{0};
-    auto folder =
-        std::filesystem::temp_directory_path() /
-        ("shrine-api-calls-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 }  // namespace
 
-ApiCallTest::ApiCallTest() : root_(FreshFolder()) {
-    engine::Store::Open(root_ / "data");
+ApiCallTest::ApiCallTest() {
+    engine::Store::Open(root_.Path() / "data");
     engine::RegisterUiComponents();
     RegisterShellComponents();
     RegisterApiComponents();
@@ -81,7 +68,7 @@ void ApiCallTest::SetUp() {
         GTEST_SKIP() << "release builds cannot be pointed at test peers";
     }
     // One bundle trusting both peers' authorities.
-    const auto bundle = root_ / "peers-ca.pem";
+    const auto bundle = root_.Path() / "peers-ca.pem";
     {
         std::ofstream out(bundle);
         out << std::ifstream(server.CaFile()).rdbuf() << '\n'
@@ -95,7 +82,6 @@ void ApiCallTest::SetUp() {
 ApiCallTest::~ApiCallTest() {
     Base::ApiUrlSingleton::Instance().RestoreStartState();
     engine::Store::Close();
-    std::filesystem::remove_all(root_);
 }
 
 shrine::test::ScriptedReply ApiCallTest::Reply(std::string body, int status) {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Task.h"
 #include "engine/http/HttpClient.h"
+#include "tests/engine/store/TempDir.h"
 #include "tests/support/TestHttpsServer.h"
 
 class ApiCallTest : public testing::Test {
@@ -62,5 +62,5 @@ class ApiCallTest : public testing::Test {
     static std::string PlainMessage(const std::exception_ptr& error);
     engine::GameObject& Object(const char* name) const;
 
-    std::filesystem::path root_;
+    TempDir root_;
 };
