@@ -24,13 +24,6 @@ RasterAlign Vertical(TextAnchor a) {
 
 }  // namespace
 
-TextTextureCache::~TextTextureCache() {
-    for (auto& [text, entry] : entries_) {
-        if (entry.texture)
-            SDL_DestroyTexture(entry.texture);
-    }
-}
-
 SDL_Texture* TextTextureCache::Get(const Text& text, render::Size box, float unitsToPixels,
                                    uint64_t frame) {
     if (text.text.empty() || box.w <= 0 || box.h <= 0)
@@ -61,7 +54,7 @@ SDL_Texture* TextTextureCache::Get(const Text& text, render::Size box, float uni
                      text.shrinkToFit};
         Render(text, entry);
     }
-    return entry.texture;
+    return entry.texture.get();
 }
 
 void TextTextureCache::Keep(const Text& text, uint64_t frame) {
@@ -70,9 +63,7 @@ void TextTextureCache::Keep(const Text& text, uint64_t frame) {
 }
 
 void TextTextureCache::Render(const Text& text, Entry& entry) {
-    if (entry.texture)
-        SDL_DestroyTexture(entry.texture);
-    entry.texture = nullptr;
+    entry.texture.reset();
     ++renders_;
     const Key& k = entry.key;
     const auto byte = &render::Painter::ToByte;
@@ -93,11 +84,11 @@ void TextTextureCache::Render(const Text& text, Entry& entry) {
                                             .shadowB = byte(k.shadow.b),
                                             .boxWidth = k.box.w,
                                             .boxHeight = k.box.h});
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+        entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         if (!entry.texture)
             throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
     } catch (const std::exception& error) {
         // The key stays, so a broken label is reported once, not every frame.
         Log::Error("Text on '" + text.gameObject().Path() + "' cannot be drawn: " + error.what());
@@ -105,14 +96,7 @@ void TextTextureCache::Render(const Text& text, Entry& entry) {
 }
 
 void TextTextureCache::ForgetUnusedSince(uint64_t frame) {
-    std::erase_if(entries_, [frame](auto& item) {
-        const Entry& entry = item.second;
-        if (entry.lastUsed >= frame)
-            return false;
-        if (entry.texture)
-            SDL_DestroyTexture(entry.texture);
-        return true;
-    });
+    std::erase_if(entries_, [frame](const auto& item) { return item.second.lastUsed < frame; });
 }
 
 }  // namespace engine

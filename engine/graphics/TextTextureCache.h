@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/TexturePtr.h"
 
 namespace engine {
 
@@ -20,9 +21,6 @@ class Text;
 class TextTextureCache {
   public:
     explicit TextTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~TextTextureCache();
-    TextTextureCache(const TextTextureCache&) = delete;
-    TextTextureCache& operator=(const TextTextureCache&) = delete;
 
     // The label's texture for a box of `box` pixels with the font at `unitsToPixels`
     // times its size; none for an empty text or box, or when drawing failed (logged once
@@ -51,7 +49,7 @@ class TextTextureCache {
     struct Entry {
         std::weak_ptr<const SharedOwned> owner;  // expired: a new label took a freed address
         Key key;
-        SDL_Texture* texture = nullptr;
+        render::TexturePtr texture;
         uint64_t lastUsed = 0;
     };
 

@@ -16,11 +16,6 @@ Bloom::Bloom(SDL_Renderer* renderer, BloomSettings settings)
     }
 }
 
-Bloom::~Bloom() {
-    if (texture_ != nullptr)
-        SDL_DestroyTexture(texture_);
-}
-
 void Bloom::Apply(Painter& painter) {
     if (!(intensity > 0))
         return;
@@ -120,16 +115,14 @@ void Bloom::Blur(int width, int height) {
 void Bloom::Composite(Painter& painter, int width, int height) {
     SDL_Renderer* renderer = renderer_;
     if (texture_ == nullptr || textureSize_ != Size{width, height}) {
-        if (texture_ != nullptr)
-            SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width, height);
+        texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height));
         if (texture_ == nullptr) {
             throw std::runtime_error(std::string("Bloom: SDL_CreateTexture failed: ") +
                                      SDL_GetError());
         }
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_ADD);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
         textureSize_ = {width, height};
     }
     packed_.resize(static_cast<size_t>(width) * height);
@@ -140,10 +133,10 @@ void Bloom::Composite(Painter& painter, int width, int height) {
         };
         packed_[i] = 0xFF000000u | (channel(0) << 16) | (channel(1) << 8) | channel(2);
     }
-    SDL_UpdateTexture(texture_, nullptr, packed_.data(), width * 4);
+    SDL_UpdateTexture(texture_.get(), nullptr, packed_.data(), width * 4);
     const Size canvas = painter.CanvasSize();
     const SDL_Rect all{0, 0, canvas.w, canvas.h};
-    if (SDL_RenderCopy(renderer, texture_, nullptr, &all) != 0) {
+    if (SDL_RenderCopy(renderer, texture_.get(), nullptr, &all) != 0) {
         throw std::runtime_error(std::string("Bloom: SDL_RenderCopy failed: ") + SDL_GetError());
     }
 }

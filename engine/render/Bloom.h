@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Painter.h"
+#include "engine/render/TexturePtr.h"
 
 namespace engine::render {
 
@@ -22,7 +23,6 @@ class Bloom {
   public:
     // Holds a texture of `renderer`: destroy the bloom before the display.
     explicit Bloom(SDL_Renderer* renderer, BloomSettings settings = {});
-    ~Bloom();
     Bloom(const Bloom&) = delete;
     Bloom& operator=(const Bloom&) = delete;
 
@@ -43,7 +43,7 @@ class Bloom {
     std::vector<float> scratch_;  // blur's other buffer
     std::vector<Uint32> packed_;
     SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
+    TexturePtr texture_;
     Size textureSize_;
 };
 

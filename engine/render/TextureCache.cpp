@@ -131,8 +131,7 @@ TextureCache::Svg& TextureCache::LoadSvg(const std::string& path) {
     return *svgs_.emplace(path, std::move(svg)).first->second;
 }
 
-TextureCache::TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg& svg,
-                                                    Size pixels) {
+TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg& svg, Size pixels) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.w, pixels.h);
     cairo_t* cr = cairo_create(surface);
     // Stretch to the drawn rectangle like a PNG would be, instead of keeping the SVG's aspect.
@@ -171,7 +170,7 @@ TextureCache::TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg
     return texture;
 }
 
-TextureCache::TexturePtr TextureCache::LoadPng(const std::string& path) {
+TexturePtr TextureCache::LoadPng(const std::string& path) {
     TexturePtr texture(IMG_LoadTexture(renderer_, path.c_str()));
     if (!texture)
         Fail(path, IMG_GetError());

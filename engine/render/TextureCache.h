@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/render/RenderTypes.h"
+#include "engine/render/TexturePtr.h"
 
 namespace engine::render {
 
@@ -36,10 +37,6 @@ class TextureCache {
 
   private:
     struct Svg;
-    struct TextureDeleter {
-        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-    };
-    using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
     Svg& LoadSvg(const std::string& path);
     TexturePtr RasteriseSvg(const std::string& path, Svg& svg, Size pixels);

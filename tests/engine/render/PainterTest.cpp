@@ -6,6 +6,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/Display.h"
+#include "engine/render/TexturePtr.h"
 
 namespace engine::render {
 namespace {
@@ -32,11 +33,8 @@ class PainterTest : public ::testing::Test {
         return texture_.get();
     }
 
-    struct TextureDeleter {
-        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-    };
     std::unique_ptr<Display> display_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    TexturePtr texture_;
 };
 
 TEST_F(PainterTest, FillRectUsesBottomLeftOriginAndBlendsOpacity) {
