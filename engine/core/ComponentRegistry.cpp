@@ -40,9 +40,8 @@ std::string DottedName(const char* mangled) {
 
 }  // namespace
 
-void ComponentRegistry::Add(std::type_index type, Entry entry) {
-    Get().names[type] = entry.name;
-    std::string name = entry.name;
+void ComponentRegistry::Add(std::type_index type, std::string name, Entry entry) {
+    Get().names[type] = name;
     Get().byName.insert_or_assign(std::move(name), std::move(entry));
 }
 

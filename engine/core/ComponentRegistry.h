@@ -27,7 +27,6 @@ class ComponentRegistry {
     using Method = std::function<void(Component&)>;
 
     struct Entry {
-        std::string name;
         Factory make;
         std::map<std::string, FieldSetter, std::less<>> fields;
         // Operations a layout may bind to a button ("onClick").
@@ -47,7 +46,7 @@ class ComponentRegistry {
     }
 
   private:
-    static void Add(std::type_index type, Entry entry);
+    static void Add(std::type_index type, std::string name, Entry entry);
     static std::string NameOfType(std::type_index type);
 };
 

@@ -146,12 +146,12 @@ concept HasLayoutFields = requires(FieldList<T>& list) {
 
 template <class T>
 void ComponentRegistry::Register(std::string name) {
-    Entry entry{name, [] { return std::make_shared<T>(); }, {}, {}};
+    Entry entry{[] { return std::make_shared<T>(); }, {}, {}};
     if constexpr (HasLayoutFields<T>) {
         FieldList<T> list(entry);
         T::Fields(list);
     }
-    Add(typeid(T), std::move(entry));
+    Add(typeid(T), std::move(name), std::move(entry));
 }
 
 }  // namespace engine
