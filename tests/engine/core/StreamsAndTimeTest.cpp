@@ -30,13 +30,18 @@ TEST(Streams, SubscriptionsEndWithTheirObjectAndOnDispose) {
     Subject<int> values;
     GameObject& owner = CreateObject("Owner");
     int seen = 0;
-    values.AsObservable().Subscribe([&](int v) { seen += v; }).AddTo(owner);
+    Subscription owned = values.AsObservable().Subscribe([&](int v) { seen += v; });
+    owned.AddTo(owner);
     auto manual = values.AsObservable().Subscribe([&](int v) { seen += 100 * v; });
     values.OnNext(1);
     EXPECT_EQ(seen, 101);
+    EXPECT_TRUE(owned.Active());
     manual.Dispose();
+    EXPECT_FALSE(manual.Active());
     Destroy(owner);
+    EXPECT_TRUE(owned.Active()) << "the owner goes at the end of the frame";
     engine.Frame(0.01f);
+    EXPECT_FALSE(owned.Active());
     values.OnNext(1);
     EXPECT_EQ(seen, 101);
 }
