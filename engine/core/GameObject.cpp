@@ -1,8 +1,6 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -11,15 +9,6 @@
 
 namespace engine {
 namespace {
-
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-
-Vector3 RotateZ(Vector3 v, float degrees) {
-    if (degrees == 0)
-        return v;
-    float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
 
 std::string_view FirstSegment(std::string_view path, std::string_view& rest) {
     size_t slash = path.find('/');

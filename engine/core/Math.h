@@ -2,6 +2,7 @@
 // Small value types shared by every engine piece.
 
 #include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -55,6 +56,20 @@ inline Vector3 Lerp(Vector3 a, Vector3 b, float t) {
 }
 inline float Clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+
+inline constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+// Turned counter-clockwise by `degrees` about the origin (the z axis; z stays).
+inline Vector2 RotateZ(Vector2 v, float degrees) {
+    if (degrees == 0)
+        return v;
+    const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+inline Vector3 RotateZ(Vector3 v, float degrees) {
+    const Vector2 turned = RotateZ(v.xy(), degrees);
+    return {turned.x, turned.y, v.z};
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -127,7 +126,7 @@ Tween DOShakePosition(GameObject& object, float duration, Vector3 strength, int 
         float angle = Random::Range(0.0f, 360.0f);
         for (int i = 0; i < jolts; ++i) {
             const float size = fadeOut ? 1 - static_cast<float>(i) / jolts : 1;
-            const float radians = angle * std::numbers::pi_v<float> / 180;
+            const float radians = angle * kDegToRad;
             path.push_back({std::cos(radians) * strength.x * size,
                             std::sin(radians) * strength.y * size,
                             Random::Range(-1.0f, 1.0f) * strength.z * size});
