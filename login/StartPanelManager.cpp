@@ -31,7 +31,7 @@ void StartPanelManager::Image(bool flg) {
     if (flg) {
         if (closeFlg) {
             if (auto* dialogs = DialogManager::Instance())
-                dialogs->FadePanel(dialogs->StartPanel);
+                dialogs->StartPanelSwitch();
         }
         if (page > 3)
             return;

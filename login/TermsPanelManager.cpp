@@ -24,7 +24,7 @@ void TermsPanelManager::Image(bool flg) {
     if (flg) {
         if (closeFlg) {
             if (auto* dialogs = DialogManager::Instance())
-                dialogs->FadePanel(dialogs->TermsPanel);
+                dialogs->TermsPanelSwitch();
         }
         if (page > 0)
             return;
