@@ -34,17 +34,6 @@ render::Size Pixels(float w, float h) {
     return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 }
 
-// SDL's fill has no pivot, only the centre: move the centre where turning about the pivot
-// would put it.
-render::Rect TurnedAboutPivot(const render::Rect& r, Vector2 pivot, float degrees) {
-    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians), s = std::sin(radians);
-    const float dx = (0.5f - pivot.x) * r.w, dy = (0.5f - pivot.y) * r.h;
-    const float cx = r.x + pivot.x * r.w + dx * c - dy * s;
-    const float cy = r.y + pivot.y * r.h + dx * s + dy * c;
-    return {cx - r.w / 2, cy - r.h / 2, r.w, r.h};
-}
-
 }  // namespace
 
 class SceneRenderer::UiDrawer final : public UiVisitor {
@@ -256,8 +245,8 @@ void SceneRenderer::DrawImage(render::Painter& painter, const Image& image,
     if (rect.w <= 0 || rect.h <= 0)
         return;
     if (sprite->Empty()) {
-        painter.FillRect(TurnedAboutPivot(rect, placement.pivot, placement.rotation),
-                         ToRender(tint.WithAlpha(opacity)), placement.rotation);
+        painter.FillRect(rect, ToRender(tint.WithAlpha(opacity)), placement.rotation,
+                         ToRender(placement.pivot));
         return;
     }
     if (image.preserveAspect) {

@@ -32,21 +32,22 @@ void Painter::Clear(Color color) {
     Check(SDL_RenderFillRect(renderer_, &all), "SDL_RenderFillRect");
 }
 
-void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees) {
-    // Geometry rather than SDL_RenderFillRect, because the spinner and particles need rotation.
-    const float cx = rect.x + rect.w / 2;
-    const float cy = static_cast<float>(canvas_.h) - (rect.y + rect.h / 2);
+void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vec2 pivot) {
+    // Geometry rather than SDL_RenderFillRect, because the spinner, particles and turned UI
+    // need rotation.
+    const float px = rect.x + rect.w * pivot.x;
+    const float py = static_cast<float>(canvas_.h) - (rect.y + rect.h * pivot.y);
     const float radians = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     const SDL_Color sdlColor{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-        const float lx = corners[i][0] * rect.w / 2;
-        const float ly = corners[i][1] * rect.h / 2;
+        const float lx = (corners[i][0] - pivot.x) * rect.w;
+        const float ly = (corners[i][1] - pivot.y) * rect.h;
         // Counter-clockwise on screen, with the screen's y pointing down.
-        vertices[i].position = {cx + lx * c - ly * s, cy - (lx * s + ly * c)};
+        vertices[i].position = {px + lx * c - ly * s, py - (lx * s + ly * c)};
         vertices[i].color = sdlColor;
         vertices[i].tex_coord = {0, 0};
     }

@@ -27,7 +27,9 @@ class Painter {
     Size CanvasSize() const { return canvas_; }
 
     void Clear(Color color);
-    void FillRect(const Rect& rect, Color color, float rotationDegrees = 0);
+    // Turns about `pivot`, a fraction of the rectangle from its bottom-left corner.
+    void FillRect(const Rect& rect, Color color, float rotationDegrees = 0,
+                  Vec2 pivot = {0.5f, 0.5f});
     void DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawParams& params = {});
 
     static Uint8 ToByte(float channel);

@@ -56,6 +56,16 @@ TEST_F(PainterTest, FillRectRotatesAboutItsCentre) {
     ExpectNear(PixelAt(*display_, 25, 50), {0, 0, 255, 255}, 0, "old left end is empty");
 }
 
+TEST_F(PainterTest, FillRectRotatesAboutAGivenPivot) {
+    Painter painter = display_->GetPainter();
+    // Turned a quarter about its bottom-left corner (10, 10), the bar rises from there and
+    // its thickness lies to the left.
+    painter.FillRect({10, 10, 60, 10}, {1, 1, 1, 1}, 90, {0, 0});
+    ExpectNear(PixelAt(*display_, 5, 60), {255, 255, 255, 255}, 0, "raised arm");
+    ExpectNear(PixelAt(*display_, 40, 15), {0, 0, 255, 255}, 0, "where it lay");
+    ExpectNear(PixelAt(*display_, 15, 40), {0, 0, 255, 255}, 0, "right of the corner");
+}
+
 TEST_F(PainterTest, TextureRotationFlipTintAndOpacity) {
     SDL_Texture* texture = RedGreenTexture();
     Painter painter = display_->GetPainter();
