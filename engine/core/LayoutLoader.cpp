@@ -234,15 +234,15 @@ std::shared_ptr<GameObject> LayoutLoader::BuildObject(const LayoutNode& node, Lo
             ctx.Fail(e.what());
         }
         object = BuildPrefab(*prefab);
-        ctx.built_.push_back(object);
+        ctx.built_.push_back(object);  // before anything below can fail
+        if (name)
+            object->SetName(TextOf(*name, ctx));
     } else {
         if (!name)
             ctx.Fail("an object needs a name");
         object = GameObject::Create(TextOf(*name, ctx));
         ctx.built_.push_back(object);
     }
-    if (name)
-        object->SetName(TextOf(*name, ctx));
     std::string path = parentPath.empty() ? object->Name() : parentPath + "/" + object->Name();
     ctx.objectPath_ = path;
     if (const LayoutNode* tag = node.Find("tag"))
