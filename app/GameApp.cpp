@@ -17,7 +17,6 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/graphics/UiRaycaster.h"
-#include "engine/http/HttpClient.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -35,16 +34,9 @@ GameApp::GameApp(const AppOptions& options) {
         Base::ApiUrlSingleton::Instance().SetDevelopmentServer(options.server, options.caFile);
     }
     engine_ = std::make_unique<engine::Engine>();
-    InstallHttpPolling(*engine_);
-    if (options.headless) {
-        // Replies arrive in the frame that polls for them, so a run takes the same frames
-        // whatever the machine's speed.
-        engine_->AddHook(engine::FramePhase::Scheduled, [] {
-            auto& http = engine::HttpClient::Shared();
-            http.PollUntil([&http] { return http.ActiveRequests() == 0; },
-                           std::chrono::seconds(15));
-        });
-    }
+    // Headless, replies arrive in the frame that polls for them, so a run takes the same
+    // frames whatever the machine's speed.
+    InstallHttpPolling(*engine_, options.headless);
     engine::Engine* engine = engine_.get();
     auto clock = [engine] { return engine->GetTime().time; };
     if (options.headless) {
