@@ -142,7 +142,8 @@ std::optional<F> LayoutNode::ParseFloat(std::string_view text) {
     std::string_view digits = text;
     if (!digits.empty() && digits[0] == '+')
         digits.remove_prefix(1);
-    size_t first = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    // A minus only as the text's own sign: "+-1" is no number.
+    size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
     // Only digits or a point may start a number: "inf" and "nan" are not YAML spellings.
     if (first >= digits.size() ||
         !(std::isdigit(static_cast<unsigned char>(digits[first])) || digits[first] == '.'))
