@@ -46,10 +46,7 @@ fs::path ReturningDevice() {
         return device;
     GameSession game(Server(), device);
     game.Run(0.1f);
-    game.Tap("StartButton");
-    game.Run(0.4f);
-    game.Type("UserNameField", "計測の巫女");
-    game.Tap("ConsentButton");
+    game.ConsentAs("計測の巫女");
     RunUntilHome(game);
     return device;
 }

@@ -54,15 +54,6 @@ class E2eTest : public ::testing::Test {
     }
     GameSession& Game() { return *game_; }
 
-    // The terms panel's consent with a typed name, from the title screen.
-    void ConsentAs(const std::string& name) {
-        Game().Tap("StartButton");
-        Game().Run(0.4f);
-        Game().Type("UserNameField", name);
-        Game().Tap("ConsentButton");
-        Game().Run(0.1f);
-    }
-
     static std::string Secure(const std::string& key) {
         return engine::SecurePrefs::GetString(key);
     }

@@ -59,6 +59,14 @@ void GameSession::Type(const std::string& path, const std::string& text) {
         throw std::runtime_error("'" + path + "' took no focus");
 }
 
+void GameSession::ConsentAs(const std::string& name) {
+    Tap("StartButton");
+    Run(0.4f);
+    Type("UserNameField", name);
+    Tap("ConsentButton");
+    Run(0.1f);
+}
+
 std::string GameSession::TextOf(const std::string& path) const {
     engine::GameObject* object = Find(path);
     auto* text = object ? object->GetComponentInChildren<engine::Text>(true) : nullptr;

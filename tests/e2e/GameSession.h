@@ -26,6 +26,8 @@ class GameSession {
     void Tap(const std::string& path);
     void Tap(const engine::GameObject& object);
     void Type(const std::string& path, const std::string& text);
+    // From the title screen: the terms panel's consent with a typed name.
+    void ConsentAs(const std::string& name);
     engine::GameObject* Find(const std::string& path) const;
     bool Active(const std::string& path) const;
     std::string TextOf(const std::string& path) const;

@@ -15,7 +15,7 @@ constexpr const char* kCommunicationError = "通信エラー\n時間をあけて
 
 TEST_F(LoginFlow, FirstStartCallsAllThreeStoresEveryKeyAndGreetsAtHome) {
     Start(NewDevice());
-    ConsentAs("はじめの巫女");
+    Game().ConsentAs("はじめの巫女");
     EXPECT_EQ(Server().TakeRequests(), kFirstStart);
     EXPECT_FALSE(Secure("RegisterLoginToken").empty());
     EXPECT_FALSE(Secure("UserId").empty());
@@ -54,7 +54,7 @@ TEST_F(LoginFlow, ARejectedNameShowsItsMessageKeepsTheTokenAndTheRetrySkipsRegis
         Server().Admin({"fault", "set", "login/createUser", "name-error", std::to_string(c.code),
                         "--count", "1"});
         Start(NewDevice());
-        ConsentAs("名前" + std::to_string(c.code));
+        Game().ConsentAs("名前" + std::to_string(c.code));
         Game().Run(0.5f);
         EXPECT_EQ(Server().TakeRequests(),
                   (Requests{"login/registerLoginToken", "login/createUser"}));
@@ -89,7 +89,7 @@ TEST_F(LoginFlow, AnEmptyNameIsSentAsTypedAndRefusedByTheServer) {
 TEST_F(LoginFlow, AReturningPlayerSendsOnlyTheAuthenticationAndGetsFreshSessionAndTickets) {
     auto device = NewDevice();
     Start(device);
-    ConsentAs("戻ってきた巫女");
+    Game().ConsentAs("戻ってきた巫女");
     Game().Run(1.0f);
     ASSERT_EQ(Game().Scene(), "GameScene");
     const std::string firstSession = Secure("SessionToken");
@@ -98,7 +98,7 @@ TEST_F(LoginFlow, AReturningPlayerSendsOnlyTheAuthenticationAndGetsFreshSessionA
     Server().Admin({"player", "grant", userId, "--tickets", "4"});
 
     Start(device);
-    ConsentAs("");
+    Game().ConsentAs("");
     Game().Run(1.0f);
     EXPECT_EQ(Server().TakeRequests(), (Requests{"login/authentication"}));
     EXPECT_EQ(Game().Scene(), "GameScene");
@@ -111,7 +111,7 @@ TEST_F(LoginFlow, AReturningPlayerSendsOnlyTheAuthenticationAndGetsFreshSessionA
 TEST_F(LoginFlow, MaintenanceOnTheFirstCallShowsTheReturnPanelAndStoresNothing) {
     Server().Admin({"maintenance", "on"});
     Start(NewDevice());
-    ConsentAs("メンテ中の巫女");
+    Game().ConsentAs("メンテ中の巫女");
     Game().Run(0.5f);
     EXPECT_EQ(Server().TakeRequests(), (Requests{"login/registerLoginToken"}));
     EXPECT_TRUE(Game().Active("ReturnLoginPanel"));
@@ -125,7 +125,7 @@ TEST_F(LoginFlow, ADroppedConnectionShowsTheCommunicationErrorAndStoresNothing) 
     // Every attempt: curl retries a request whose kept-alive connection was cut.
     Server().Admin({"fault", "set", "login/registerLoginToken", "drop"});
     Start(NewDevice());
-    ConsentAs("切れた巫女");
+    Game().ConsentAs("切れた巫女");
     Game().Run(0.5f);
     EXPECT_TRUE(Game().Active("ErrorLog"));
     EXPECT_EQ(Game().TextOf("ErrorLogText"), kCommunicationError);
@@ -137,7 +137,7 @@ TEST_F(LoginFlow, ADroppedConnectionShowsTheCommunicationErrorAndStoresNothing) 
 TEST_F(LoginFlow, AServerErrorAfterRegistrationKeepsTheTokenForTheNextRun) {
     Server().Admin({"fault", "set", "login/authentication", "code", "1", "--count", "1"});
     Start(NewDevice());
-    ConsentAs("二度目の巫女");
+    Game().ConsentAs("二度目の巫女");
     Game().Run(0.5f);
     EXPECT_EQ(Server().TakeRequests(), kFirstStart);
     EXPECT_EQ(Game().TextOf("ErrorLogText"), kCommunicationError);
