@@ -1,24 +1,14 @@
 #include "engine/graphics/CanvasTraversal.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "engine/core/Math.h"
 #include "engine/graphics/SortingOrder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
-
-namespace {
-
-Vector2 Rotate(Vector2 v, float degrees) {
-    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians), s = std::sin(radians);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-}  // namespace
 
 // Maps layout positions (canvas units, before any transform) to where they are drawn.
 struct CanvasTraversal::Affine {
@@ -27,7 +17,7 @@ struct CanvasTraversal::Affine {
     Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     // This transform after turning and scaling about `pivot`.
     Affine About(Vector2 pivot, float degrees, Vector2 scale) const {
-        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float radians = degrees * kDegToRad;
         const float cs = std::cos(radians), sn = std::sin(radians);
         // Local: p -> pivot + R * S * (p - pivot).
         const float la = cs * scale.x, lb = -sn * scale.y, lc = sn * scale.x, ld = cs * scale.y;
@@ -40,7 +30,7 @@ struct CanvasTraversal::Affine {
 
 bool UiPlacement::Contains(Vector2 point) const {
     const Vector2 pivotPoint{rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y};
-    const Vector2 local = Rotate(point - pivotPoint, -rotation) + pivotPoint;
+    const Vector2 local = RotateZ(point - pivotPoint, -rotation) + pivotPoint;
     return rect.Contains(local);
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <numbers>
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Screen.h"
 #include "engine/graphics/BloomVolume.h"
 #include "engine/graphics/Camera.h"
@@ -202,7 +202,7 @@ void SceneRenderer::DrawSprite(render::Painter& painter, const render::OrthoCame
     const float h = size.y * std::abs(scale.y) * ppu;
     const render::Vec3 centre = camera.WorldToScreen(ToRender(object.Position()));
     // The box round the turned sprite.
-    const float radians = object.Rotation() * std::numbers::pi_v<float> / 180.0f;
+    const float radians = object.Rotation() * kDegToRad;
     const float c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
     const float reachX = (w * c + h * s) / 2, reachY = (w * s + h * c) / 2;
     const render::Size canvas = camera.Canvas();

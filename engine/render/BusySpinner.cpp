@@ -1,7 +1,8 @@
 #include "engine/render/BusySpinner.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "engine/core/Math.h"
 
 namespace engine::render {
 
@@ -39,7 +40,7 @@ void BusySpinner::Draw(Painter& painter) const {
     for (int i = 0; i < kBars; ++i) {
         // Bar 0 at the top, going clockwise; angles are counter-clockwise from +x.
         const float degrees = 90.0f - 360.0f * static_cast<float>(i) / kBars;
-        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float radians = degrees * kDegToRad;
         const float distance = radius - barLength / 2;
         const float x = cx + std::cos(radians) * distance;
         const float y = cy + std::sin(radians) * distance;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 #include <string>
+
+#include "engine/core/Math.h"
 
 namespace engine::render {
 
@@ -37,7 +38,7 @@ void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vec
     // need rotation.
     const float px = rect.x + rect.w * pivot.x;
     const float py = static_cast<float>(canvas_.h) - (rect.y + rect.h * pivot.y);
-    const float radians = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
+    const float radians = rotationDegrees * kDegToRad;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     const SDL_Color sdlColor{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};

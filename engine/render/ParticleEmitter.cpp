@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
+
+#include "engine/core/Math.h"
 
 namespace engine::render {
 
@@ -23,7 +24,7 @@ void ParticleEmitter::Play() {
     for (int i = 0; i < settings_.burstCount; ++i) {
         const float degrees =
             settings_.directionDegrees + offset(random_) * settings_.spreadDegrees;
-        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float radians = degrees * kDegToRad;
         particles_.push_back(
             {origin_,
              {std::cos(radians) * settings_.startSpeed, std::sin(radians) * settings_.startSpeed},
