@@ -288,13 +288,8 @@ bool PathEndsWith(const std::string& fullPath, std::string_view end) {
 }  // namespace
 
 GameObject* Engine::FindByPathEnd(std::string_view pathEnd, bool activeOnly) const {
-    for (const Scene* scene : LoadedScenes()) {
-        if (GameObject* found = scene->FindFirst(activeOnly, [&](GameObject& object) {
-                return PathEndsWith(object.Path(), pathEnd);
-            }))
-            return found;
-    }
-    return nullptr;
+    return FindFirst(activeOnly,
+                     [&](GameObject& object) { return PathEndsWith(object.Path(), pathEnd); });
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {

@@ -71,6 +71,16 @@ class Engine {
     GameObject* FindByPathEnd(std::string_view pathEnd, bool activeOnly) const;
     // Every object with the tag that is active in a loaded scene.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first object (active only, or any) that `match` accepts, in the active scene and
+    // then the persistent one; the walk stops there.
+    template <class F>
+    GameObject* FindFirst(bool activeOnly, F&& match) const {
+        for (const Scene* scene : LoadedScenes()) {
+            if (GameObject* found = scene->FindFirst(activeOnly, match))
+                return found;
+        }
+        return nullptr;
+    }
 
     // Scheduling on engine time; callbacks run in the timers phase.
     void ScheduleAfter(float seconds, std::function<void()> callback);

@@ -7,12 +7,16 @@
 namespace engine {
 
 Camera* Camera::Main() {
-    for (GameObject* object : Engine::Current().FindGameObjectsWithTag("MainCamera")) {
-        if (auto* camera = object->GetComponent<Camera>(); camera && camera->Enabled()) {
-            return camera;
-        }
-    }
-    return nullptr;
+    // Asked every drawn frame: the walk stops at the first enabled camera.
+    Camera* main = nullptr;
+    Engine::Current().FindFirst(true, [&](GameObject& object) {
+        if (!object.CompareTag("MainCamera"))
+            return false;
+        auto* camera = object.GetComponent<Camera>();
+        main = camera && camera->Enabled() ? camera : nullptr;
+        return main != nullptr;
+    });
+    return main;
 }
 
 render::OrthoCamera Camera::Ortho() const {
