@@ -34,15 +34,20 @@ bool Engine::HasCurrent() {
     return g_current != nullptr;
 }
 
-void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
-    hooks_[static_cast<int>(phase)].push_back(std::move(hook));
+Subscription Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+    Subscription subscription;
+    hooks_[static_cast<int>(phase)].push_back({subscription, std::move(hook)});
+    return subscription;
 }
 
 void Engine::RunHooks(FramePhase phase) {
     // By index: a hook may add another (a piece created on first use).
     auto& hooks = hooks_[static_cast<int>(phase)];
-    for (size_t i = 0; i < hooks.size(); ++i)
-        hooks[i]();
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        if (hooks[i].subscription.Active())
+            hooks[i].run();
+    }
+    std::erase_if(hooks, [](const Hook& hook) { return !hook.subscription.Active(); });
 }
 
 void Engine::Frame(float deltaTime) {

@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 
@@ -46,8 +47,9 @@ class Engine {
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
-    // Engine pieces (input, physics, UI, tweens, renderer) hook into their phase.
-    void AddHook(FramePhase phase, std::function<void()> hook);
+    // Engine pieces (input, physics, UI, tweens, renderer) hook into their phase; a hook
+    // runs each frame until its subscription is disposed.
+    Subscription AddHook(FramePhase phase, std::function<void()> hook);
 
     // Scenes. LoadScene replaces every non-persistent object at the end of the frame.
     Scene& ActiveScene() { return *active_; }
@@ -130,7 +132,11 @@ class Engine {
     Time time_;
     int targetFrameRate_ = -1;
     double fixedAccumulator_ = 0;
-    std::vector<std::function<void()>> hooks_[static_cast<int>(FramePhase::Count)];
+    struct Hook {
+        Subscription subscription;
+        std::function<void()> run;
+    };
+    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     std::unique_ptr<Scene> active_;
     Scene persistent_{"DontDestroyOnLoad"};
     std::vector<Component*> live_;

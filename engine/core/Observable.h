@@ -7,36 +7,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
-
-class Subscription {
-  public:
-    Subscription() = default;
-    bool Active() const;
-    void Dispose();
-    // Ends the subscription when `owner` is destroyed.
-    Subscription& AddTo(SharedOwned& owner);
-
-  private:
-    template <class... A>
-    friend class Observable;
-    struct State {
-        bool disposed = false;
-        bool owned = false;
-        std::weak_ptr<SharedOwned> owner;
-
-        bool Alive() const {
-            if (disposed)
-                return false;
-            if (!owned)
-                return true;
-            auto live = owner.lock();
-            return live && !live->IsDestroyed();
-        }
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
 
 template <class... A>
 class Observable {

@@ -59,19 +59,16 @@ SceneRenderer::SceneRenderer(Engine& engine, render::Display& display)
       textures_(display.Renderer()),
       texts_(display.Renderer()),
       bloom_(display.Renderer()),
-      alive_(std::make_shared<SceneRenderer*>(this)),
       previous_(current) {
     current = this;
     const render::Size canvas = display_.CanvasSize();
     Screen::Set(canvas.w, canvas.h,
                 {0, 0, static_cast<float>(canvas.w), static_cast<float>(canvas.h)});
-    engine_.AddHook(FramePhase::Render, [alive = std::weak_ptr<SceneRenderer*>(alive_)] {
-        if (auto renderer = alive.lock())
-            (*renderer)->Render((*renderer)->drawEveryFrame_);
-    });
+    renderHook_ = engine_.AddHook(FramePhase::Render, [this] { Render(drawEveryFrame_); });
 }
 
 SceneRenderer::~SceneRenderer() {
+    renderHook_.Dispose();
     if (current == this)
         current = previous_;
 }

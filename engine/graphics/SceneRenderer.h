@@ -105,7 +105,7 @@ class SceneRenderer {
     float strongestBloom_ = 0;
     std::unordered_map<std::string, std::optional<std::string>> files_;
     uint64_t frame_ = 0;
-    std::shared_ptr<SceneRenderer*> alive_;  // the render hook's way to know we are gone
+    Subscription renderHook_;
     SceneRenderer* previous_ = nullptr;
 };
 

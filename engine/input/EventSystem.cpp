@@ -8,11 +8,16 @@ namespace engine {
 
 EventSystem::EventSystem(Engine& engine, Raycast raycast, ToCanvas toCanvas)
     : raycast_(std::move(raycast)), toCanvas_(std::move(toCanvas)) {
-    engine.AddHook(FramePhase::Input, [this] {
+    inputHook_ = engine.AddHook(FramePhase::Input, [this] {
         auto events = Input::BeginFrame();
         pending_.insert(pending_.end(), events.begin(), events.end());
     });
-    engine.AddHook(FramePhase::UiEvents, [this] { Process(); });
+    uiHook_ = engine.AddHook(FramePhase::UiEvents, [this] { Process(); });
+}
+
+EventSystem::~EventSystem() {
+    inputHook_.Dispose();
+    uiHook_.Dispose();
 }
 
 void EventSystem::PostText(std::string utf8) {

@@ -24,8 +24,11 @@ class EventSystem {
     // Screen pixels to canvas units.
     using ToCanvas = std::function<Vector2(Vector2 screen)>;
 
-    // Hooks itself into the engine's input and UI phases.
+    // Hooks itself into the engine's input and UI phases, until it goes.
     EventSystem(Engine& engine, Raycast raycast, ToCanvas toCanvas);
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
 
     // Text from the platform's text input (IME results), keys that edit.
     void PostText(std::string utf8);
@@ -57,6 +60,7 @@ class EventSystem {
         std::string text;
     };
     std::vector<TextEvent> text_;
+    Subscription inputHook_, uiHook_;
 };
 
 }  // namespace engine

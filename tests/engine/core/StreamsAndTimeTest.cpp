@@ -46,6 +46,20 @@ TEST(Streams, SubscriptionsEndWithTheirObjectAndOnDispose) {
     EXPECT_EQ(seen, 101);
 }
 
+TEST(Streams, FrameHooksRunEachFrameUntilDisposed) {
+    Engine engine;
+    int kept = 0, ended = 0;
+    engine.AddHook(FramePhase::Render, [&] { kept++; });
+    Subscription hook = engine.AddHook(FramePhase::Render, [&] { ended++; });
+    engine.Frame(0.01f);
+    hook.Dispose();
+    EXPECT_FALSE(hook.Active());
+    engine.Frame(0.01f);
+    engine.Frame(0.01f);
+    EXPECT_EQ(kept, 3) << "a hook whose subscription is dropped runs on";
+    EXPECT_EQ(ended, 1);
+}
+
 TEST(Streams, OneShotTimerFiresOnceAfterItsDelay) {
     Engine engine;
     int fired = 0;

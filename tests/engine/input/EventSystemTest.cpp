@@ -72,6 +72,28 @@ TEST_F(Events, AClickIsAPressAndAReleaseOnTheSameButton) {
     EXPECT_EQ(clicks, 1) << "released off the button";
 }
 
+TEST(EventSystemLifetime, AnEventSystemThatGoesLeavesTheEngineRunning) {
+    Engine engine;
+    int raycasts = 0;
+    {
+        EventSystem events(
+            engine,
+            [&](Vector2) {
+                raycasts++;
+                return std::vector<Graphic*>{};
+            },
+            [](Vector2 screen) { return screen; });
+        Input::Reset();
+        Input::Post({PointerAction::Down, {10, 10}});
+        engine.Frame(1.0f / 60);
+    }
+    EXPECT_EQ(raycasts, 1);
+    Input::Post({PointerAction::Up, {10, 10}});
+    Input::Post({PointerAction::Down, {10, 10}});
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(raycasts, 1) << "its hooks went with it";
+}
+
 TEST_F(Events, ABlockerOnTopSwallowsTouchesAndGroupsCanStopIt) {
     int clicks = 0;
     MakeButton("B", {0, 0, 100, 100}, &clicks);
