@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Task.h"
 #include "engine/http/HttpClient.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestHttpsServer.h"
 
 class ApiCallTest : public testing::Test {

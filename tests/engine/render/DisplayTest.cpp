@@ -8,11 +8,10 @@
 
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::render {
 namespace {
-
-using testing::TempDir;
 
 TEST(Display, HeadlessScreenshotIsAPngOfTheCanvas) {
     TempDir dir;

@@ -9,13 +9,13 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/Display.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::render {
 namespace {
 
 using testing::ExpectNear;
 using testing::PixelAt;
-using testing::TempDir;
 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;

@@ -13,7 +13,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
 #include "engine/store/StoreError.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::SecurePrefs;
 using engine::Store;

@@ -12,7 +12,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/SecurePrefs.h"
 #include "engine/store/Store.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::Prefs;
 using engine::SecurePrefs;

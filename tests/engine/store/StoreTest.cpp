@@ -10,7 +10,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/SecurePrefs.h"
 #include "engine/store/StoreError.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::Prefs;
 using engine::SecurePrefs;

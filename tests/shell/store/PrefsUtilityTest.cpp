@@ -7,7 +7,7 @@
 #include "engine/store/Store.h"
 #include "shell/store/PrefsFormatError.h"
 #include "tests/engine/store/ReferenceStreams.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::IntStringDictionary;
 
