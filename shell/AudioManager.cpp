@@ -10,14 +10,8 @@ namespace {
 
 void LoadFolder(const std::string& folder,
                 std::map<std::string, std::shared_ptr<const engine::AudioClip>>& into) {
-    for (const auto& file : engine::Resources::ListFolder(folder, {".wav"})) {
-        try {
-            auto clip = engine::AudioClip::LoadWav(file);
-            into[clip->Name()] = clip;  // a later folder's clip replaces one of the same name
-        } catch (const std::exception& e) {
-            engine::Log::Error(e.what());
-        }
-    }
+    for (auto& clip : engine::LoadClips(engine::Resources::ListFolder(folder, {".wav"})))
+        into[clip->Name()] = clip;  // a later folder's clip replaces one of the same name
 }
 
 }  // namespace

@@ -59,20 +59,9 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
                                              std::move(samples));
 }
 
-std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::filesystem::path& dir) {
+std::vector<std::shared_ptr<const AudioClip>> LoadClips(
+    const std::vector<std::filesystem::path>& files) {
     std::vector<std::shared_ptr<const AudioClip>> clips;
-    std::error_code error;
-    std::filesystem::directory_iterator it(dir, error);
-    if (error) {
-        Log::Error("audio: cannot read the clip folder " + dir.string() + ": " + error.message());
-        return clips;
-    }
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : it) {
-        if (entry.is_regular_file() && HasWavExtension(entry.path()))
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         try {
             clips.push_back(AudioClip::LoadWav(file));
@@ -81,6 +70,22 @@ std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::files
         }
     }
     return clips;
+}
+
+std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::filesystem::path& dir) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(dir, error);
+    if (error) {
+        Log::Error("audio: cannot read the clip folder " + dir.string() + ": " + error.message());
+        return {};
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : it) {
+        if (entry.is_regular_file() && HasWavExtension(entry.path()))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return LoadClips(files);
 }
 
 }  // namespace engine

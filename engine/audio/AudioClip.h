@@ -33,8 +33,11 @@ class AudioClip {
     std::vector<std::int16_t> samples_;
 };
 
-// Every WAV file directly in dir, sorted by name. A file that fails to load is logged
-// as an error and skipped, so one broken clip does not silence the rest; a missing
+// The WAV files in their order. A file that fails to load is logged as an error and
+// skipped, so one broken clip does not silence the rest.
+std::vector<std::shared_ptr<const AudioClip>> LoadClips(
+    const std::vector<std::filesystem::path>& files);
+// Every WAV file directly in dir, sorted by name, loaded as LoadClips does; a missing
 // folder is logged and yields no clips.
 std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::filesystem::path& dir);
 
