@@ -2,46 +2,24 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <regex>
 #include <stdexcept>
 
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace shrine::e2e {
-
-namespace {
-
-pid_t Spawn(const std::vector<std::string>& args, int stderrFd) {
-    std::vector<char*> argv;
-    for (const auto& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stderrFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
-    pid_t pid = -1;
-    int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        throw std::runtime_error("cannot start " + args[0]);
-    return pid;
-}
-
-}  // namespace
 
 ServerProcess::ServerProcess(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
     std::filesystem::create_directories(dataDir_);
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
-    pid_ = Spawn({SHRINE_SERVER_BINARY, "serve", "--data-dir", dataDir_.string(), "--listen",
-                  "127.0.0.1:0", "--test-clock"},
-                 pipeFds[1]);
+    pid_ = testing::Spawn({SHRINE_SERVER_BINARY, "serve", "--data-dir", dataDir_.string(),
+                           "--listen", "127.0.0.1:0", "--test-clock"},
+                          pipeFds[1]);
     close(pipeFds[1]);
 
     // The first line names the port; everything after it is the request log.
@@ -96,9 +74,7 @@ void ServerProcess::Admin(const std::vector<std::string>& args) const {
     std::vector<std::string> command{SHRINE_SERVER_BINARY, "admin", "--data-dir",
                                      dataDir_.string()};
     command.insert(command.end(), args.begin(), args.end());
-    int status = 0;
-    waitpid(Spawn(command, -1), &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (testing::WaitForExit(testing::Spawn(command)) != 0) {
         throw std::runtime_error("shrine-server admin failed: " + args.front());
     }
 }
