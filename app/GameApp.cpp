@@ -18,6 +18,7 @@
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/graphics/UiRaycaster.h"
 #include "engine/store/Store.h"
+#include "engine/ui/InputField.h"
 
 namespace {
 
@@ -125,8 +126,10 @@ void GameApp::TapHeadless(const engine::GameObject& object) {
 
 bool GameApp::TypeHeadless(const engine::GameObject& field, const std::string& text) {
     TapHeadless(field);
-    if (!events_->FocusedField())
+    engine::InputField* focused = events_->FocusedField();
+    if (!focused)
         return false;
+    focused->SetText("");  // a script types the whole name, as a player correcting it would
     events_->PostText(text);
     StepHeadless();
     events_->PostSubmit();

@@ -37,7 +37,8 @@ class GameApp {
     void RunHeadless(double seconds);
     // A press and release at the object's centre, a frame each.
     void TapHeadless(const engine::GameObject& object);
-    // Taps the text field, types `text` and ends the edit; false when it took no focus.
+    // Taps the text field, replaces its text with `text` and ends the edit; false when it
+    // took no focus.
     bool TypeHeadless(const engine::GameObject& field, const std::string& text);
     // Draws the current state and writes it as a PNG.
     void Screenshot(const std::string& path);

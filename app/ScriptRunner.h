@@ -2,37 +2,43 @@
 // Runs a YAML list of steps against the real game, headless on the manual clock:
 //   frames: N | seconds: S | clock: "2026-12-24 23:59:00"
 //   tap: PATH | drag: {object: PATH, by: [DX, DY]} | swipe: {from: [X, Y], to: [X, Y]}
-//   type: {object: PATH, text: T}
+//   type: {object: PATH, text: T}   (replaces what the field held)
 //   expect_scene: NAME | expect_text: {object: PATH, equals: T} or {..., contains: T}
 //   expect_active: {object: PATH, active: BOOL} | expect_log: T | expect_played: NAME
 //   expect_pref: {key: K, secure: BOOL, equals: V} or {..., nonempty: true}
+//   wait: {for: {EXPECT_STEP}, timeout: S}   (frames until the expectation holds)
 //   screenshot: NAME.png
 // PATH is an object name or the end of its path of names ("TermPanel/ConsentButton").
 
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayoutNode.h"
 #include "engine/core/Log.h"
 
 class GameApp;
 
-namespace YAML {
-class Node;
-}
-
 class ScriptRunner {
   public:
     ScriptRunner(GameApp& app, const engine::LogCapture& log) : app_(app), log_(log) {}
-    // 0 when every expectation held; otherwise 1, after naming the failing step.
+    // 0 when every expectation held; 1 after naming the failing step; 2 for a script
+    // that cannot be read.
     int Run(const std::string& scriptFile, const std::string& screenshotDir);
 
   private:
-    void RunStep(const YAML::Node& step);
+    void RunStep(const std::string& verb, const engine::LayoutNode& arg);
+    // True when `verb` is an expectation; throws when it does not hold.
+    bool Expect(const std::string& verb, const engine::LayoutNode& arg);
+    void Wait(const engine::LayoutNode& arg);
     void Frames(int count);
     engine::GameObject& FindActive(const std::string& path) const;
     engine::GameObject* FindAny(const std::string& path) const;
     void Press(engine::Vector2 from, engine::Vector2 to);
-    void ExpectPref(const YAML::Node& expected);
+    void ExpectText(const engine::LayoutNode& arg);
+    void ExpectActive(const engine::LayoutNode& arg);
+    void ExpectLog(const std::string& wanted);
+    void ExpectPlayed(const std::string& wanted);
+    void ExpectPref(const engine::LayoutNode& expected);
 
     GameApp& app_;
     const engine::LogCapture& log_;
