@@ -98,34 +98,9 @@ const Value* Graph::Member(const ClassObject& object, std::string_view name) con
     return nullptr;
 }
 
-namespace {
-
-size_t SlotOf(int32_t id, size_t mask) {
-    // Fibonacci hashing spreads the runs of ids (and negated ids) a stream hands out.
-    return (static_cast<uint32_t>(id) * 0x9E3779B1u >> 7) & mask;
-}
-
-}  // namespace
-
 const Object* Graph::Find(int32_t id) const {
-    if (slots_.empty())
-        return nullptr;
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = SlotOf(id, mask);; i = (i + 1) & mask) {
-        const uint32_t slot = slots_[i];
-        if (slot == 0)
-            return nullptr;
-        if (objects_[slot - 1].id == id)
-            return &objects_[slot - 1];
-    }
-}
-
-uint32_t* Graph::Slot(int32_t id) {
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = SlotOf(id, mask);; i = (i + 1) & mask) {
-        if (slots_[i] == 0 || objects_[slots_[i] - 1].id == id)
-            return &slots_[i];
-    }
+    const auto it = positions_.find(id);
+    return it == positions_.end() ? nullptr : &objects_[it->second];
 }
 
 class GraphReader {
@@ -165,15 +140,10 @@ class GraphReader {
   private:
     void IndexObjects() {
         const auto& objects = graph_.objects_;
-        size_t size = 8;
-        while (size < 2 * objects.size())
-            size *= 2;
-        graph_.slots_.assign(size, 0);
-        for (uint32_t i = 0; i < objects.size(); ++i) {
-            uint32_t* slot = graph_.Slot(objects[i].id);
-            if (*slot != 0)
+        graph_.positions_.reserve(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (!graph_.positions_.emplace(objects[i].id, i).second)
                 Fail("object id " + std::to_string(objects[i].id) + " is defined twice");
-            *slot = i + 1;
         }
     }
 

@@ -9,6 +9,7 @@
 #include <deque>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -69,12 +70,9 @@ class Graph {
     friend class GraphReader;
     int32_t rootId_ = 0;
     bool nullRoot_ = false;
-    // Where an id's object is: 1 + its position, 0 for a free slot. Open addressing with
-    // linear probes, at most half full: every reference is a lookup.
-    uint32_t* Slot(int32_t id);
     std::vector<Object> objects_;  // in stream order
     std::vector<Value> values_;    // every class object's, one run each
-    std::vector<uint32_t> slots_;
+    std::unordered_map<int32_t, size_t> positions_;  // id to its place in objects_
     std::deque<ClassInfo> classes_;
 };
 

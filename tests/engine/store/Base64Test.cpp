@@ -59,9 +59,9 @@ std::string BitByBit(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-// Long inputs go through wide blocks (24 bytes to 32 characters) with a scalar tail;
-// lengths around the block edges, and every byte value, must come out as they went in.
-TEST(Base64, RoundTripsEveryLengthAcrossTheWideBlocks) {
+// Every length up to 200 bytes (all three tails of a quad), and every byte value, must come
+// out as it went in.
+TEST(Base64, RoundTripsEveryLength) {
     std::mt19937 random(7);
     for (size_t length = 0; length <= 200; ++length) {
         std::vector<uint8_t> bytes(length);
@@ -80,7 +80,7 @@ TEST(Base64, RoundTripsEveryLengthAcrossTheWideBlocks) {
 
 TEST(Base64, RejectsAStrayCharacterAnywhereInALongText) {
     const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const std::string valid = alphabet + alphabet.substr(0, 40);  // two wide blocks and a tail
+    const std::string valid = alphabet + alphabet.substr(0, 40);
     for (int c = 0; c < 256; ++c) {
         const bool inAlphabet = alphabet.find(static_cast<char>(c)) != std::string::npos;
         // A "=" at the very end is padding, not a stray character.

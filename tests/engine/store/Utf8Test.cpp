@@ -36,8 +36,8 @@ bool ByCodePoints(std::string_view s) {
     return true;
 }
 
-// Long texts are checked 32 bytes at a time with the rest byte by byte: every short
-// sequence of telling bytes, put inside a block and across a block's edge, amid kana.
+// Every short sequence of telling bytes, at several places amid kana, must be judged as a
+// code-point decoder judges it.
 TEST(Utf8, AgreesWithCodePointDecodingOnEveryShortSequence) {
     const unsigned char telling[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
                                      0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE,
