@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/store/SecureBox.h"
 #include "engine/store/Store.h"
 
 namespace engine {
@@ -12,7 +13,9 @@ namespace {
 constexpr char kIntTag = 'i';
 constexpr char kStringTag = 's';
 
-void Write(std::string_view key, char tag, std::string_view payload) {
+}  // namespace
+
+void SecurePrefs::Write(std::string_view key, char tag, std::string_view payload) {
     Store& store = Store::Current();
     std::string name = store.Secure().SealedName(key);
     std::string plain;
@@ -23,8 +26,7 @@ void Write(std::string_view key, char tag, std::string_view payload) {
     store.Set(PrefSpace::Sealed, name, std::move(sealed));
 }
 
-// The payload of the entry, when it is there, authentic and of the wanted type.
-std::optional<std::string> Read(std::string_view key, char tag) {
+std::optional<std::string> SecurePrefs::Read(std::string_view key, char tag) {
     const Store& store = Store::Current();
     std::string name = store.Secure().SealedName(key);
     const PrefValue* stored = store.Find(PrefSpace::Sealed, name);
@@ -41,8 +43,6 @@ std::optional<std::string> Read(std::string_view key, char tag) {
     plain->erase(0, 1);
     return plain;
 }
-
-}  // namespace
 
 int32_t SecurePrefs::GetInt(std::string_view key, int32_t defaultValue) {
     std::optional<std::string> payload = Read(key, kIntTag);

@@ -4,6 +4,7 @@
 // is logged as tampering. Save and delete-all are those of Prefs.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ class SecurePrefs {
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static void SetString(std::string_view key, std::string_view value);
     static void Save();
+
+  private:
+    static void Write(std::string_view key, char tag, std::string_view payload);
+    // The payload of the entry, when it is there, authentic and of the wanted type.
+    static std::optional<std::string> Read(std::string_view key, char tag);
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/store/PrefsDatabase.h"
+#include "engine/store/SecureBox.h"
 #include "engine/store/StoreError.h"
 
 namespace engine {
@@ -64,14 +66,15 @@ std::filesystem::path Store::DefaultDataDir() {
 }
 
 Store::Store(const std::filesystem::path& dataDir)
-    : database_(PrepareDataDir(dataDir) / kFileName), secure_(dataDir / kKeyFileName) {
+    : database_(std::make_unique<PrefsDatabase>(PrepareDataDir(dataDir) / kFileName)),
+      secure_(std::make_unique<SecureBox>(dataDir / kKeyFileName)) {
     size_t sealed = 0;
-    for (PrefsDatabase::Row& row : database_.LoadAll()) {
+    for (PrefsDatabase::Row& row : database_->LoadAll()) {
         if (row.space == PrefSpace::Sealed)
             ++sealed;
         Of(row.space).entries.emplace(std::move(row.key), std::move(row.value));
     }
-    if (secure_.CreatedKey() && sealed > 0) {
+    if (secure_->CreatedKey() && sealed > 0) {
         Log::Error("secure key " + (dataDir / kKeyFileName).string() +
                    " was missing; a new one was made and " + std::to_string(sealed) +
                    " protected values saved under the old key cannot be read");
@@ -127,7 +130,7 @@ void Store::Save() {
         for (const std::string& key : s.changed)
             rows.push_back({space, key, s.entries.find(key)->second});
     }
-    database_.Commit(cleared_, rows);
+    database_->Commit(cleared_, rows);
     cleared_ = false;
     for (Space& s : spaces_)
         s.changed.clear();

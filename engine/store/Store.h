@@ -13,10 +13,11 @@
 #include <string_view>
 
 #include "engine/store/PrefValue.h"
-#include "engine/store/PrefsDatabase.h"
-#include "engine/store/SecureBox.h"
 
 namespace engine {
+
+class PrefsDatabase;
+class SecureBox;
 
 class Store {
   public:
@@ -50,9 +51,11 @@ class Store {
     void Save();
     bool HasUnsavedChanges() const;
 
-    const SecureBox& Secure() const { return secure_; }
-
   private:
+    // Sealing is SecurePrefs' business alone; game code sees only entries.
+    friend class SecurePrefs;
+    const SecureBox& Secure() const { return *secure_; }
+
     struct Space {
         std::map<std::string, PrefValue, std::less<>> entries;
         std::set<std::string, std::less<>> changed;
@@ -60,8 +63,8 @@ class Store {
     Space& Of(PrefSpace space) { return spaces_[static_cast<size_t>(space)]; }
     const Space& Of(PrefSpace space) const { return spaces_[static_cast<size_t>(space)]; }
 
-    PrefsDatabase database_;
-    SecureBox secure_;
+    std::unique_ptr<PrefsDatabase> database_;
+    std::unique_ptr<SecureBox> secure_;
     std::array<Space, 2> spaces_;
     bool cleared_ = false;
 };
