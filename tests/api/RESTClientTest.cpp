@@ -7,6 +7,7 @@
 #include "api/Contract/Authentication.h"
 #include "api/Contract/RankingData.h"
 #include "engine/core/Log.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace {
@@ -154,26 +155,29 @@ TEST_F(RESTClientTest, SilentServerFailsTheCallAsATimeout) {
 }
 
 TEST_F(RESTClientTest, RefusedConnectionFails) {
-    std::string url;
-    {
-        TestHttpsServer gone;
-        url = gone.BaseUrl() + "api/";
-    }
-    RESTClient nowhere(url, http);
+    shrine::test::RefusingPort refusing;
+    RESTClient nowhere(refusing.BaseUrl() + "api/", http);
     EXPECT_NE(FailureOf(nowhere.Post<Contract::Authentication>("x")).find("Failed to connect"),
               std::string::npos);
 }
 
 TEST_F(RESTClientTest, ManyCallsAtOnceEachGetTheirOwnReply) {
+    // Each reply echoes its request's number, and the first requests are held longest, so
+    // the replies come back in the reverse order of the calls.
+    constexpr int kCalls = 5;
+    server.SetResponder([](const shrine::test::RecordedRequest& request) {
+        const int n = std::stoi(request.body.substr(request.body.find('=') + 1));
+        return ScriptedReply{.body = R"({"code":0,"args":{"ticket":)" + std::to_string(n) + "}}",
+                             .delay = std::chrono::milliseconds(10 * (kCalls - n))};
+    });
     std::vector<engine::Task<Contract::Authentication>> calls;
-    for (int i = 0; i < 5; ++i) {
-        server.QueueReply({.body = R"({"code":0,"args":{"ticket":1}})", .delay = 10ms});
+    for (int i = 0; i < kCalls; ++i) {
         calls.push_back(
             client.Post<Contract::Authentication>("x", FormData{{"n", std::to_string(i)}}));
     }
     ASSERT_TRUE(http.PollUntil([&] { return http.ActiveRequests() == 0; }));
-    for (auto& call : calls)
-        EXPECT_EQ(call.Result().args.ticket, 1);
+    for (int i = 0; i < kCalls; ++i)
+        EXPECT_EQ(calls[i].Result().args.ticket, i) << "call " << i;
 }
 
 TEST_F(RESTClientTest, CallOutlivesItsClient) {

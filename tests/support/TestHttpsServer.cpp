@@ -81,10 +81,10 @@ TestHttpsServer::TestHttpsServer()
         ScriptedReply reply;
         {
             std::unique_lock lock(mutex_);
+            reply = NextReply(recorded);
             requests_.push_back(std::move(recorded));
             if (req.ssl)
                 connections_.emplace_back(SSL_get_fd(req.ssl), req.remote_port);
-            reply = NextReply();
             stopping_.wait_for(lock, reply.delay, [this] { return stopped_; });
         }
         res.status = reply.status;
@@ -135,6 +135,11 @@ void TestHttpsServer::QueueReply(ScriptedReply reply) {
     queued_.push_back(std::move(reply));
 }
 
+void TestHttpsServer::SetResponder(Responder responder) {
+    std::lock_guard lock(mutex_);
+    responder_ = std::move(responder);
+}
+
 void TestHttpsServer::SetDefaultReply(ScriptedReply reply) {
     std::lock_guard lock(mutex_);
     default_ = std::move(reply);
@@ -152,9 +157,9 @@ RecordedRequest TestHttpsServer::LastRequest() const {
     return requests_.back();
 }
 
-ScriptedReply TestHttpsServer::NextReply() {
+ScriptedReply TestHttpsServer::NextReply(const RecordedRequest& request) {
     if (queued_.empty())
-        return default_;
+        return responder_ ? responder_(request) : default_;
     ScriptedReply reply = std::move(queued_.front());
     queued_.pop_front();
     return reply;

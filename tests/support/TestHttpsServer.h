@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,15 +58,18 @@ class TestHttpsServer {
     int Port() const { return port_; }
     const std::string& CaFile() const { return certificates_.CaFile(); }
 
-    // Replies are used in the order queued; once none is left, the default answers.
+    // Replies are used in the order queued; once none is left, the responder answers
+    // (when set), else the default.
     void QueueReply(ScriptedReply reply);
     void SetDefaultReply(ScriptedReply reply);
+    using Responder = std::function<ScriptedReply(const RecordedRequest&)>;
+    void SetResponder(Responder responder);
 
     std::vector<RecordedRequest> Requests() const;
     RecordedRequest LastRequest() const;
 
   private:
-    ScriptedReply NextReply();
+    ScriptedReply NextReply(const RecordedRequest& request);
 
     TestCertificates certificates_;
     std::unique_ptr<httplib::SSLServer> server_;
@@ -77,6 +81,7 @@ class TestHttpsServer {
     bool stopped_ = false;
     std::deque<ScriptedReply> queued_;
     ScriptedReply default_;
+    Responder responder_;
     std::vector<RecordedRequest> requests_;
     std::vector<std::pair<int, int>> connections_;  // socket, peer port
 };
