@@ -14,15 +14,88 @@ class PrefKeysTest : public testing::Test {
     TempDir dir_;
 };
 
-TEST_F(PrefKeysTest, AFreshInstallReadsTheCatalogueDefaults) {
-    EXPECT_EQ(PrefKeys::Read(PrefKeys::Level), 1);
-    EXPECT_EQ(PrefKeys::Read(PrefKeys::NowTime), "2018/03/04 2:27:52");
-    EXPECT_EQ(PrefKeys::Read(PrefKeys::TermsFirstFlg), "true");
-    EXPECT_EQ(PrefKeys::Read(PrefKeys::BGM_VOLUME_KEY), 0.6f);
-    EXPECT_EQ(PrefKeys::Read(PrefKeys::SE_VOLUME_KEY), 1.0f);
-    EXPECT_EQ(PrefKeys::Read(PrefKeys::UserId), "");
-    EXPECT_EQ(PrefKeys::Read(PrefKeys::Ticket), 0);
+// Every key of the catalogue with its exact name and default, written independently of
+// the catalogue. Each is read fresh, then written and read back through the raw store it
+// belongs in, and found absent from the other one, so a key moved to the wrong store fails.
+template <class Key, class Value>
+struct Row {
+    const Key& key;
+    std::string_view name;
+    Value defaultValue;
+    Value written;
+};
+
+const Row<PrefKeys::SecureKey<std::string_view>, std::string_view> kSecureTexts[] = {
+    {PrefKeys::UserId, "UserId", "", "u-1"},
+    {PrefKeys::RegisterLoginToken, "RegisterLoginToken", "", "login-token"},
+    {PrefKeys::SessionToken, "SessionToken", "", "session-token"},
+    {PrefKeys::TermFlg, "TermFlg", "", "true"},
+    {PrefKeys::access_token, "access_token", "", "access"},
+    {PrefKeys::LastScene, "LastScene", "", "ResultScene"},
+    {PrefKeys::FirstFlg, "FirstFlg", "", "true"},
+    {PrefKeys::TermsFirstFlg, "TermsFirstFlg", "true", "false"},
+    {PrefKeys::NowTime, "NowTime", "2018/03/04 2:27:52", "2026/12/25 9:00:00"},
+};
+const Row<PrefKeys::SecureKey<int32_t>, int32_t> kSecureNumbers[] = {
+    {PrefKeys::user_id, "user_id", 0, 77},
+    {PrefKeys::Ticket, "Ticket", 0, 3},
+    {PrefKeys::Coin, "Coin", 0, 12},
+    {PrefKeys::AllOmikujiPoint, "AllOmikujiPoint", 0, 450},
+    {PrefKeys::lotteryPoint, "lotteryPoint", 0, 5},
+    {PrefKeys::Level, "Level", 1, 4},
+    {PrefKeys::MaxRunPoint, "MaxRunPoint", 0, 812},
+    {PrefKeys::totalDrawNum, "totalDrawNum", 0, 9},
+};
+const Row<PrefKeys::PlainKey<float>, float> kPlainFloats[] = {
+    {PrefKeys::BGM_VOLUME_KEY, "BGM_VOLUME_KEY", 0.6f, 0.25f},
+    {PrefKeys::SE_VOLUME_KEY, "SE_VOLUME_KEY", 1.0f, 0.5f},
+};
+const Row<PrefKeys::PlainKey<int32_t>, int32_t> kPlainNumbers[] = {
+    {PrefKeys::StartUnixTime, "StartUnixTime", 0, 1798000000},
+};
+
+TEST_F(PrefKeysTest, EverySecureKeyHasItsNameDefaultAndStore) {
+    for (const auto& row : kSecureTexts) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.key.name, row.name);
+        EXPECT_EQ(PrefKeys::Read(row.key), row.defaultValue);
+        PrefKeys::Write(row.key, row.written);
+        EXPECT_EQ(engine::SecurePrefs::GetString(row.name, "absent"), row.written);
+        EXPECT_FALSE(engine::Prefs::HasKey(row.name));
+    }
+    for (const auto& row : kSecureNumbers) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.key.name, row.name);
+        EXPECT_EQ(PrefKeys::Read(row.key), row.defaultValue);
+        PrefKeys::Write(row.key, row.written);
+        EXPECT_EQ(engine::SecurePrefs::GetInt(row.name, -1), row.written);
+        EXPECT_FALSE(engine::Prefs::HasKey(row.name));
+    }
+}
+
+TEST_F(PrefKeysTest, EveryPlainKeyHasItsNameDefaultAndStore) {
+    for (const auto& row : kPlainFloats) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.key.name, row.name);
+        EXPECT_EQ(PrefKeys::Read(row.key), row.defaultValue);
+        PrefKeys::Write(row.key, row.written);
+        EXPECT_EQ(engine::Prefs::GetFloat(row.name, -1.0f), row.written);
+        EXPECT_EQ(engine::SecurePrefs::GetString(row.name, "absent"), "absent");
+    }
+    for (const auto& row : kPlainNumbers) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.key.name, row.name);
+        EXPECT_EQ(PrefKeys::Read(row.key), row.defaultValue);
+        PrefKeys::Write(row.key, row.written);
+        EXPECT_EQ(engine::Prefs::GetInt(row.name, -1), row.written);
+        EXPECT_EQ(engine::SecurePrefs::GetInt(row.name, -1), -1);
+    }
+    EXPECT_EQ(PrefKeys::chara.name, "chara");
     EXPECT_TRUE(PrefKeys::Read(PrefKeys::chara).Empty());
+    engine::IntStringDictionary drawn;
+    drawn.Add(23, "願い事叶う");
+    PrefKeys::Write(PrefKeys::chara, drawn);
+    EXPECT_FALSE(engine::Prefs::GetString("chara").empty()) << "the collection is plain text";
 }
 
 TEST_F(PrefKeysTest, AfterDeleteAllTheAccountReadsAsAFirstStart) {
