@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace {
@@ -78,13 +79,9 @@ TEST_F(HttpClientTest, ErrorStatusIsAnHttpErrorWithTheStatusLine) {
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsANetworkErrorWithCurlsText) {
-    int closedPort;
-    {
-        TestHttpsServer gone;
-        closedPort = gone.Port();
-    }
+    shrine::test::RefusingPort refusing;
     HttpRequest request = Post("x");
-    request.url = "https://127.0.0.1:" + std::to_string(closedPort) + "/x";
+    request.url = refusing.BaseUrl() + "x";
     HttpResponse response = Run(std::move(request));
     EXPECT_TRUE(response.networkError);
     EXPECT_EQ(response.status, 0);
