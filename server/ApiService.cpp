@@ -96,7 +96,7 @@ std::optional<ApiReply> ApiService::Handle(std::string_view method, std::string_
     return Dispatch(route->first, route->second, body, later);
 }
 
-ApiReply ApiService::FaultReply(const Fault& fault, const Settings& settings) {
+std::optional<ApiReply> ApiService::FaultReply(const Fault& fault, const Settings& settings) {
     switch (fault.kind) {
         case FaultKind::Code:
             return StatusReply(static_cast<int>(fault.value), settings);
@@ -116,10 +116,7 @@ ApiReply ApiService::FaultReply(const Fault& fault, const Settings& settings) {
         case FaultKind::Delay:
             break;
     }
-    ApiReply reply;
-    reply.drop = true;
-    reply.note = "injected drop";
-    return reply;
+    return std::nullopt;
 }
 
 std::optional<ApiReply> ApiService::Dispatch(const std::string& endpoint, const Route& route,
@@ -179,11 +176,16 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
     if (fault && fault->counted && !FaultInjector::UseOne(connection, endpoint)) {
         fault.reset();
     }
-    if (fault && fault->kind != FaultKind::Delay) {
-        return Served{FaultReply(*fault, state->settings), std::move(state)};
+    if (fault) {
+        if (auto replaced = FaultReply(*fault, state->settings)) {
+            return Served{std::move(*replaced), std::move(state)};
+        }
     }
     ApiReply reply = Answer(route, connection, committed, counters, *state, now, body);
-    if (fault) {
+    if (fault && fault->kind == FaultKind::Drop) {
+        reply.drop = true;
+        reply.note = "injected drop";
+    } else if (fault) {
         // Held back by the server, not by a sleeping thread: other requests go on.
         reply.hold = std::chrono::milliseconds(fault->value);
     }

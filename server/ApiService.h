@@ -80,7 +80,9 @@ class ApiService {
     ApiReply Answer(const Route& route, Connection& connection, bool committed,
                     ChangeCounters counters, const CachedState& state, int64_t now,
                     std::string_view body);
-    static ApiReply FaultReply(const Fault& fault, const Settings& settings);
+    // What a fault answers instead of the request; none for a delay or a drop, which
+    // handle the request as usual and only hold back or lose its reply.
+    static std::optional<ApiReply> FaultReply(const Fault& fault, const Settings& settings);
 
     std::string RegisterLoginToken(ApiRequest& r) { return accounts_.RegisterLoginToken(r).dump(); }
     std::string CreateUser(ApiRequest& r) { return accounts_.CreateUser(r).dump(); }
