@@ -88,11 +88,18 @@ Form Form::Parse(std::string_view body) {
     return form;
 }
 
-const std::string& Form::Text(std::string_view name) const {
+const std::string* Form::Find(std::string_view name) const {
     for (const auto& field : fields_) {
         if (field.first == name) {
-            return field.second;
+            return &field.second;
         }
+    }
+    return nullptr;
+}
+
+const std::string& Form::Text(std::string_view name) const {
+    if (const std::string* value = Find(name)) {
+        return *value;
     }
     Refuse("field " + std::string(name) + " is missing");
 }

@@ -17,6 +17,8 @@ class Form {
 
     // Throw ApiFailure (result code 1) when the field is missing or out of range.
     const std::string& Text(std::string_view name) const;
+    // The field's value, or null when the form has no such field.
+    const std::string* Find(std::string_view name) const;
     int64_t Number(std::string_view name, int64_t min, int64_t max) const;
 
   private:

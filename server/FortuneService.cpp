@@ -1,23 +1,53 @@
 #include "server/FortuneService.h"
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include "server/ApiFailure.h"
+#include "server/ExchangeKeys.h"
 #include "server/JapanWeek.h"
 
 namespace shrine_server {
 
 Json FortuneService::Exchange(ApiRequest& request) {
-    const int64_t coins = request.form.Number("coin", 0, kMaxCoinsPerExchange);
+    // Without a key every request counts (older games send none).
+    const std::string* key = request.form.Find("idempotencyKey");
+    if (key && !ExchangeKeys::IsWellFormed(*key)) {
+        throw ApiFailure(kResultDisplay, "malformed exchange key");
+    }
+    const int64_t sent = request.form.Number(
+        "coin", 0, key ? std::numeric_limits<int32_t>::max() : kMaxCoinsPerExchange);
+    auto& db = request.connection;
+    const std::optional<ExchangeKeys::Applied> before =
+        key ? ExchangeKeys::Find(db, request.accountId, *key, request.now) : std::nullopt;
     Json args;
+    if (before && sent <= before->coins) {
+        args["coin"] = before->replyCoin;
+        args["ticket"] = before->replyTicket;
+        request.AddStatus(args);
+        return args;
+    }
+    const int64_t added = sent - (before ? before->coins : 0);
+    if (added > kMaxCoinsPerExchange) {
+        throw ApiFailure(kResultDisplay, "too many coins for one exchange");
+    }
+    ExchangeKeys::Applied applied{sent, 0, 0};
     {
         // SET reads the old values throughout, so both columns see the same sum.
-        auto account = request.connection.Query(
+        auto account = db.Query(
             "UPDATE accounts SET tickets = tickets + (coins + ?1) / ?2, "
             "coins = (coins + ?1) % ?2 WHERE id = ?3 RETURNING coins, tickets",
-            coins, kCoinsPerTicket, request.accountId);
+            added, kCoinsPerTicket, request.accountId);
         account.Step();
-        args["coin"] = account.Int(0);
-        args["ticket"] = account.Int(1);
+        applied.replyCoin = account.Int(0);
+        applied.replyTicket = account.Int(1);
     }
+    if (key) {
+        ExchangeKeys::Remember(db, request.accountId, *key, applied, request.now);
+    }
+    args["coin"] = applied.replyCoin;
+    args["ticket"] = applied.replyTicket;
     request.AddStatus(args);
     return args;
 }

@@ -116,6 +116,18 @@ const std::vector<std::string>& Migrations() {
         CREATE TRIGGER ranked_removed AFTER DELETE ON accounts WHEN OLD.best IS NOT NULL
             BEGIN UPDATE changes SET ranking = ranking + 1; END;
         )sql",
+        // 4: the exchange keys of the last day, so a retried exchange counts its coins once.
+        R"sql(
+        CREATE TABLE exchange_keys (
+            account_id TEXT NOT NULL REFERENCES accounts(id),
+            key TEXT NOT NULL,
+            coins INTEGER NOT NULL CHECK (coins >= 0),
+            reply_coin INTEGER NOT NULL,
+            reply_ticket INTEGER NOT NULL,
+            applied_at INTEGER NOT NULL,
+            PRIMARY KEY (account_id, key));
+        CREATE INDEX exchange_keys_by_time ON exchange_keys (applied_at);
+        )sql",
     };
     return migrations;
 }
