@@ -35,9 +35,12 @@ engine::Task<Contract::Authentication> BaseApi::AuthenticationUser(FormData Auth
                                                       std::move(AuthenticationParam));
 }
 
-engine::Task<Contract::ExchangeVoucherData> BaseApi::ExchangeVoucherDataAsync(int32_t Coin) {
+engine::Task<Contract::ExchangeVoucherData> BaseApi::ExchangeVoucherDataAsync(
+    int32_t Coin, std::string idempotencyKey) {
     return GenericMethodApi<Contract::ExchangeVoucherData>(
-        "fortune/exchange", WithSessionFields({{"coin", std::to_string(Coin)}}));
+        "fortune/exchange",
+        WithSessionFields(
+            {{"coin", std::to_string(Coin)}, {"idempotencyKey", std::move(idempotencyKey)}}));
 }
 
 engine::Task<Contract::RecordData> BaseApi::ExecuteRecordDataAsync(int32_t MaxRunPoint) {

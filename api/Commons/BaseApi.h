@@ -40,7 +40,10 @@ class BaseApi : public ApiHub {
         return AuthenticationUser(std::move(AuthenticationParam));
     }
 
-    engine::Task<Contract::ExchangeVoucherData> ExchangeVoucherDataAsync(int32_t Coin);
+    // The server counts the coins sent under one idempotency key once, so a retry of an
+    // exchange whose reply was lost adds nothing twice.
+    engine::Task<Contract::ExchangeVoucherData> ExchangeVoucherDataAsync(
+        int32_t Coin, std::string idempotencyKey);
     engine::Task<Contract::RecordData> ExecuteRecordDataAsync(int32_t MaxRunPoint);
     engine::Task<Contract::PrizeListData> ExecutePrizeListDataAsync();
     engine::Task<Contract::PrizeApplyData> ExecutePrizeApplyDataAsync(int32_t prizeId,

@@ -44,8 +44,8 @@ TEST_F(CallForms, EachCallPostsItsPathWithTheSessionFieldsFirst) {
         std::function<void(CallForms&)> call;
     };
     const Row rows[] = {
-        {"fortune/exchange", session + "&coin=12",
-         [](CallForms& t) { t.Call<ExchangeVoucherApi>(12); }},
+        {"fortune/exchange", session + "&coin=12&idempotencyKey=k-1",
+         [](CallForms& t) { t.Call<ExchangeVoucherApi>(12, std::string("k-1")); }},
         {"game/record", session + "&record=-3", [](CallForms& t) { t.Call<RecordApi>(-3); }},
         {"game/ranking", session, [](CallForms& t) { t.Call<RankingApi>(); }},
         {"prize/list", session, [](CallForms& t) { t.Call<PrizeListApi>(); }},

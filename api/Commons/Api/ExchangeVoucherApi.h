@@ -12,9 +12,13 @@ class ExchangeVoucherApi : public BaseApi {
   public:
     Contract::ExchangeVoucherData Data;
 
-    engine::Task<Contract::ExchangeVoucherData> Execute(int32_t Coin) {
+    engine::Task<Contract::ExchangeVoucherData> Execute(int32_t Coin, std::string idempotencyKey) {
         return CallWithPolicy<Contract::ExchangeVoucherData>(
-            &Data, [this, Coin] { return ExchangeVoucherDataAsync(Coin); }, Redirect::Never);
+            &Data,
+            [this, Coin, key = std::move(idempotencyKey)] {
+                return ExchangeVoucherDataAsync(Coin, key);
+            },
+            Redirect::Never);
     }
 };
 
