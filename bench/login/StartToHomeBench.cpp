@@ -4,13 +4,13 @@
 // on this machine; "engine_s" is the game clock at arrival (fades and panel included).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 
 #include "tests/e2e/GameSession.h"
 #include "tests/e2e/ServerProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -18,16 +18,13 @@ namespace fs = std::filesystem;
 using shrine::e2e::GameSession;
 using shrine::e2e::ServerProcess;
 
-fs::path Root() {
-    return fs::temp_directory_path() / ("shrine-login-bench-" + std::to_string(::getpid()));
+// Made before the server, so it goes after it, with the folder.
+const fs::path& Root() {
+    static const TempDir root;
+    return root.Path();
 }
 
 ServerProcess& Server() {
-    // Made before the server, so it goes after it, with the folder.
-    static struct RootFolder {
-        RootFolder() { fs::remove_all(Root()); }
-        ~RootFolder() { fs::remove_all(Root()); }
-    } root;
     static ServerProcess server(Root() / "server");
     return server;
 }

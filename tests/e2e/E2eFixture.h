@@ -2,7 +2,6 @@
 // One server per test program (started on first use), a fresh device per test.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,22 +11,19 @@
 #include "engine/store/SecurePrefs.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/e2e/ServerProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace shrine::e2e {
 
 class E2eTest : public ::testing::Test {
   protected:
-    static std::filesystem::path Root() {
-        return std::filesystem::temp_directory_path() /
-               ("shrine-e2e-" + std::to_string(::getpid()));
+    // A fresh folder of this program's own, made before the server so that it goes after
+    // it: the folder leaves with the program.
+    static const std::filesystem::path& Root() {
+        static const TempDir root;
+        return root.Path();
     }
     static ServerProcess& Server() {
-        // Made before the server, so it goes after it: the folder leaves with the program
-        // (and one left by an earlier program of the same pid never reaches this one).
-        static struct RootFolder {
-            RootFolder() { std::filesystem::remove_all(Root()); }
-            ~RootFolder() { std::filesystem::remove_all(Root()); }
-        } root;
         static ServerProcess server(Root() / "server");
         return server;
     }

@@ -10,23 +10,13 @@ namespace screenshots {
 
 ShrineRunner::ShrineRunner(std::filesystem::path binary, std::filesystem::path screenshotDir)
     : binary_(std::move(binary)), screenshotDir_(std::move(screenshotDir)) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "shrine-shot.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    }
-    dataDir_ = pattern;
     std::filesystem::create_directories(screenshotDir_);
-}
-
-ShrineRunner::~ShrineRunner() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
 }
 
 int ShrineRunner::Run(const std::string& scene, const std::filesystem::path& script) {
     std::vector<std::string> args = {
         binary_.string(), "--headless",           "--scene",    scene,
-        "--script",       script.string(),        "--data-dir", dataDir_.string(),
+        "--script",       script.string(),        "--data-dir", dataDir_.Path().string(),
         "--screenshots",  screenshotDir_.string()};
     // No window and no sound card: the same drivers the test suite names everywhere.
     setenv("SDL_VIDEODRIVER", "dummy", 0);

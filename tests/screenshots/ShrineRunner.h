@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace screenshots {
 
 class ShrineRunner {
   public:
     ShrineRunner(std::filesystem::path binary, std::filesystem::path screenshotDir);
-    ~ShrineRunner();
     ShrineRunner(const ShrineRunner&) = delete;
     ShrineRunner& operator=(const ShrineRunner&) = delete;
 
@@ -18,7 +19,8 @@ class ShrineRunner {
     int Run(const std::string& scene, const std::filesystem::path& script);
 
   private:
-    std::filesystem::path binary_, screenshotDir_, dataDir_;
+    std::filesystem::path binary_, screenshotDir_;
+    TempDir dataDir_;
 };
 
 }  // namespace screenshots

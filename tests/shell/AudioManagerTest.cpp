@@ -45,7 +45,7 @@ class AudioHub : public ::testing::Test {
             engine.Frame(kFrame);
     }
 
-    ShellFixture fixture{"audio"};
+    ShellFixture fixture;
     // Declared before the engine: the hub's sources, in the engine's scene, go first.
     engine::RecordingAudioDevice recorder;
     engine::Engine engine;

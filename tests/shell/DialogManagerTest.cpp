@@ -51,7 +51,7 @@ class DialogHub : public ::testing::Test {
             engine.Frame(kFrame);
     }
 
-    ShellFixture fixture{"dialogs"};
+    ShellFixture fixture;
     engine::Engine engine;
     Manager::DialogManager* hub = nullptr;
 };

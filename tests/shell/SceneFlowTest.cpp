@@ -52,7 +52,7 @@ objects:
     }
     engine::Image& FadePanel() { return *engine.Find("FadePanel")->GetComponent<engine::Image>(); }
 
-    ShellFixture fixture{"flow"};
+    ShellFixture fixture;
     engine::Engine engine;
 };
 

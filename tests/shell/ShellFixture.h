@@ -11,27 +11,24 @@
 #include "engine/store/Store.h"
 #include "engine/ui/UiComponents.h"
 #include "shell/ShellComponents.h"
+#include "tests/support/TempDir.h"
 
 class ShellFixture {
   public:
-    explicit ShellFixture(const std::string& name)
-        : root_(std::filesystem::temp_directory_path() /
-                ("shrine-" + name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "assets");
+    ShellFixture() {
+        std::filesystem::create_directories(root_.Path() / "assets");
         savedRoots_ = engine::Resources::Roots();
-        engine::Resources::SetRoots({root_ / "assets"});
-        engine::Store::Open(root_ / "data");
+        engine::Resources::SetRoots({root_.Path() / "assets"});
+        engine::Store::Open(root_.Path() / "data");
         engine::RegisterUiComponents();
         RegisterShellComponents();
     }
     ~ShellFixture() {
         engine::Store::Close();
         engine::Resources::SetRoots(savedRoots_);
-        std::filesystem::remove_all(root_);
     }
     void Write(const std::string& assetPath, const std::string& text) const {
-        auto file = root_ / "assets" / assetPath;
+        auto file = root_.Path() / "assets" / assetPath;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
@@ -39,6 +36,6 @@ class ShellFixture {
     void WriteWav(const std::string& assetPath, double seconds) const;
 
   private:
-    std::filesystem::path root_;
+    TempDir root_;
     std::vector<std::filesystem::path> savedRoots_;
 };

@@ -13,7 +13,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 TEST(ActivityIndicator, ShowsTheBlockerAndSpinnerUntilHidden) {
-    ShellFixture fixture("indicator");
+    ShellFixture fixture;
     engine::Engine engine;
     engine::GameObject& canvas = engine::CreateObject("IndicatorCanvas");
     engine::GameObject& ban = engine::CreateObject("Ban", &canvas);
@@ -30,7 +30,7 @@ TEST(ActivityIndicator, ShowsTheBlockerAndSpinnerUntilHidden) {
 }
 
 TEST(Blink, PulsesItsImageOnceEveryTwoPiOverFiveSeconds) {
-    ShellFixture fixture("blink");
+    ShellFixture fixture;
     engine::Engine engine;
     engine::GameObject& object = engine::CreateObject("Hint");
     auto& image = object.AddComponent<engine::Image>();

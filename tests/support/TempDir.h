@@ -1,16 +1,20 @@
 #pragma once
 // A fresh folder under /tmp for one test, removed with everything in it afterwards.
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 class TempDir {
   public:
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "shrine-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ignored;

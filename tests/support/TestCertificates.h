@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace shrine::test {
 
 class TestCertificates {
   public:
     TestCertificates();
-    ~TestCertificates();
     TestCertificates(const TestCertificates&) = delete;
     TestCertificates& operator=(const TestCertificates&) = delete;
 
@@ -18,7 +19,7 @@ class TestCertificates {
     const std::string& KeyFile() const { return keyFile_; }
 
   private:
-    std::string folder_;
+    TempDir folder_;
     std::string caFile_;
     std::string certFile_;
     std::string keyFile_;

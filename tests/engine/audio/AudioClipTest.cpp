@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -44,16 +44,8 @@ void WriteWav(const fs::path& path, int rate, int channels, int bits,
 
 class AudioClipTest : public ::testing::Test {
   protected:
-    // Per process too: other builds' test runs may share the temporary folder.
-    fs::path dir = fs::temp_directory_path() /
-                   ("shrine-audio-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                    "-" + std::to_string(::getpid()));
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempDir temp;
+    const fs::path& dir = temp.Path();
 };
 
 TEST_F(AudioClipTest, LoadsSixteenBitMonoWithNameAndDuration) {

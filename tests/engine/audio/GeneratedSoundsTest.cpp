@@ -10,10 +10,10 @@
 #include <map>
 #include <set>
 
-#include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Resources.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -115,9 +115,8 @@ TEST(GeneratedSoundsTest, NoTwoClipsSoundAlike) {
 }
 
 TEST(GeneratedSoundsTest, GeneratorWritesTheSameBytesEveryTime) {
-    const fs::path again =
-        fs::temp_directory_path() / ("shrine-soundgen-again-" + std::to_string(::getpid()));
-    fs::remove_all(again);
+    const TempDir temp;
+    const fs::path again = temp.Path() / "again";
     const std::string command = std::string("'") + SHRINE_SOUNDGEN + "' '" + again.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::size_t compared = 0;
@@ -129,7 +128,6 @@ TEST(GeneratedSoundsTest, GeneratorWritesTheSameBytesEveryTime) {
         ++compared;
     }
     EXPECT_GT(compared, 0u);
-    fs::remove_all(again);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::testing {
 namespace {
@@ -32,9 +33,8 @@ class Scenes : public ::testing::Test {
     void SetUp() override {
         RegisterTestComponents();
         Calls().clear();
-        root_ = fs::temp_directory_path() / ("shrine-scenes-" + std::to_string(::getpid()));
-        fs::create_directories(root_ / "Scenes");
-        fs::create_directories(root_ / "Prefabs");
+        fs::create_directories(root_.Path() / "Scenes");
+        fs::create_directories(root_.Path() / "Prefabs");
         Write("Scenes/A.yaml", R"(
 objects:
   - name: Canvas
@@ -69,17 +69,16 @@ object:
           recorder: Item/Icon
 )");
         saved_ = Resources::Roots();
-        Resources::SetRoots({root_});
+        Resources::SetRoots({root_.Path()});
     }
     void TearDown() override {
         Resources::SetRoots(saved_);
-        fs::remove_all(root_);
     }
     void Write(const std::string& path, const std::string& text) {
-        std::ofstream(root_ / path) << text;
+        std::ofstream(root_.Path() / path) << text;
     }
 
-    fs::path root_;
+    TempDir root_;
     std::vector<fs::path> saved_;
     Engine engine;
 };

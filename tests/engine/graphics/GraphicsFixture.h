@@ -3,7 +3,6 @@
 // and helpers to build canvas objects by their rectangle and read pixels back.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::testing {
 
@@ -60,14 +60,12 @@ class GraphicsFixture : public ::testing::Test {
   protected:
     explicit GraphicsFixture(render::Size canvas = {540, 960}) {
         previousRoots_ = Resources::Roots();
-        assets_ = std::filesystem::temp_directory_path() /
-                  ("shrine-graphics-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(assets_ / "Test");
+        std::filesystem::create_directories(assets_.Path() / "Test");
         // 100x50 pixels, solid white: tints show as themselves.
         WriteSvg("Test/white", 100, 50, "#ffffff");
         WriteSvg("Test/red", 100, 100, "#ff0000");
         auto roots = previousRoots_;
-        roots.insert(roots.begin(), assets_);
+        roots.insert(roots.begin(), assets_.Path());
         Resources::SetRoots(roots);
         display_ = render::Display::CreateHeadless(canvas);
         renderer_ = std::make_unique<SceneRenderer>(engine_, *display_);
@@ -76,11 +74,10 @@ class GraphicsFixture : public ::testing::Test {
         renderer_.reset();
         display_.reset();
         Resources::SetRoots(previousRoots_);
-        std::filesystem::remove_all(assets_);
     }
 
     void WriteSvg(const std::string& path, int w, int h, const std::string& fill) {
-        std::ofstream(assets_ / (path + ".svg"))
+        std::ofstream(assets_.Path() / (path + ".svg"))
             << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h
             << "'><rect width='" << w << "' height='" << h << "' fill='" << fill << "'/></svg>";
     }
@@ -104,7 +101,7 @@ class GraphicsFixture : public ::testing::Test {
     std::unique_ptr<SceneRenderer> renderer_;
 
   private:
-    std::filesystem::path assets_;
+    TempDir assets_;
     std::vector<std::filesystem::path> previousRoots_;
 };
 
