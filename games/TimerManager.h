@@ -1,8 +1,10 @@
 #pragma once
 
-// The coin game's timer. Its advertisement flag is static: scene buttons clear it
-// before every move, from any scene.
+#include "shell/SceneMove.h"
+
+// The coin game's timer. Its advertisement flag is static and owned by the shell's scene
+// button, which clears it before every move, from any scene.
 class TimerManager {
   public:
-    static inline bool ad_flg = false;
+    static inline bool& ad_flg = Lib::SceneMove::ad_flg;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/core/LayoutFields.h"
 #include "engine/ui/Button.h"
-#include "games/TimerManager.h"
 #include "shell/FadeManager.h"
 
 namespace Lib {
@@ -11,7 +10,7 @@ void SceneMove::Start() {
     GetComponent<engine::Button>()
         ->OnClickAsObservable()
         .Subscribe([this] {
-            TimerManager::ad_flg = false;
+            ad_flg = false;
             if (FadeManager* fade = FadeManager::Instance())
                 fade->LoadScene(_SceneName, FadeManager::kSceneFade);
         })

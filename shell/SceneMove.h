@@ -11,6 +11,9 @@ namespace Lib {
 class SceneMove : public engine::Component {
   public:
     std::string _SceneName;
+    // The coin game's long-play flag (its TimerManager::ad_flg): one value for the whole app,
+    // kept here below the games because every scene button clears it, from any scene.
+    static inline bool ad_flg = false;
 
     void Start() override;
     void SetSceneName(std::string SceneName) { _SceneName = std::move(SceneName); }
