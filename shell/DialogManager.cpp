@@ -27,16 +27,30 @@ void Hide(const DialogManager::Panel& panel) {
 }  // namespace
 
 void DialogManager::Awake() {
-    for (const Panel* panel :
-         {&DialogTouchBan, &ErrorLog, &InfoMenu, &InfoDialog, &AdDialog, &NewsDialog, &TermPanel,
-          &ReturnLoginPanel, &StartPanel, &OmikujiPanel, &RetryiPanel, &TermsPanel, &PointPanel,
-          &StatusPanel}) {
-        Hide(*panel);
+    Hide(DialogTouchBan);
+    Hide(InfoMenu);
+    for (const Panel* panel : FadedPanels()) {
+        if (panel != &RankingPanel)
+            Hide(*panel);
     }
     PrefKeys::Write(PrefKeys::StartUnixTime, GetNowUnixTime());
     engine::Prefs::Save();
     engine::Log::Info("StartUnixTime " + std::to_string(PrefKeys::Read(PrefKeys::StartUnixTime)));
     KeepSingleInstance();
+}
+
+std::array<const DialogManager::Panel*, 13> DialogManager::FadedPanels() const {
+    return {&ErrorLog,         &InfoDialog,   &AdDialog,     &NewsDialog,  &TermPanel,
+            &ReturnLoginPanel, &StartPanel,   &OmikujiPanel, &RetryiPanel, &TermsPanel,
+            &PointPanel,       &RankingPanel, &StatusPanel};
+}
+
+bool DialogManager::AnyPanelShown() const {
+    for (const Panel* panel : FadedPanels()) {
+        if (const engine::GameObject* object = panel->Get(); object && object->ActiveSelf())
+            return true;
+    }
+    return false;
 }
 
 int DialogManager::GetNowUnixTime() {
@@ -65,7 +79,10 @@ void DialogManager::FadeOut(engine::GameObject& panel) {
         .Join(engine::DOFade(GroupOf(panel), 0, kFade).OnComplete([this, target] {
             if (target)
                 target->SetActive(false);
-            Hide(DialogTouchBan);
+            // A panel still open (the terms under an error dialog) keeps the taps off the
+            // scene below.
+            if (!AnyPanelShown())
+                Hide(DialogTouchBan);
             engine::Log::Info("DiaLogTauchBan閉じる");
         }));
 }

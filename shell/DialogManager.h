@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
@@ -80,6 +81,9 @@ class DialogManager : public SingletonComponent<DialogManager> {
     static void Fields(engine::FieldList<DialogManager>& fields);
 
   private:
+    // The panels that open and close with fades behind the touch blocker.
+    std::array<const Panel*, 13> FadedPanels() const;
+    bool AnyPanelShown() const;
     void FadeOut(engine::GameObject& panel);
     void FadeIn(engine::GameObject& panel);
 };

@@ -80,6 +80,7 @@ TEST_F(DialogHub, OpeningShowsThePanelAfterOneStepThenFadesItIn) {
 }
 
 TEST_F(DialogHub, ShowingTheErrorDialogAgainClosesItAndReplacesTheText) {
+    Panel("RankingPanel").SetActive(false);  // shown by this layout, hidden in the game's
     engine::LogCapture log;
     hub->ShowErrorDiaLog("一つ目", false);
     Run(0.5f);
@@ -94,6 +95,21 @@ TEST_F(DialogHub, ShowingTheErrorDialogAgainClosesItAndReplacesTheText) {
     hub->ShowErrorDiaLog("三つ目", false);
     Run(0.5f);
     EXPECT_TRUE(Panel("ErrorLog").ActiveSelf());
+}
+
+TEST_F(DialogHub, TheBlockerStaysWhileAnotherPanelIsStillShown) {
+    Panel("RankingPanel").SetActive(false);
+    hub->SwitchTermPanel();
+    Run(0.5f);
+    hub->ShowErrorDiaLog("名前が違います", false);
+    Run(0.5f);
+    hub->CloseErrorDiaLog();
+    Run(0.5f);
+    EXPECT_FALSE(Panel("ErrorLog").ActiveSelf());
+    EXPECT_TRUE(Panel("DialogTouchBan").ActiveSelf());
+    hub->SwitchTermPanel();
+    Run(0.5f);
+    EXPECT_FALSE(Panel("DialogTouchBan").ActiveSelf());
 }
 
 TEST_F(DialogHub, ClosingAHiddenPanelChangesNothing) {
