@@ -26,11 +26,15 @@ void TermView::Awake() {
         .Subscribe([this] { OpenFullTerms(); })
         .AddTo(*this);
     NotConsentButton->OnClickAsObservable().Subscribe(&ToggleTermPanel).AddTo(*this);
-    // Seven seconds: a slow login cannot be started twice from the panel.
-    ConsentButton->OnClickAsObservable()
-        .ThrottleFirst(7.0f)
-        .Subscribe([this] { Consent().Forget(); })
-        .AddTo(*this);
+    ListenForConsent();
+}
+
+// Seven seconds: a slow login cannot be started twice from the panel.
+void TermView::ListenForConsent() {
+    consentClicks_ = ConsentButton->OnClickAsObservable()
+                         .ThrottleFirst(7.0f)
+                         .Subscribe([this] { Consent().Forget(); })
+                         .AddTo(*this);
 }
 
 void TermView::OpenFullTerms() {
@@ -54,6 +58,12 @@ engine::Task<void> TermView::Consent() {
     // A failed login leaves the panel open, so the player can fix the name or retry.
     if (failure) {
         engine::Log::Info("login failed: " + engine::ErrorMessage(failure));
+        // The run is over: a corrected name is taken at once, not after the rest of the
+        // seven seconds.
+        if (!IsDestroyed()) {
+            consentClicks_.Dispose();
+            ListenForConsent();
+        }
         co_return;
     }
     if (!IsDestroyed())

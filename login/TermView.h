@@ -28,8 +28,11 @@ class TermView : public engine::Component {
     static void Fields(engine::FieldList<TermView>& fields);
 
   private:
+    void ListenForConsent();
     void OpenFullTerms();
     engine::Task<void> Consent();
+
+    engine::Subscription consentClicks_;
 };
 
 }  // namespace Login

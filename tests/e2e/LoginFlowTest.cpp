@@ -75,6 +75,46 @@ TEST_F(LoginFlow, ARejectedNameShowsItsMessageKeepsTheTokenAndTheRetrySkipsRegis
     }
 }
 
+TEST_F(LoginFlow, EachRejectedNameShowsItsDialogEvenWhenTriedAgainAtOnce) {
+    // Three refusals in a row, then the name goes through.
+    Server().Admin({"fault", "set", "login/createUser", "name-error", "2", "--count", "3"});
+    Start(NewDevice());
+    Game().ConsentAs("せっかちな巫女");
+    Game().Run(0.5f);
+    ASSERT_TRUE(Game().Active("ErrorLog"));
+    Server().TakeRequests();
+    // A player who tries again within seconds of the last refusal.
+    for (int attempt = 2; attempt <= 4; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        Game().Tap("ErrorCloseButton");
+        Game().Run(0.5f);
+        ASSERT_FALSE(Game().Active("ErrorLog"));
+        Game().Tap("ConsentButton");
+        Game().Run(0.5f);
+        if (attempt < 4) {
+            EXPECT_EQ(Server().TakeRequests(), (Requests{"login/createUser"}));
+            EXPECT_TRUE(Game().Active("ErrorLog"));
+            EXPECT_TRUE(Game().Active("TermPanel"));
+        }
+    }
+    Game().Run(0.5f);
+    EXPECT_EQ(Server().TakeRequests(), (Requests{"login/createUser", "login/authentication"}));
+    EXPECT_EQ(Game().Scene(), "GameScene");
+}
+
+TEST_F(LoginFlow, AnErrorDialogClosedOverTheTermsPanelKeepsTheTouchBlocker) {
+    Start(NewDevice());
+    Game().ConsentAs("");
+    Game().Run(0.5f);
+    Game().Tap("ErrorCloseButton");
+    Game().Run(0.5f);
+    ASSERT_TRUE(Game().Active("TermPanel"));
+    EXPECT_TRUE(Game().Active("DialogTouchBan"));
+    Game().Tap("NotConsentButton");
+    Game().Run(0.5f);
+    EXPECT_FALSE(Game().Active("DialogTouchBan"));
+}
+
 TEST_F(LoginFlow, AnEmptyNameIsSentAsTypedAndRefusedByTheServer) {
     Start(NewDevice());
     Game().Tap("StartButton");
