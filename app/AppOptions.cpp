@@ -19,7 +19,7 @@ int ParseSize(const std::string& text, std::string_view which) {
 std::string Usage() {
     std::string usage =
         "usage: shrine [--headless --script FILE] [--data-dir DIR] [--screenshots DIR]\n"
-        "              [--size WIDTHxHEIGHT] [--fullscreen] [--scene NAME]";
+        "              [--size WIDTHxHEIGHT] [--fullscreen] [--scene NAME] [--verbose]";
 #ifdef SHRINE_DEVELOPMENT
     usage += " [--server URL] [--ca FILE]";
 #endif
@@ -45,6 +45,8 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
             options.screenshots = value();
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--scene") {
             options.firstScene = value();
         } else if (arg == "--size") {

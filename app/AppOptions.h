@@ -14,6 +14,7 @@ struct AppOptions {
     std::string caFile;       // development builds: CA bundle for that server
     int width = 540, height = 960;
     bool fullscreen = false;
+    bool verbose = false;     // the debug log on the console too (headless runs always)
     std::string firstScene = "LoginScene";
 };
 

@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "api/ApiUrlSingleton.h"
 #include "api/HttpPolling.h"
+#include "app/DevelopmentServer.h"
 #include "app/RegisterGame.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/OpenAudioDevice.h"
@@ -29,11 +31,14 @@ engine::Vector2 ToScreen(engine::render::Vec2 canvasPixel) {
 }  // namespace
 
 GameApp::GameApp(const AppOptions& options) {
-    engine::Store::Open(options.dataDir.empty() ? engine::Store::DefaultDataDir()
-                                                : std::filesystem::path(options.dataDir));
-    if (!options.server.empty()) {
-        Base::ApiUrlSingleton::Instance().SetDevelopmentServer(options.server, options.caFile);
-    }
+    std::filesystem::path dataDir = options.dataDir.empty() ? engine::Store::DefaultDataDir()
+                                                            : std::filesystem::path(options.dataDir);
+    engine::Store::Open(dataDir);
+    // A player sees errors; the whole debug log is in the data folder.
+    engine::Log::SetFile(dataDir / "shrine.log");
+    engine::Log::SetEcho(options.headless || options.verbose ? engine::LogEcho::Everything
+                                                             : engine::LogEcho::ErrorsOnly);
+    ChooseServer(options);
     engine_ = std::make_unique<engine::Engine>();
     // Headless, replies arrive in the frame that polls for them, so a run takes the same
     // frames whatever the machine's speed.
@@ -64,6 +69,20 @@ GameApp::GameApp(const AppOptions& options) {
     engine_->LoadSceneNow(options.firstScene);
 }
 
+void GameApp::ChooseServer(const AppOptions& options) {
+    auto& urls = Base::ApiUrlSingleton::Instance();
+    if (Base::ApiUrlSingleton::IsDevelopmentBuild()) {
+        std::string server = options.server.empty() ? urls.GetServerUrl() : options.server;
+        std::string ca = DevelopmentCaBundle(options.caFile);
+        urls.SetDevelopmentServer(server, ca);
+        if (!options.headless)
+            std::printf("shrine: server %s, trusting %s\n", server.c_str(),
+                        ca.empty() ? "the system's CAs" : ca.c_str());
+    } else if (!options.headless) {
+        std::printf("shrine: server %s\n", urls.GetServerUrl().c_str());
+    }
+}
+
 GameApp::~GameApp() {
     // Scenes go before the devices their components use; a normal quit saves the store.
     engine_.reset();
@@ -78,6 +97,8 @@ GameApp::~GameApp() {
     audio_.reset();
     display_.reset();
     engine::Store::Close();
+    engine::Log::SetFile({});
+    engine::Log::SetEcho(engine::LogEcho::Everything);
 }
 
 // Phones and game pads rumble; a desktop without one simply cannot vibrate.

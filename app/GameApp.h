@@ -50,6 +50,7 @@ class GameApp {
     engine::Vector2 ScreenPointOf(const engine::GameObject& object) const;
 
   private:
+    void ChooseServer(const AppOptions& options);
     void OpenVibrator();
     void PumpEvents(bool& quit);
     void SyncTextInput();

@@ -64,7 +64,7 @@ BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 void HeadlessFrame(benchmark::State& state) {
     bool draw = state.range(0) != 0;
     fs::path dir = TempDir("frame");
-    engine::Log::SetEchoToStderr(false);
+    engine::Log::SetEcho(engine::LogEcho::Nothing);
     {
         AppOptions options;
         options.headless = true;
@@ -78,7 +78,7 @@ void HeadlessFrame(benchmark::State& state) {
                 engine::SceneRenderer::Current()->Draw();
         }
     }
-    engine::Log::SetEchoToStderr(true);
+    engine::Log::SetEcho(engine::LogEcho::Everything);
     fs::remove_all(dir);
 }
 BENCHMARK(HeadlessFrame)->Arg(0)->Arg(1)->ArgNames({"draw"})->Unit(benchmark::kMicrosecond);

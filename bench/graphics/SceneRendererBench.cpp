@@ -93,7 +93,7 @@ struct Screen {
 };
 
 void BM_TypicalScreenFrame(benchmark::State& state) {
-    Log::SetEchoToStderr(false);
+    Log::SetEcho(LogEcho::Nothing);
     Screen screen;
     screen.bloom->intensity = static_cast<float>(state.range(0));
     for (auto _ : state)
@@ -104,7 +104,7 @@ BENCHMARK(BM_TypicalScreenFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // One label changes every frame (a countdown), the rest stay.
 void BM_OneLabelChangingPerFrame(benchmark::State& state) {
-    Log::SetEchoToStderr(false);
+    Log::SetEcho(LogEcho::Nothing);
     Screen screen;
     int tick = 0;
     for (auto _ : state) {

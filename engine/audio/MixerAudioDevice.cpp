@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,6 +17,19 @@ namespace {
 
 bool deviceOpen = false;
 
+// ALSA without a card prints a page of errors of its own before SDL moves on to the next
+// driver; a machine without one is asked only for the sound servers.
+bool HasAlsaCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
+}
+
+void SkipAlsaWithoutACard() {
+    if (!SDL_GetHint(SDL_HINT_AUDIODRIVER) && !HasAlsaCard())
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,jack");
+}
+
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -27,6 +41,7 @@ MixerAudioDevice::MixerAudioDevice(EngineClock clock) : clock_(std::move(clock))
         throw std::invalid_argument("MixerAudioDevice needs an engine clock");
     if (deviceOpen)
         throw std::logic_error("a MixerAudioDevice is already open");
+    SkipAlsaWithoutACard();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw std::runtime_error(std::string("SDL audio init failed: ") + SDL_GetError());
     }

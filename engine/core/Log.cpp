@@ -1,8 +1,11 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
+#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -10,7 +13,8 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<LogCapture*> captures;
-    bool echo = true;
+    LogEcho echo = LogEcho::Everything;
+    std::FILE* file = nullptr;
 };
 
 LogState& State() {
@@ -24,6 +28,22 @@ std::string OneLine(std::string_view text) {
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::replace(line.begin(), line.end(), '\r', ' ');
     return line;
+}
+
+const char* Prefix(LogLevel level) {
+    return level == LogLevel::Error ? "error: " : "";
+}
+
+void WriteWithTime(std::FILE* file, LogLevel level, const std::string& line) {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::fprintf(file, "%02d:%02d:%02d.%03d %s%s\n", local.tm_hour, local.tm_min, local.tm_sec,
+                 static_cast<int>(millis), Prefix(level), line.c_str());
+    std::fflush(file);  // the lines before a crash are the ones that matter
 }
 
 }  // namespace
@@ -41,14 +61,30 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(state.mutex);
     for (LogCapture* capture : state.captures)
         capture->lines_.push_back({level, line});
-    if (state.echo) {
-        std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", line.c_str());
-    }
+    if (state.file)
+        WriteWithTime(state.file, level, line);
+    bool echo = state.echo == LogEcho::Everything ||
+                (state.echo == LogEcho::ErrorsOnly && level == LogLevel::Error);
+    if (echo)
+        std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
 }
 
-void Log::SetEchoToStderr(bool echo) {
+void Log::SetEcho(LogEcho echo) {
     std::lock_guard lock(State().mutex);
     State().echo = echo;
+}
+
+void Log::SetFile(const std::filesystem::path& file) {
+    std::lock_guard lock(State().mutex);
+    LogState& state = State();
+    if (state.file)
+        std::fclose(state.file);
+    state.file = nullptr;
+    if (file.empty())
+        return;
+    state.file = std::fopen(file.c_str(), "w");
+    if (!state.file)
+        throw std::runtime_error("cannot write the log file " + file.string());
 }
 
 LogCapture::LogCapture() {

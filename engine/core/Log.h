@@ -1,7 +1,8 @@
 #pragma once
-// The debug log: one line per message, ordinary messages and errors, to stderr.
-// Tests read what was written through a LogCapture.
+// The debug log: one line per message, ordinary messages and errors, to stderr and to a
+// log file. Tests read what was written through a LogCapture.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,9 @@
 namespace engine {
 
 enum class LogLevel { Info, Error };
+
+// Which lines stderr shows; the log file and captures see every line.
+enum class LogEcho { Everything, ErrorsOnly, Nothing };
 
 struct LogLine {
     LogLevel level;
@@ -20,9 +24,11 @@ class Log {
     static void Info(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
-    // Stops the stderr echo (captures still see every line); the script runner and
-    // quiet benchmarks use it.
-    static void SetEchoToStderr(bool echo);
+    // Everything by default; a window run shows only errors, quiet benchmarks nothing.
+    static void SetEcho(LogEcho echo);
+    // Every line also goes to `file`, which each run starts afresh, with the time of day.
+    // An empty path closes it. Throws std::runtime_error when the file cannot be opened.
+    static void SetFile(const std::filesystem::path& file);
 };
 
 // Records every line written while it lives. Captures nest; each sees all lines.

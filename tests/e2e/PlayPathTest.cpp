@@ -19,5 +19,15 @@ TEST_F(PlayPath, ANewPlayerAcceptsTheTermsArrivesHomeAndReachesEveryPage) {
               (Requests{"login/registerLoginToken", "login/createUser", "login/authentication"}));
 }
 
+// The README's example script, as written there.
+TEST_F(PlayPath, TheReadmeExampleSignsUpAndReachesHome) {
+    Start(NewDevice());
+    EXPECT_EQ(Game().RunScript(std::filesystem::path(SHRINE_E2E_DIR) / "scripts/first_login.yaml",
+                               SHRINE_E2E_SCREENSHOTS),
+              0);
+    EXPECT_EQ(Server().TakeRequests(),
+              (Requests{"login/registerLoginToken", "login/createUser", "login/authentication"}));
+}
+
 }  // namespace
 }  // namespace shrine::e2e

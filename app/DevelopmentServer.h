@@ -1,0 +1,13 @@
+#pragma once
+// Development builds talk to the reference server on this machine. It keeps its CA in its
+// default data folder, so a by-hand run finds it without a --ca option.
+
+#include <filesystem>
+#include <string>
+
+// The CA bundle to trust: the one given on the command line, else the build's, else the
+// local server's ca.pem when that server ever ran here; empty means the system's.
+std::string DevelopmentCaBundle(const std::string& given);
+
+// $XDG_DATA_HOME/shrine-server/ca.pem, else ~/.local/share/shrine-server/ca.pem.
+std::filesystem::path LocalServerCaFile();
