@@ -24,7 +24,7 @@
 
 namespace {
 
-engine::Vector2 ToScreen(engine::render::Vec2 canvasPixel) {
+engine::Vector2 ToScreen(engine::Vector2 canvasPixel) {
     return {canvasPixel.x, canvasPixel.y};
 }
 

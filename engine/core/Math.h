@@ -29,6 +29,13 @@ struct Vector3 {
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+// Starts at `origin` and points along `direction` (unit length): a camera's view of a point.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;
+};
+
+// Straight (not premultiplied) colour, each channel 0..1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(Color, Color) = default;
@@ -38,7 +45,8 @@ struct Color {
     static Color Clear() { return {0, 0, 0, 0}; }
 };
 
-// An axis-aligned rectangle; y grows upwards, like the input and canvas coordinates.
+// An axis-aligned rectangle, (x, y) its bottom-left corner; y grows upwards, like the input
+// and canvas coordinates.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     bool Contains(Vector2 p) const {
@@ -48,11 +56,20 @@ struct Rect {
     friend bool operator==(Rect, Rect) = default;
 };
 
+// A size in whole pixels: a canvas, a window, a texture.
+struct Size {
+    int w = 0, h = 0;
+    friend bool operator==(Size, Size) = default;
+};
+
 inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
 inline Vector3 Lerp(Vector3 a, Vector3 b, float t) {
     return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
+}
+inline Color Lerp(Color a, Color b, float t) {
+    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 inline float Clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
-#include "engine/graphics/RenderConvert.h"
 
 namespace engine {
 
@@ -23,28 +22,27 @@ render::OrthoCamera Camera::Ortho() const {
     return Ortho({Screen::Width(), Screen::Height()});
 }
 
-render::OrthoCamera Camera::Ortho(render::Size pixels) const {
+render::OrthoCamera Camera::Ortho(Size pixels) const {
     render::OrthoCamera ortho(pixels);
-    ortho.position = ToRender(gameObject().Position());
+    ortho.position = gameObject().Position();
     ortho.orthographicSize = orthographicSize;
     return ortho;
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    return FromRender(Ortho().ScreenToWorld(ToRender(screen)));
+    return Ortho().ScreenToWorld(screen);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    return FromRender(Ortho().WorldToScreen(ToRender(world)));
+    return Ortho().WorldToScreen(world);
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
-    return FromRender(Ortho().ScreenToViewport(ToRender(screen)));
+    return Ortho().ScreenToViewport(screen);
 }
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const {
-    const render::Ray ray = Ortho().ScreenPointToRay(ToRender(screen.xy()));
-    return {FromRender(ray.origin), FromRender(ray.direction)};
+    return Ortho().ScreenPointToRay(screen.xy());
 }
 
 }  // namespace engine

@@ -10,11 +10,6 @@
 
 namespace engine {
 
-struct Ray {
-    Vector3 origin;
-    Vector3 direction;  // unit length
-};
-
 class Camera : public Component {
   public:
     float orthographicSize = 5;
@@ -30,7 +25,7 @@ class Camera : public Component {
 
     // This camera over a canvas of `pixels` (the screen's size by default).
     render::OrthoCamera Ortho() const;
-    render::OrthoCamera Ortho(render::Size pixels) const;
+    render::OrthoCamera Ortho(Size pixels) const;
 
     static void Fields(FieldList<Camera>& fields);
 };

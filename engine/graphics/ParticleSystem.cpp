@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/graphics/RenderConvert.h"
 
 namespace engine {
 
@@ -15,7 +14,7 @@ render::ColorGradient Gradient(const std::vector<Color>& colors) {
     std::vector<render::GradientKey> keys;
     const size_t last = colors.size() > 1 ? colors.size() - 1 : 1;
     for (size_t i = 0; i < colors.size(); ++i) {
-        keys.push_back({static_cast<float>(i) / static_cast<float>(last), ToRender(colors[i])});
+        keys.push_back({static_cast<float>(i) / static_cast<float>(last), colors[i]});
     }
     return keys.empty() ? render::ColorGradient() : render::ColorGradient(std::move(keys));
 }
@@ -30,14 +29,14 @@ void ParticleSystem::Play() {
         .startSize = startSize,
         .directionDegrees = directionDegrees,
         .spreadDegrees = spreadDegrees,
-        .gravity = ToRender(gravity),
+        .gravity = gravity,
         .duration = duration,
         .colorOverLife = Gradient(colorOverLifetime),
     };
     // Seeded from the game's random source, so a seeded test run replays exactly.
     const auto seed = static_cast<std::uint32_t>(Random::Range(0, std::numeric_limits<int>::max()));
     try {
-        emitter_.emplace(std::move(settings), ToRender(gameObject().Position().xy()), seed);
+        emitter_.emplace(std::move(settings), gameObject().Position().xy(), seed);
     } catch (const std::invalid_argument& error) {
         throw std::invalid_argument("ParticleSystem on '" + gameObject().Path() +
                                     "': " + error.what());

@@ -11,7 +11,6 @@
 #include "engine/graphics/BloomVolume.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ParticleSystem.h"
-#include "engine/graphics/RenderConvert.h"
 #include "engine/graphics/SortingOrder.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/render/FadeOverlay.h"
@@ -26,11 +25,11 @@ namespace {
 
 SceneRenderer* current = nullptr;
 
-render::Rect Scaled(const Rect& r, float k) {
+Rect Scaled(const Rect& r, float k) {
     return {r.x * k, r.y * k, r.width * k, r.height * k};
 }
 
-render::Size Pixels(float w, float h) {
+Size Pixels(float w, float h) {
     return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 }
 
@@ -61,7 +60,7 @@ SceneRenderer::SceneRenderer(Engine& engine, render::Display& display)
       bloom_(display.Renderer()),
       previous_(current) {
     current = this;
-    const render::Size canvas = display_.CanvasSize();
+    const Size canvas = display_.CanvasSize();
     Screen::Set(canvas.w, canvas.h,
                 {0, 0, static_cast<float>(canvas.w), static_cast<float>(canvas.h)});
     renderHook_ = engine_.AddHook(FramePhase::Render, [this] { Render(drawEveryFrame_); });
@@ -102,7 +101,7 @@ void SceneRenderer::Draw() {
 void SceneRenderer::Render(bool paint) {
     painting_ = paint;
     ++frame_;
-    const render::Size canvas = display_.CanvasSize();
+    const Size canvas = display_.CanvasSize();
     // Only on a change, so a safe area set for this size stays.
     if (Screen::Width() != canvas.w || Screen::Height() != canvas.h) {
         Screen::Set(canvas.w, canvas.h,
@@ -110,7 +109,7 @@ void SceneRenderer::Render(bool paint) {
     }
     Camera* camera = Camera::Main();
     if (paint)
-        display_.BeginFrame(ToRender(camera ? camera->backgroundColor : Color::Black()));
+        display_.BeginFrame(camera ? camera->backgroundColor : Color::Black());
     render::Painter painter = display_.GetPainter();
 
     world_.clear();
@@ -197,12 +196,12 @@ void SceneRenderer::DrawSprite(render::Painter& painter, const render::OrthoCame
     const float ppu = camera.PixelsPerUnit();
     const float w = size.x * std::abs(scale.x) * ppu;
     const float h = size.y * std::abs(scale.y) * ppu;
-    const render::Vec3 centre = camera.WorldToScreen(ToRender(object.Position()));
+    const Vector3 centre = camera.WorldToScreen(object.Position());
     // The box round the turned sprite.
     const float radians = object.Rotation() * kDegToRad;
     const float c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
     const float reachX = (w * c + h * s) / 2, reachY = (w * s + h * c) / 2;
-    const render::Size canvas = camera.Canvas();
+    const Size canvas = camera.Canvas();
     const bool visible =
         centre.x + reachX >= 0 && centre.x - reachX <= static_cast<float>(canvas.w) &&
         centre.y + reachY >= 0 && centre.y - reachY <= static_cast<float>(canvas.h);
@@ -216,7 +215,7 @@ void SceneRenderer::DrawSprite(render::Painter& painter, const render::OrthoCame
         return;
     painter.DrawTexture(texture, {centre.x - w / 2, centre.y - h / 2, w, h},
                         {.rotationDegrees = object.Rotation(),
-                         .tint = ToRender(sprite.color),
+                         .tint = sprite.color,
                          .flipX = sprite.flipX != (scale.x < 0),
                          .flipY = sprite.flipY != (scale.y < 0)});
 }
@@ -238,30 +237,29 @@ void SceneRenderer::DrawImage(render::Painter& painter, const Image& image,
     if (!(opacity > 0))
         return;
     const float k = CanvasScale();
-    render::Rect rect = Scaled(placement.rect, k);
-    if (rect.w <= 0 || rect.h <= 0)
+    Rect rect = Scaled(placement.rect, k);
+    if (rect.width <= 0 || rect.height <= 0)
         return;
     if (sprite->Empty()) {
-        painter.FillRect(rect, ToRender(tint.WithAlpha(opacity)), placement.rotation,
-                         ToRender(placement.pivot));
+        painter.FillRect(rect, tint.WithAlpha(opacity), placement.rotation, placement.pivot);
         return;
     }
     if (image.preserveAspect) {
         const Vector2 natural = NaturalSize(*sprite);
         if (natural.x > 0 && natural.y > 0) {
-            const float fit = std::min(rect.w / natural.x, rect.h / natural.y);
+            const float fit = std::min(rect.width / natural.x, rect.height / natural.y);
             const float w = natural.x * fit, h = natural.y * fit;
-            rect = {rect.x + (rect.w - w) * placement.pivot.x,
-                    rect.y + (rect.h - h) * placement.pivot.y, w, h};
+            rect = {rect.x + (rect.width - w) * placement.pivot.x,
+                    rect.y + (rect.height - h) * placement.pivot.y, w, h};
         }
     }
-    SDL_Texture* texture = TextureOf(*sprite, image.gameObject(), Pixels(rect.w, rect.h));
+    SDL_Texture* texture = TextureOf(*sprite, image.gameObject(), Pixels(rect.width, rect.height));
     if (!texture)
         return;
     painter.DrawTexture(texture, rect,
                         {.rotationDegrees = placement.rotation,
-                         .pivot = ToRender(placement.pivot),
-                         .tint = ToRender(tint.WithAlpha(1)),
+                         .pivot = placement.pivot,
+                         .tint = tint.WithAlpha(1),
                          .opacity = opacity});
 }
 
@@ -278,16 +276,15 @@ void SceneRenderer::DrawText(render::Painter& painter, const Text& text,
         texts_.Get(text, Pixels(placement.layoutSize.x * k, placement.layoutSize.y * k), k, frame_);
     if (!texture)
         return;
-    painter.DrawTexture(texture, Scaled(placement.rect, k),
-                        {.rotationDegrees = placement.rotation,
-                         .pivot = ToRender(placement.pivot),
-                         .opacity = opacity});
+    painter.DrawTexture(
+        texture, Scaled(placement.rect, k),
+        {.rotationDegrees = placement.rotation, .pivot = placement.pivot, .opacity = opacity});
 }
 
 void SceneRenderer::DrawOverlays(render::Painter& painter) {
     SortBySortingOrder(overlays_);
     for (const ScreenOverlay* overlay : overlays_) {
-        render::DrawFadeOverlay(painter, ToRender(overlay->color), 1);
+        render::DrawFadeOverlay(painter, overlay->color, 1);
     }
 }
 
@@ -328,7 +325,7 @@ const std::string* SceneRenderer::FileOf(const SpriteRef& sprite, const GameObje
 }
 
 SDL_Texture* SceneRenderer::TextureOf(const SpriteRef& sprite, const GameObject& where,
-                                      render::Size pixels) {
+                                      Size pixels) {
     const std::string* file = FileOf(sprite, &where);
     if (!file)
         return nullptr;
@@ -349,7 +346,7 @@ Vector2 SceneRenderer::NaturalSize(const SpriteRef& sprite) {
     if (!file)
         return {};
     try {
-        const render::Size size = textures_.NaturalSize(*file);
+        const Size size = textures_.NaturalSize(*file);
         return {static_cast<float>(size.w), static_cast<float>(size.h)};
     } catch (const std::exception& error) {
         Log::Error(error.what());

@@ -89,7 +89,7 @@ class SceneRenderer {
     void NotifyInvisible();
     // The file behind a sprite path, or none (reported once with where it was wanted).
     const std::string* FileOf(const SpriteRef& sprite, const GameObject* where);
-    SDL_Texture* TextureOf(const SpriteRef& sprite, const GameObject& where, render::Size pixels);
+    SDL_Texture* TextureOf(const SpriteRef& sprite, const GameObject& where, Size pixels);
 
     Engine& engine_;
     render::Display& display_;

@@ -24,7 +24,7 @@ RasterAlign Vertical(TextAnchor a) {
 
 }  // namespace
 
-SDL_Texture* TextTextureCache::Get(const Text& text, render::Size box, float unitsToPixels,
+SDL_Texture* TextTextureCache::Get(const Text& text, engine::Size box, float unitsToPixels,
                                    uint64_t frame) {
     if (text.text.empty() || box.w <= 0 || box.h <= 0)
         return nullptr;

@@ -11,7 +11,6 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/TexturePtr.h"
 
 namespace engine {
@@ -25,7 +24,7 @@ class TextTextureCache {
     // The label's texture for a box of `box` pixels with the font at `unitsToPixels`
     // times its size; none for an empty text or box, or when drawing failed (logged once
     // until the label changes).
-    SDL_Texture* Get(const Text& text, render::Size box, float unitsToPixels, uint64_t frame);
+    SDL_Texture* Get(const Text& text, engine::Size box, float unitsToPixels, uint64_t frame);
     // Counts the label as used in `frame` without drawing it, for one faded out to nothing.
     void Keep(const Text& text, uint64_t frame);
     // Frees the textures of labels not asked for since `frame`.
@@ -39,7 +38,7 @@ class TextTextureCache {
         int fontPixels = 0;
         float r = 0, g = 0, b = 0;
         Color shadow;
-        render::Size box;
+        engine::Size box;
         bool bold = false;
         int alignment = 0;
         float lineSpacing = 0;

@@ -2,8 +2,8 @@
 // The "please wait" ring shown while a server call runs: a circle of short bars whose bright
 // head goes round once a second, drawn at the canvas centre over everything else.
 
+#include "engine/core/Math.h"
 #include "engine/render/Painter.h"
-#include "engine/render/RenderTypes.h"
 
 namespace engine::render {
 

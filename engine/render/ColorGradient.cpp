@@ -28,7 +28,7 @@ Color ColorGradient::Evaluate(float t) const {
         if (t <= next.time) {
             const GradientKey& prev = keys_[i - 1];
             const float span = next.time - prev.time;
-            return Color::Lerp(prev.color, next.color, span > 0 ? (t - prev.time) / span : 1);
+            return Lerp(prev.color, next.color, span > 0 ? (t - prev.time) / span : 1);
         }
     }
     return keys_.back().color;

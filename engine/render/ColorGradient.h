@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 
 namespace engine::render {
 

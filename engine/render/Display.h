@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Painter.h"
-#include "engine/render/RenderTypes.h"
 
 namespace engine::render {
 
@@ -47,7 +47,7 @@ class Display {
 
     const Letterbox& Layout() const { return layout_; }
     Size CanvasSize() const { return layout_.CanvasSize(); }
-    Vec2 WindowToCanvas(float x, float y) const { return layout_.WindowToCanvas(x, y); }
+    Vector2 WindowToCanvas(float x, float y) const { return layout_.WindowToCanvas(x, y); }
 
     // Clears the output (bars black), points drawing at the canvas and clears it.
     void BeginFrame(Color background = {0, 0, 0, 1});

@@ -2,8 +2,8 @@
 // The scene-fade cover: the whole canvas in one colour at an opacity, drawn after the
 // post-processing so the glow never shows through black.
 
+#include "engine/core/Math.h"
 #include "engine/render/Painter.h"
-#include "engine/render/RenderTypes.h"
 
 namespace engine::render {
 

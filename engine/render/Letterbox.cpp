@@ -32,13 +32,13 @@ Letterbox Letterbox::Fit(Size window, Size output, Size aspect) {
     return box;
 }
 
-Vec2 Letterbox::WindowToCanvas(float windowX, float windowY) const {
+Vector2 Letterbox::WindowToCanvas(float windowX, float windowY) const {
     const float px = windowX * density_ - static_cast<float>(canvas_.x);
     const float py = windowY * density_ - static_cast<float>(canvas_.y);
     return {px, static_cast<float>(canvas_.h) - py};
 }
 
-Vec2 Letterbox::TouchToCanvas(float normalizedX, float normalizedY) const {
+Vector2 Letterbox::TouchToCanvas(float normalizedX, float normalizedY) const {
     return WindowToCanvas(normalizedX * static_cast<float>(window_.w),
                           normalizedY * static_cast<float>(window_.h));
 }

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 
 namespace engine::render {
 
@@ -24,9 +24,9 @@ class Letterbox {
 
     // Window points (origin top-left) to canvas pixels (origin bottom-left). Positions on the
     // bars map outside 0..size; the input layer decides what to do with them.
-    Vec2 WindowToCanvas(float windowX, float windowY) const;
+    Vector2 WindowToCanvas(float windowX, float windowY) const;
     // SDL touch events give positions normalised to the window.
-    Vec2 TouchToCanvas(float normalizedX, float normalizedY) const;
+    Vector2 TouchToCanvas(float normalizedX, float normalizedY) const;
 
   private:
     Size window_;

@@ -13,30 +13,30 @@ void OrthoCamera::SetCanvas(Size canvas) {
     canvas_ = canvas;
 }
 
-Vec3 OrthoCamera::WorldToScreen(const Vec3& world) const {
+Vector3 OrthoCamera::WorldToScreen(const Vector3& world) const {
     const float ppu = PixelsPerUnit();
     return {(world.x - position.x) * ppu + static_cast<float>(canvas_.w) / 2,
             (world.y - position.y) * ppu + static_cast<float>(canvas_.h) / 2, world.z - position.z};
 }
 
-Vec3 OrthoCamera::ScreenToWorld(const Vec3& screen) const {
+Vector3 OrthoCamera::ScreenToWorld(const Vector3& screen) const {
     const float ppu = PixelsPerUnit();
     return {(screen.x - static_cast<float>(canvas_.w) / 2) / ppu + position.x,
             (screen.y - static_cast<float>(canvas_.h) / 2) / ppu + position.y,
             position.z + screen.z};
 }
 
-Vec3 OrthoCamera::ScreenToViewport(const Vec3& screen) const {
+Vector3 OrthoCamera::ScreenToViewport(const Vector3& screen) const {
     return {screen.x / static_cast<float>(canvas_.w), screen.y / static_cast<float>(canvas_.h),
             screen.z};
 }
 
-Vec3 OrthoCamera::ViewportToScreen(const Vec3& viewport) const {
+Vector3 OrthoCamera::ViewportToScreen(const Vector3& viewport) const {
     return {viewport.x * static_cast<float>(canvas_.w), viewport.y * static_cast<float>(canvas_.h),
             viewport.z};
 }
 
-Ray OrthoCamera::ScreenPointToRay(const Vec2& screen) const {
+Ray OrthoCamera::ScreenPointToRay(const Vector2& screen) const {
     return {ScreenToWorld({screen.x, screen.y, 0}), {0, 0, 1}};
 }
 

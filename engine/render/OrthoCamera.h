@@ -4,18 +4,13 @@
 // the bottom-left, as the input layer reports them; screen z is the distance in front of the
 // camera, as in "the pointer's world point at depth 10".
 
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 
 namespace engine::render {
 
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;  // unit length
-};
-
 class OrthoCamera {
   public:
-    Vec3 position{0, 0, -10};
+    Vector3 position{0, 0, -10};
     float orthographicSize = 5;
 
     explicit OrthoCamera(Size canvas = {540, 960}) { SetCanvas(canvas); }
@@ -26,13 +21,13 @@ class OrthoCamera {
     float PixelsPerUnit() const { return static_cast<float>(canvas_.h) / (2 * orthographicSize); }
 
     // Result z: the world point's distance in front of the camera.
-    Vec3 WorldToScreen(const Vec3& world) const;
-    Vec3 ScreenToWorld(const Vec3& screen) const;
+    Vector3 WorldToScreen(const Vector3& world) const;
+    Vector3 ScreenToWorld(const Vector3& screen) const;
     // 0..1 across the canvas, bottom-left (0, 0); z passes through.
-    Vec3 ScreenToViewport(const Vec3& screen) const;
-    Vec3 ViewportToScreen(const Vec3& viewport) const;
+    Vector3 ScreenToViewport(const Vector3& screen) const;
+    Vector3 ViewportToScreen(const Vector3& viewport) const;
     // Starts on the camera plane and points along the view, for 2D hit tests.
-    Ray ScreenPointToRay(const Vec2& screen) const;
+    Ray ScreenPointToRay(const Vector2& screen) const;
 
   private:
     Size canvas_;

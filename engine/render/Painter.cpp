@@ -33,11 +33,11 @@ void Painter::Clear(Color color) {
     Check(SDL_RenderFillRect(renderer_, &all), "SDL_RenderFillRect");
 }
 
-void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vec2 pivot) {
+void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vector2 pivot) {
     // Geometry rather than SDL_RenderFillRect, because the spinner, particles and turned UI
     // need rotation.
-    const float px = rect.x + rect.w * pivot.x;
-    const float py = static_cast<float>(canvas_.h) - (rect.y + rect.h * pivot.y);
+    const float px = rect.x + rect.width * pivot.x;
+    const float py = static_cast<float>(canvas_.h) - (rect.y + rect.height * pivot.y);
     const float radians = rotationDegrees * kDegToRad;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
@@ -45,8 +45,8 @@ void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vec
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-        const float lx = (corners[i][0] - pivot.x) * rect.w;
-        const float ly = (corners[i][1] - pivot.y) * rect.h;
+        const float lx = (corners[i][0] - pivot.x) * rect.width;
+        const float ly = (corners[i][1] - pivot.y) * rect.height;
         // Counter-clockwise on screen, with the screen's y pointing down.
         vertices[i].position = {px + lx * c - ly * s, py - (lx * s + ly * c)};
         vertices[i].color = sdlColor;
@@ -61,8 +61,9 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawPara
     if (texture == nullptr) {
         throw std::invalid_argument("Painter::DrawTexture: no texture");
     }
-    const SDL_FRect dst{rect.x, static_cast<float>(canvas_.h) - (rect.y + rect.h), rect.w, rect.h};
-    const SDL_FPoint pivot{params.pivot.x * rect.w, (1 - params.pivot.y) * rect.h};
+    const SDL_FRect dst{rect.x, static_cast<float>(canvas_.h) - (rect.y + rect.height), rect.width,
+                        rect.height};
+    const SDL_FPoint pivot{params.pivot.x * rect.width, (1 - params.pivot.y) * rect.height};
     int flip = SDL_FLIP_NONE;
     if (params.flipX)
         flip |= SDL_FLIP_HORIZONTAL;

@@ -4,13 +4,13 @@
 
 #include <SDL.h>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 
 namespace engine::render {
 
 struct DrawParams {
     float rotationDegrees = 0;  // counter-clockwise, about the pivot
-    Vec2 pivot{0.5f, 0.5f};     // fraction of the rectangle, from its bottom-left corner
+    Vector2 pivot{0.5f, 0.5f};  // fraction of the rectangle, from its bottom-left corner
     Color tint{1, 1, 1, 1};
     float opacity = 1;
     bool flipX = false;
@@ -29,7 +29,7 @@ class Painter {
     void Clear(Color color);
     // Turns about `pivot`, a fraction of the rectangle from its bottom-left corner.
     void FillRect(const Rect& rect, Color color, float rotationDegrees = 0,
-                  Vec2 pivot = {0.5f, 0.5f});
+                  Vector2 pivot = {0.5f, 0.5f});
     void DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawParams& params = {});
 
     static Uint8 ToByte(float channel);

@@ -8,7 +8,7 @@
 
 namespace engine::render {
 
-ParticleEmitter::ParticleEmitter(ParticleSettings settings, Vec2 origin, std::uint32_t seed)
+ParticleEmitter::ParticleEmitter(ParticleSettings settings, Vector2 origin, std::uint32_t seed)
     : settings_(std::move(settings)), origin_(origin), random_(seed) {
     if (settings_.burstCount < 0 || !(settings_.lifetime > 0) || settings_.duration < 0) {
         throw std::invalid_argument(
@@ -58,7 +58,7 @@ void ParticleEmitter::Draw(Painter& painter, const OrthoCamera& camera,
                            SDL_Texture* texture) const {
     const float side = settings_.startSize * camera.PixelsPerUnit();
     for (const Particle& p : particles_) {
-        const Vec3 centre = camera.WorldToScreen({p.position.x, p.position.y, 0});
+        const Vector3 centre = camera.WorldToScreen({p.position.x, p.position.y, 0});
         const Rect rect{centre.x - side / 2, centre.y - side / 2, side, side};
         const Color color = ColorOf(p);
         if (texture != nullptr) {

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/ColorGradient.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/render/Painter.h"
-#include "engine/render/RenderTypes.h"
 
 namespace engine::render {
 
@@ -22,20 +22,20 @@ struct ParticleSettings {
     float startSize = 0.2f;       // world units, edge of the square
     float directionDegrees = 90;  // centre of the spread, counter-clockwise from +x
     float spreadDegrees = 360;    // full width of the cone
-    Vec2 gravity{0, 0};           // world units per second squared
+    Vector2 gravity{0, 0};        // world units per second squared
     float duration = 1;           // seconds the system runs; its owner may outlive it by this
     ColorGradient colorOverLife;
 };
 
 struct Particle {
-    Vec2 position;
-    Vec2 velocity;
+    Vector2 position;
+    Vector2 velocity;
     float age = 0;
 };
 
 class ParticleEmitter {
   public:
-    ParticleEmitter(ParticleSettings settings, Vec2 origin, std::uint32_t seed);
+    ParticleEmitter(ParticleSettings settings, Vector2 origin, std::uint32_t seed);
 
     // Emits the burst at the origin and restarts the duration.
     void Play();
@@ -52,7 +52,7 @@ class ParticleEmitter {
 
   private:
     ParticleSettings settings_;
-    Vec2 origin_;
+    Vector2 origin_;
     std::mt19937 random_;
     std::vector<Particle> particles_;
     float elapsed_ = 0;

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 #include "engine/render/TexturePtr.h"
 
 namespace engine::render {

@@ -58,7 +58,7 @@ inline Image& SolidImage(GameObject& parent, const std::string& name, Rect r, Co
 
 class GraphicsFixture : public ::testing::Test {
   protected:
-    explicit GraphicsFixture(render::Size canvas = {540, 960}) {
+    explicit GraphicsFixture(Size canvas = {540, 960}) {
         previousRoots_ = Resources::Roots();
         std::filesystem::create_directories(assets_.Path() / "Test");
         // 100x50 pixels, solid white: tints show as themselves.

@@ -51,11 +51,11 @@ TEST(Letterbox, MapsWindowPointsToCanvasPixelsFromBottomLeft) {
         {0, 270, -656, 540},   // on the left bar: outside the canvas
     };
     for (const auto& c : cases) {
-        const Vec2 p = box.WindowToCanvas(c.wx, c.wy);
+        const Vector2 p = box.WindowToCanvas(c.wx, c.wy);
         EXPECT_FLOAT_EQ(p.x, c.cx) << c.wx << "," << c.wy;
         EXPECT_FLOAT_EQ(p.y, c.cy) << c.wx << "," << c.wy;
     }
-    const Vec2 touch = box.TouchToCanvas(0.5f, 0.5f);
+    const Vector2 touch = box.TouchToCanvas(0.5f, 0.5f);
     EXPECT_FLOAT_EQ(touch.x, 304);
     EXPECT_FLOAT_EQ(touch.y, 540);
 }
