@@ -2,6 +2,7 @@
 
 #include "api/ApiComponents.h"
 #include "engine/graphics/GraphicsComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "games/GamesComponents.h"
 #include "login/LoginComponents.h"
@@ -10,6 +11,7 @@
 void RegisterGameComponents() {
     engine::RegisterUiComponents();
     engine::RegisterGraphicsComponents();
+    engine::RegisterPhysicsComponents();
     RegisterShellComponents();
     RegisterApiComponents();
     RegisterLoginComponents();

@@ -4,8 +4,8 @@
 // Awake runs once when the component is first active (after its layout fields are
 // set), OnEnable/OnDisable when it becomes active or inactive, Start before its first
 // Update, then Update each frame, FixedUpdate each physics step and LateUpdate after the
-// tweens. OnDestroy runs when it is destroyed. Trigger, invisibility and drag
-// callbacks come from the physics, render and input pieces.
+// tweens. OnDestroy runs when it is destroyed. Trigger and collision, invisibility and
+// drag callbacks come from the physics, render and input pieces.
 
 #include <memory>
 #include <string>
@@ -50,6 +50,7 @@ class Component : public SharedOwned {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Component& /*otherCollider*/) {}
+    virtual void OnCollisionEnter2D(Component& /*otherCollider*/) {}
     virtual void OnBecameInvisible() {}
     virtual void OnDrag(const PointerEventData& /*event*/) {}
 
