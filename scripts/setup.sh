@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev librsvg2-dev
   libbox2d-dev libcurl4-openssl-dev libicu-dev libsqlite3-dev libsodium-dev
   nlohmann-json3-dev libyaml-dev libcpp-httplib-dev libssl-dev libfontconfig-dev
+  libboost1.81-dev
   fonts-noto-cjk clang libclang-rt-14-dev
 )
 if [[ "${SHRINE_SETUP_BENCH:-0}" == 1 ]]; then packages+=(wrk nginx); fi

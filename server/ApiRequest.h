@@ -30,6 +30,8 @@ struct ApiRequest {
     const CachedState& state;
     int64_t now;
     Form form;
+    // The client's address.
+    std::string_view peer;
     // Set once the session fields have been checked.
     std::string accountId;
 

@@ -79,7 +79,8 @@ ApiReply ApiService::InternalError(const std::exception& error) {
 }
 
 std::optional<ApiReply> ApiService::Handle(std::string_view method, std::string_view path,
-                                           std::string_view body, LaterReply later) {
+                                           std::string_view body, std::string_view peer,
+                                           LaterReply later) {
     if (!path.starts_with(kBasePath)) {
         return HttpError(404, "not found");
     }
@@ -93,7 +94,13 @@ std::optional<ApiReply> ApiService::Handle(std::string_view method, std::string_
     if (body.size() > kMaxBody) {
         return HttpError(413, "body too large");
     }
-    return Dispatch(route->first, route->second, body, later);
+    Incoming incoming{{}, std::nullopt, std::string(peer)};
+    try {
+        incoming.form = Form::Parse(body);
+    } catch (const ApiFailure& failure) {
+        incoming.refused = failure;
+    }
+    return Dispatch(route->first, route->second, std::move(incoming), later);
 }
 
 std::optional<ApiReply> ApiService::FaultReply(const Fault& fault, const Settings& settings) {
@@ -120,27 +127,26 @@ std::optional<ApiReply> ApiService::FaultReply(const Fault& fault, const Setting
 }
 
 std::optional<ApiReply> ApiService::Dispatch(const std::string& endpoint, const Route& route,
-                                             std::string_view body, LaterReply& later) {
+                                             Incoming incoming, LaterReply& later) {
     if (route.readOnly) {
         auto connection = database_.Acquire();
         ReadTransaction snapshot(*connection);
-        if (auto served = Serve(endpoint, route, *connection, true, body)) {
+        if (auto served = Serve(endpoint, route, *connection, true, incoming)) {
             states_.Keep(std::move(served->state));
             return std::move(served->reply);
         }
     }
     // Writes, and the rare read that must first draw a lottery or use up a counted fault, run
     // whole inside the writer's transaction: their reads hit the writer's own page cache,
-    // which no other connection's commit invalidates. The caller's thread goes on meanwhile,
-    // so the write keeps its own copy of the body.
+    // which no other connection's commit invalidates. The caller's thread goes on meanwhile.
     struct Pending {
-        std::string body;
+        Incoming incoming;
         std::optional<Served> served;
     };
-    auto pending = std::make_shared<Pending>(Pending{std::string(body), std::nullopt});
+    auto pending = std::make_shared<Pending>(Pending{std::move(incoming), std::nullopt});
     database_.Post(
         [this, &endpoint, &route, pending](Connection& writer) {
-            pending->served = Serve(endpoint, route, writer, false, pending->body);
+            pending->served = Serve(endpoint, route, writer, false, pending->incoming);
         },
         [this, pending, later = std::move(later)](std::exception_ptr error) {
             if (error) {
@@ -160,7 +166,7 @@ std::optional<ApiReply> ApiService::Dispatch(const std::string& endpoint, const 
 
 std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint, const Route& route,
                                                     Connection& connection, bool committed,
-                                                    std::string_view body) {
+                                                    const Incoming& incoming) {
     const ChangeCounters counters = ChangeCounters::Read(connection);
     auto state = states_.Get(counters.settings,
                              [&] { return CachedState::Load(connection, counters.settings); });
@@ -181,7 +187,7 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
             return Served{std::move(*replaced), std::move(state)};
         }
     }
-    ApiReply reply = Answer(route, connection, committed, counters, *state, now, body);
+    ApiReply reply = Answer(route, connection, committed, counters, *state, now, incoming);
     if (fault && fault->kind == FaultKind::Drop) {
         reply.drop = true;
         reply.note = "injected drop";
@@ -194,7 +200,7 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
 
 ApiReply ApiService::Answer(const Route& route, Connection& connection, bool committed,
                             ChangeCounters counters, const CachedState& state, int64_t now,
-                            std::string_view body) {
+                            const Incoming& incoming) {
     // On the writer, a refused request takes back what it changed; a lottery drawn or a
     // fault used up before it stays.
     std::optional<Savepoint> changes;
@@ -205,7 +211,11 @@ ApiReply ApiService::Answer(const Route& route, Connection& connection, bool com
         if (state.settings.maintenance) {
             throw ApiFailure(kResultDisplay, "maintenance");
         }
-        ApiRequest request{connection, committed, counters, state, now, Form::Parse(body), {}};
+        if (incoming.refused) {
+            throw *incoming.refused;
+        }
+        ApiRequest request{connection, committed,     counters,      state,
+                           now,        incoming.form, incoming.peer, {}};
         if (route.checks != Checks::None) {
             const auto version = VersionNumber::Parse(request.form.Text("version"));
             if (!version) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/AccountService.h"
+#include "server/ApiFailure.h"
 #include "server/Database.h"
 #include "server/FaultInjector.h"
 #include "server/FortuneService.h"
@@ -49,8 +50,10 @@ class ApiService {
     using LaterReply = std::function<void(ApiReply)>;
 
     // The reply at once, or nothing when the request is a write: its reply then goes to later.
+    // peer is the client's address.
     std::optional<ApiReply> Handle(std::string_view method, std::string_view path,
-                                   std::string_view body, LaterReply later);
+                                   std::string_view body, std::string_view peer,
+                                   LaterReply later);
     // What a request that failed inside the server hears.
     static ApiReply InternalError(const std::exception& error);
 
@@ -67,19 +70,27 @@ class ApiService {
         std::string (ApiService::*handler)(ApiRequest&);
     };
 
+    // A request as read on the caller's thread: its form is parsed there, so the writer
+    // never spends its time on a malformed one; a form that failed is refused at its turn.
+    struct Incoming {
+        Form form;
+        std::optional<ApiFailure> refused;
+        std::string peer;
+    };
+
     struct Served {
         ApiReply reply;
         std::shared_ptr<const CachedState> state;
     };
 
     std::optional<ApiReply> Dispatch(const std::string& endpoint, const Route& route,
-                                     std::string_view body, LaterReply& later);
+                                     Incoming incoming, LaterReply& later);
     // Empty when a committed (read-only) connection is not enough for the request.
     std::optional<Served> Serve(const std::string& endpoint, const Route& route,
-                                Connection& connection, bool committed, std::string_view body);
+                                Connection& connection, bool committed, const Incoming& incoming);
     ApiReply Answer(const Route& route, Connection& connection, bool committed,
                     ChangeCounters counters, const CachedState& state, int64_t now,
-                    std::string_view body);
+                    const Incoming& incoming);
     // What a fault answers instead of the request; none for a delay or a drop, which
     // handle the request as usual and only hold back or lose its reply.
     static std::optional<ApiReply> FaultReply(const Fault& fault, const Settings& settings);

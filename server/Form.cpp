@@ -3,6 +3,7 @@
 #include <unicode/utf8.h>
 
 #include <charconv>
+#include <unordered_set>
 
 #include "server/ApiFailure.h"
 
@@ -74,16 +75,20 @@ Form Form::Parse(std::string_view body) {
         if (pair.empty()) {
             continue;
         }
+        if (form.fields_.size() == kMaxFields) {
+            Refuse("too many form fields");
+        }
         const size_t equals = pair.find('=');
         std::string name = Decode(pair.substr(0, equals));
         std::string value =
             equals == std::string_view::npos ? std::string() : Decode(pair.substr(equals + 1));
-        for (const auto& field : form.fields_) {
-            if (field.first == name) {
-                Refuse("a form field is repeated");
-            }
-        }
         form.fields_.emplace_back(std::move(name), std::move(value));
+    }
+    std::unordered_set<std::string_view> names;
+    for (const auto& field : form.fields_) {
+        if (!names.insert(field.first).second) {
+            Refuse("a form field is repeated");
+        }
     }
     return form;
 }

@@ -12,6 +12,9 @@ namespace shrine_server {
 
 class Form {
   public:
+    // The game sends at most seven fields; more is not a game client.
+    static constexpr size_t kMaxFields = 32;
+
     // Throws ApiFailure (result code 1) on malformed input.
     static Form Parse(std::string_view body);
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "server/HttpServer.h"
 
 namespace shrine_server {
 
@@ -13,10 +16,11 @@ struct ServerOptions {
     // Honour the frozen clock that "admin clock set" stores; never in production.
     bool testClock = false;
     std::filesystem::path fortuneFile = SHRINE_FORTUNE_FILE;
-    bool logRequests = true;
-    // Event-loop threads. A request runs to its end on one, waiting for its database
-    // commit there, so this is also how many writes can share one commit.
-    int workers = 8;
+    // Where the request log goes; null for none.
+    std::FILE* requestLog = stderr;
+    // Threads, deadlines and sizes of the HTTP layer. A maxConnections of 0 takes what the
+    // descriptor limit leaves room for.
+    HttpLimits http{.maxConnections = 0};
 
     // $XDG_DATA_HOME/shrine-server, else ~/.local/share/shrine-server.
     static std::filesystem::path DefaultDataDir();

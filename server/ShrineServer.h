@@ -1,8 +1,10 @@
 #pragma once
-// shrine-server's HTTPS front: event loops on epoll with non-blocking OpenSSL around the
-// ApiService.
+// shrine-server's HTTPS front: the HTTP layer around the ApiService, with the data
+// folder it needs (TLS files, database, demo content).
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "server/ServerOptions.h"
 
@@ -16,11 +18,13 @@ class ShrineServer {
     ShrineServer& operator=(const ShrineServer&) = delete;
 
     // Prepares the data folder (TLS files, database, demo content), binds and starts
-    // serving on the event-loop threads. Returns the bound port.
+    // serving. Returns the bound port.
     int Start();
-    // Blocks until Stop() is called or the listener fails.
-    void Wait();
+    // Stops serving; the writes under way still commit.
     void Stop();
+
+    // Open connections per HTTP thread, for monitoring.
+    std::vector<size_t> ConnectionsPerThread() const;
 
   private:
     struct Impl;

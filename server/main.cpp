@@ -22,7 +22,7 @@ using shrine_server::ServerOptions;
 
 const char* kUsage =
     "usage: shrine-server serve [--data-dir DIR] [--listen HOST:PORT] [--fortunes FILE]\n"
-    "                           [--test-clock] [--quiet]\n"
+    "                           [--max-connections N] [--test-clock] [--quiet]\n"
     "       shrine-server admin [--data-dir DIR] COMMAND   (shrine-server admin help)\n";
 
 int Serve(ServerOptions options, std::vector<std::string> args) {
@@ -44,8 +44,10 @@ int Serve(ServerOptions options, std::vector<std::string> args) {
             options.fortuneFile = args[++i];
         } else if (arg == "--test-clock") {
             options.testClock = true;
+        } else if (arg == "--max-connections" && hasValue) {
+            options.http.maxConnections = std::stoul(args[++i]);
         } else if (arg == "--quiet") {
-            options.logRequests = false;
+            options.requestLog = nullptr;
         } else {
             std::cerr << "serve: unknown argument " << arg << "\n" << kUsage;
             return 2;

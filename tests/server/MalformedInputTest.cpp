@@ -9,6 +9,19 @@ namespace {
 
 class MalformedInputTest : public ServerSuite {};
 
+// Distinct short field names, so only a cap on their number refuses them quickly.
+std::string ManyFields(int count) {
+    const std::string digits = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string fields;
+    for (int i = 0; i < count; ++i) {
+        fields += '&';
+        fields += digits[static_cast<size_t>(i) % 36];
+        fields += digits[static_cast<size_t>(i / 36) % 36];
+        fields += digits[static_cast<size_t>(i / 1296) % 36];
+    }
+    return fields;
+}
+
 TEST_F(MalformedInputTest, BadFormsGetCodeOneAndChangeNothing) {
     const Player player = NewPlayer(UniqueName("不正"));
     Grant(player, 0, 5);
@@ -33,6 +46,7 @@ TEST_F(MalformedInputTest, BadFormsGetCodeOneAndChangeNothing) {
         {"SQL in a number", "fortune/exchange",
          session + "&coin=" + std::string("1%3BDROP%20TABLE%20accounts")},
         {"no version", "login/registerLoginToken", ""},
+        {"thousands of fields", "fortune/exchange", session + "&coin=10" + ManyFields(4000)},
         {"invalid UTF-8 name", "login/createUser",
          "loginToken=" + player.loginToken + "&version=1.0.0&name=%C3%28"},
     };

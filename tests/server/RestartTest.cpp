@@ -33,7 +33,7 @@ TEST(RestartTest, SecondStartKeepsEverythingAndSeedsOnce) {
     shrine_server::ServerOptions options;
     options.dataDir = dir;
     options.port = 0;
-    options.logRequests = false;
+    options.requestLog = nullptr;
 
     Player player;
     size_t prizes = 0;

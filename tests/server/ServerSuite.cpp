@@ -90,18 +90,18 @@ int ServerSuite::port_ = 0;
 int ServerSuite::nameCounter_ = 0;
 
 void ServerSuite::SetUpTestSuite() {
-    StartServer(32);
+    StartServer({.maxConnections = 0, .threads = 32});
 }
 
-void ServerSuite::StartServer(int workers) {
+void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog) {
     char pattern[] = "/tmp/shrine-server-test-XXXXXX";
     dataDir_ = mkdtemp(pattern);
     shrine_server::ServerOptions options;
     options.dataDir = dataDir_;
     options.port = 0;
     options.testClock = true;
-    options.logRequests = false;
-    options.workers = workers;
+    options.requestLog = requestLog;
+    options.http = limits;
     server_ = std::make_unique<shrine_server::ShrineServer>(options);
     port_ = server_->Start();
     database_ = std::make_unique<shrine_server::Database>(options.DatabaseFile().string());

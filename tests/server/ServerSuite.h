@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,9 +67,9 @@ class ServerSuite : public ::testing::Test {
 
     static void SetUpTestSuite();
     static void TearDownTestSuite();
-    // What SetUpTestSuite runs; a suite that needs other event-loop counts hides
+    // What SetUpTestSuite runs; a suite that needs other threads or limits hides
     // SetUpTestSuite with its own call.
-    static void StartServer(int workers);
+    static void StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog = nullptr);
 
   public:
     void SetUp() override;

@@ -1,0 +1,244 @@
+#include "server/HttpServer.h"
+
+#include <openssl/ssl.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "server/HttpSession.h"
+
+namespace shrine_server {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+namespace {
+
+// Only HTTP/1.1 is spoken; a client that offers ALPN without it is told so at once.
+int SelectHttp11(SSL*, const unsigned char** out, unsigned char* outLength,
+                 const unsigned char* offered, unsigned int offeredLength, void*) {
+    static const unsigned char kHttp11[] = "\x08http/1.1";
+    unsigned char* chosen = nullptr;
+    if (SSL_select_next_proto(&chosen, outLength, kHttp11, sizeof kHttp11 - 1, offered,
+                              offeredLength) != OPENSSL_NPN_NEGOTIATED) {
+        return SSL_TLSEXT_ERR_ALERT_FATAL;
+    }
+    *out = chosen;
+    return SSL_TLSEXT_ERR_OK;
+}
+
+void ConfigureTls(asio::ssl::context& context, const TlsCredentials& credentials) {
+    SSL_CTX* tls = context.native_handle();
+    // TLS 1.2 with forward-secret AEAD suites only (no CBC, no SHA-1 MACs); TLS 1.3's
+    // suites are all AEAD.
+    if (SSL_CTX_set_min_proto_version(tls, TLS1_2_VERSION) != 1 ||
+        SSL_CTX_set_cipher_list(tls, "ECDHE+AESGCM:ECDHE+CHACHA20") != 1) {
+        throw std::runtime_error("TLS set-up failed: protocol or cipher settings refused");
+    }
+    SSL_CTX_set_options(tls, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION |
+                                 SSL_OP_CIPHER_SERVER_PREFERENCE);
+    SSL_CTX_set_alpn_select_cb(tls, SelectHttp11, nullptr);
+    try {
+        context.use_certificate_chain_file(credentials.certificateChain.string());
+        context.use_private_key_file(credentials.privateKey.string(), asio::ssl::context::pem);
+    } catch (const boost::system::system_error& error) {
+        throw std::runtime_error("TLS set-up failed with " +
+                                 credentials.certificateChain.string() + ": " + error.what());
+    }
+}
+
+bool OutOfDescriptors(const boost::system::error_code& error) {
+    return error == asio::error::no_descriptors ||
+           error == boost::system::errc::too_many_files_open_in_system;
+}
+
+}  // namespace
+
+struct HttpServer::Impl {
+    // After running out of descriptors, accepting waits this long unless a connection
+    // closes first.
+    static constexpr std::chrono::milliseconds kRetry{250};
+
+    Impl(HttpLimits limits, const TlsCredentials& credentials, HttpHandler handler,
+         RefusalLog refusals)
+        : tls(asio::ssl::context::tls_server),
+          shared{limits, std::move(handler), std::move(refusals), tls,
+                 [this](size_t thread) { Ended(thread); }},
+          perThread(static_cast<size_t>(std::max(1, limits.threads))) {
+        ConfigureTls(tls, credentials);
+        for (size_t i = 0; i < perThread.size(); ++i) {
+            contexts.push_back(std::make_unique<asio::io_context>(1));
+        }
+        acceptor.emplace(*contexts.front());
+        retry.emplace(*contexts.front());
+    }
+
+    ~Impl() {
+        Stop();
+        // Sessions still in the contexts end with them; nothing is accepted any more.
+        acceptor.reset();
+        retry.reset();
+        contexts.clear();
+    }
+
+    void Stop() {
+        if (stopped.exchange(true)) {
+            return;
+        }
+        for (auto& context : contexts) {
+            context->stop();
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        threads.clear();
+    }
+
+    size_t LeastLoaded() const {
+        size_t best = 0;
+        for (size_t i = 1; i < perThread.size(); ++i) {
+            if (perThread[i].load() < perThread[best].load()) {
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    // On the acceptor's thread, like everything that touches the acceptor.
+    void Accept() {
+        if (acceptPending || stopped) {
+            return;
+        }
+        waitingForRoom = true;
+        if (open.load() >= shared.limits.maxConnections) {
+            return;  // the next session to end calls again; new clients wait in the backlog
+        }
+        waitingForRoom = false;
+        const size_t thread = LeastLoaded();
+        acceptPending = true;
+        acceptor->async_accept(contexts[thread]->get_executor(),
+                               [this, thread](boost::system::error_code error, tcp::socket socket) {
+                                   acceptPending = false;
+                                   OnAccept(error, std::move(socket), thread);
+                               });
+    }
+
+    void OnAccept(boost::system::error_code error, tcp::socket socket, size_t thread) {
+        if (error == asio::error::operation_aborted || stopped) {
+            return;
+        }
+        if (error) {
+            if (OutOfDescriptors(error)) {
+                // Accepting again at once would fail again at once, on every thread: wait.
+                if (!outOfDescriptorsLogged) {
+                    std::fprintf(stderr,
+                                 "shrine-server: out of file descriptors (%s); accepting "
+                                 "paused until connections close\n",
+                                 error.message().c_str());
+                    outOfDescriptorsLogged = true;
+                }
+                waitingForRoom = true;
+            } else {
+                std::fprintf(stderr, "shrine-server: accepting a connection failed: %s\n",
+                             error.message().c_str());
+            }
+            retry->expires_after(kRetry);
+            retry->async_wait([this](boost::system::error_code failed) {
+                if (!failed) {
+                    Accept();
+                }
+            });
+            return;
+        }
+        outOfDescriptorsLogged = false;
+        // A reply leaves at once, not after the client's delayed acknowledgement.
+        socket.set_option(tcp::no_delay(true), error);
+        ++open;
+        ++perThread[thread];
+        auto session = std::make_shared<HttpSession>(std::move(socket), shared, thread);
+        asio::post(contexts[thread]->get_executor(), [session] { session->Start(); });
+        Accept();
+    }
+
+    // From any session's thread.
+    void Ended(size_t thread) {
+        --perThread[thread];
+        --open;
+        if (!stopped && waitingForRoom.exchange(false)) {
+            asio::post(contexts.front()->get_executor(), [this] {
+                retry->cancel();
+                Accept();
+            });
+        }
+    }
+
+    asio::ssl::context tls;
+    HttpSessionShared shared;
+    std::atomic<size_t> open{0};
+    std::vector<std::atomic<size_t>> perThread;
+    std::atomic<bool> waitingForRoom{false};
+    std::atomic<bool> stopped{false};
+    // The acceptor's thread only.
+    bool acceptPending = false;
+    bool outOfDescriptorsLogged = false;
+    // Declared last: the sessions inside end first.
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    std::optional<tcp::acceptor> acceptor;
+    std::optional<asio::steady_timer> retry;
+    std::vector<std::thread> threads;
+};
+
+HttpServer::HttpServer(HttpLimits limits, const TlsCredentials& tls, HttpHandler handler,
+                       RefusalLog refusals)
+    : impl_(std::make_unique<Impl>(limits, tls, std::move(handler), std::move(refusals))) {}
+
+HttpServer::~HttpServer() = default;
+
+int HttpServer::Start(const std::string& host, int port) {
+    Impl& impl = *impl_;
+    const std::string where = host + ":" + std::to_string(port);
+    try {
+        tcp::resolver resolver(*impl.contexts.front());
+        const auto found = resolver.resolve(host, std::to_string(port),
+                                            tcp::resolver::passive | tcp::resolver::numeric_service);
+        const tcp::endpoint endpoint = *found.begin();
+        impl.acceptor->open(endpoint.protocol());
+        impl.acceptor->set_option(asio::socket_base::reuse_address(true));
+        impl.acceptor->bind(endpoint);
+        // A wide backlog: a burst of new connections, or those over the limit, wait there.
+        impl.acceptor->listen(asio::socket_base::max_listen_connections);
+    } catch (const boost::system::system_error& error) {
+        throw std::runtime_error("cannot listen on " + where + ": " + error.what());
+    }
+    const int bound = impl.acceptor->local_endpoint().port();
+    asio::post(*impl.contexts.front(), [&impl] { impl.Accept(); });
+    for (auto& context : impl.contexts) {
+        impl.threads.emplace_back([&context] {
+            auto work = asio::make_work_guard(*context);
+            context->run();
+        });
+    }
+    return bound;
+}
+
+void HttpServer::Stop() {
+    impl_->Stop();
+}
+
+std::vector<size_t> HttpServer::ConnectionsPerThread() const {
+    std::vector<size_t> counts;
+    for (const auto& count : impl_->perThread) {
+        counts.push_back(count.load());
+    }
+    return counts;
+}
+
+}  // namespace shrine_server

@@ -1,0 +1,84 @@
+#pragma once
+// One accepted TLS connection: reads a request, hands it to the handler, writes its answer
+// (at once, later from another thread, or after a hold), then reads the next one. Requests
+// are answered one after another, so pipelined ones keep their order. Only HttpServer's
+// sources include this header: it pulls in Beast.
+
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "server/HttpServer.h"
+
+namespace shrine_server {
+
+// What every session of one server shares; outlives them all.
+struct HttpSessionShared {
+    HttpLimits limits;
+    HttpHandler handler;
+    RefusalLog refusals;
+    boost::asio::ssl::context& tls;
+    // Called as a session ends, with its thread's index.
+    std::function<void(size_t thread)> ended;
+};
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+  public:
+    HttpSession(boost::asio::ip::tcp::socket socket, const HttpSessionShared& shared,
+                size_t thread);
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    // On the session's own executor.
+    void Start();
+
+  private:
+    using ErrorCode = boost::beast::error_code;
+
+    void AwaitRequest();
+    void ReadHead();
+    void OnHead(ErrorCode error);
+    void ReadBody();
+    void OnBody(ErrorCode error);
+    void Handle();
+    void Answer(HttpAnswer answer);
+    void Write();
+    void OnWritten(ErrorCode error);
+    // A request that cannot be read: its status, then the connection ends.
+    void Refuse(int status, std::string_view why);
+    // A read that failed: a refusal when the request was unreadable or too slow.
+    void Failed(ErrorCode error);
+    // The request's target once its head is read, for the log.
+    std::string_view Target() const;
+    void Close();
+    void Drop();
+    boost::beast::tcp_stream& Tcp();
+
+    boost::beast::ssl_stream<boost::beast::tcp_stream> stream_;
+    const HttpSessionShared& shared_;
+    size_t thread_;
+    std::string peer_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    boost::beast::http::response<boost::beast::http::empty_body> continue_;
+    boost::beast::http::response<boost::beast::http::string_body> response_;
+    boost::asio::steady_timer hold_;
+    std::chrono::steady_clock::time_point deadline_;
+    bool keepAlive_ = true;
+};
+
+}  // namespace shrine_server

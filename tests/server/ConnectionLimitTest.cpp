@@ -1,0 +1,232 @@
+// Connections are spread over the HTTP threads; at the connection limit, or out of file
+// descriptors, the server stops accepting (new clients wait in the backlog, nobody is
+// reset, nothing spins) and goes on once connections close.
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <numeric>
+#include <sstream>
+#include <thread>
+
+#include "RawTlsClient.h"
+#include "ServerSuite.h"
+#include "tests/support/ChildProcess.h"
+
+namespace shrine_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Polls a condition that another process or thread makes true.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// True while the server neither closed nor reset the connection.
+bool StillOpen(int fd) {
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+}
+
+class Sockets {
+  public:
+    ~Sockets() { CloseFirst(fds_.size()); }
+    bool Open(int port, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const int fd = ConnectLoopback(port);
+            if (fd < 0) {
+                return false;
+            }
+            fds_.push_back(fd);
+        }
+        return true;
+    }
+    void CloseFirst(size_t count) {
+        for (size_t i = 0; i < count && i < fds_.size(); ++i) {
+            ::close(fds_[i]);
+        }
+        fds_.erase(fds_.begin(), fds_.begin() + static_cast<long>(std::min(count, fds_.size())));
+    }
+    size_t StillOpenCount() const {
+        return static_cast<size_t>(std::count_if(fds_.begin(), fds_.end(), StillOpen));
+    }
+
+  private:
+    std::vector<int> fds_;
+};
+
+size_t Total(const std::vector<size_t>& counts) {
+    return std::accumulate(counts.begin(), counts.end(), size_t{0});
+}
+
+class ManyConnectionsTest : public ServerSuite {
+  public:
+    static void SetUpTestSuite() {
+        // Client and server ends of every connection live in this process.
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 2 * kConnections + 1000);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        StartServer({.maxConnections = 0, .threads = 8});
+    }
+    static constexpr size_t kConnections = 6000;
+};
+
+TEST_F(ManyConnectionsTest, IdleConnectionsAreSpreadAndNormalRequestsGoOn) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < 2 * kConnections + 1000) {
+        GTEST_SKIP() << "descriptor limit " << limit.rlim_cur << " too low";
+    }
+    Sockets idle;
+    ASSERT_TRUE(idle.Open(Port(), kConnections));
+    ASSERT_TRUE(WaitFor([] { return Total(server_->ConnectionsPerThread()) >= kConnections; },
+                        10s));
+    const auto counts = server_->ConnectionsPerThread();
+    const auto [fewest, most] = std::minmax_element(counts.begin(), counts.end());
+    EXPECT_LE(*most - *fewest, kConnections / 100) << "uneven spread";
+    for (int i = 0; i < 5; ++i) {
+        HttpClient client(Port(), DataDir() / "ca.pem", {.timeoutMs = 5000});
+        const HttpResult result = client.Send("POST", "/api/login/home", "");
+        EXPECT_EQ(result.curlCode, CURLE_OK);
+        EXPECT_EQ(result.status, 200);
+    }
+    EXPECT_EQ(idle.StillOpenCount(), kConnections);
+}
+
+class ConnectionCapTest : public ServerSuite {
+  public:
+    static void SetUpTestSuite() { StartServer({.maxConnections = kCap, .threads = 4}); }
+    static constexpr size_t kCap = 40;
+};
+
+TEST_F(ConnectionCapTest, OverTheCapClientsWaitInsteadOfBeingReset) {
+    Sockets first;
+    ASSERT_TRUE(first.Open(Port(), kCap));
+    ASSERT_TRUE(WaitFor([] { return Total(server_->ConnectionsPerThread()) == kCap; }, 5s));
+    Sockets waiting;
+    ASSERT_TRUE(waiting.Open(Port(), 10));
+    // Give the server the chance to accept what it must not.
+    EXPECT_FALSE(WaitFor([] { return Total(server_->ConnectionsPerThread()) > kCap; }, 200ms));
+    EXPECT_EQ(waiting.StillOpenCount(), 10u);
+    EXPECT_EQ(first.StillOpenCount(), kCap);
+
+    first.CloseFirst(20);
+    ASSERT_TRUE(WaitFor([] { return Total(server_->ConnectionsPerThread()) == 30; }, 5s));
+    HttpClient client(Port(), DataDir() / "ca.pem", {.timeoutMs = 5000});
+    const HttpResult result = client.Send("POST", "/api/login/home", "");
+    EXPECT_EQ(result.curlCode, CURLE_OK);
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(waiting.StillOpenCount(), 10u);
+}
+
+// CPU time the process has used, user and system.
+std::chrono::milliseconds CpuTime(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) {
+        fields >> skip;
+    }
+    long user = 0;
+    long system = 0;
+    fields >> user >> system;
+    return std::chrono::milliseconds((user + system) * 1000 / sysconf(_SC_CLK_TCK));
+}
+
+// A shrine-server of its own, with 256 descriptors and a connection limit above that.
+class OutOfDescriptorsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/shrine-server-fd-test-XXXXXX";
+        dataDir_ = mkdtemp(pattern);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+        errors_ = pipeFds[0];
+        child_ = shrine::testing::Spawn(
+            {"/bin/sh", "-c", "ulimit -n 256 && exec \"$0\" \"$@\"", SHRINE_SERVER_BINARY,
+             "serve", "--data-dir", dataDir_.string(), "--listen", "127.0.0.1:0",
+             "--max-connections", "1000", "--quiet"},
+            pipeFds[1]);
+        ::close(pipeFds[1]);
+        const std::string marker = "listening on https://127.0.0.1:";
+        ASSERT_TRUE(ReadUntil(marker + "", 10s)) << stderr_;
+        const size_t at = stderr_.find(marker) + marker.size();
+        ASSERT_TRUE(ReadUntil("/api/", 1s));
+        port_ = std::stoi(stderr_.substr(at));
+    }
+    void TearDown() override {
+        ::kill(child_, SIGTERM);
+        EXPECT_EQ(shrine::testing::WaitForExit(child_), 0);
+        ::close(errors_);
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    // Reads the child's stderr until it holds text.
+    bool ReadUntil(const std::string& text, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (stderr_.find(text) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            pollfd readable{errors_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+                return false;
+            }
+            char buffer[1024];
+            const auto got = ::read(errors_, buffer, sizeof buffer);
+            if (got <= 0) {
+                return false;
+            }
+            stderr_.append(buffer, static_cast<size_t>(got));
+        }
+        return true;
+    }
+
+    std::filesystem::path dataDir_;
+    pid_t child_ = -1;
+    int errors_ = -1;
+    int port_ = 0;
+    std::string stderr_;
+};
+
+TEST_F(OutOfDescriptorsTest, PausesWithoutSpinningAndServesOnceConnectionsClose) {
+    Sockets crowd;
+    ASSERT_TRUE(crowd.Open(port_, 300));
+    ASSERT_TRUE(ReadUntil("out of file descriptors", 5s)) << stderr_;
+    const auto before = CpuTime(child_);
+    const std::chrono::milliseconds window = 1000ms;
+    std::this_thread::sleep_for(window);
+    // A spinning accept loop would use the whole window on every thread.
+    EXPECT_LT(CpuTime(child_) - before, window / 10);
+
+    crowd.CloseFirst(300);
+    HttpClient client(port_, dataDir_ / "ca.pem", {.timeoutMs = 5000});
+    const HttpResult result = client.Send("POST", "/api/login/home", "");
+    EXPECT_EQ(result.curlCode, CURLE_OK);
+    EXPECT_EQ(result.status, 200);
+    ReadUntil("\n\n", 100ms);  // whatever else it has said
+    const size_t first = stderr_.find("out of file descriptors");
+    EXPECT_EQ(stderr_.find("out of file descriptors", first + 1), std::string::npos) << stderr_;
+}
+
+}  // namespace
+}  // namespace shrine_test

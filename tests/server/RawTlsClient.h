@@ -1,0 +1,43 @@
+#pragma once
+// A blocking TLS client that writes raw bytes, for what curl will not send.
+
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace shrine_test {
+
+// A plain TCP connection to the loopback port; -1 when it failed.
+int ConnectLoopback(int port);
+
+class RawTlsClient {
+  public:
+    RawTlsClient(int port, const std::filesystem::path& caFile);
+    ~RawTlsClient();
+    RawTlsClient(const RawTlsClient&) = delete;
+    RawTlsClient& operator=(const RawTlsClient&) = delete;
+
+    bool Connected() const { return connected_; }
+    // False when the server has closed the connection.
+    bool Send(const std::string& bytes);
+    // The next reply's status line and body; empty once the server has closed.
+    std::pair<std::string, std::string> Receive();
+    // Waits up to the given time for the server to close; true when it has.
+    bool ClosedWithin(std::chrono::milliseconds wait);
+
+  private:
+    SSL_CTX* context_;
+    int fd_ = -1;
+    SSL* ssl_ = nullptr;
+    bool connected_ = false;
+    std::string in_;
+};
+
+// A request as the game sends it, with any extra header lines.
+std::string PostRequest(const std::string& path, const std::string& body,
+                        const std::string& extra = "");
+
+}  // namespace shrine_test
