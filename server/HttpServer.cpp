@@ -9,6 +9,8 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -66,6 +68,7 @@ struct HttpServer::Impl {
     // After running out of descriptors, accepting waits this long unless a connection
     // closes first.
     static constexpr std::chrono::milliseconds kRetry{250};
+    static constexpr std::chrono::minutes kLogAgainAfter{1};
 
     Impl(HttpLimits limits, const TlsCredentials& credentials, HttpHandler handler,
          RefusalLog refusals)
@@ -138,12 +141,14 @@ struct HttpServer::Impl {
         if (error) {
             if (OutOfDescriptors(error)) {
                 // Accepting again at once would fail again at once, on every thread: wait.
-                if (!outOfDescriptorsLogged) {
+                // Said once a minute at most, however often it comes back meanwhile.
+                const auto now = std::chrono::steady_clock::now();
+                if (!lastOutOfDescriptors || now - *lastOutOfDescriptors > kLogAgainAfter) {
+                    lastOutOfDescriptors = now;
                     std::fprintf(stderr,
                                  "shrine-server: out of file descriptors (%s); accepting "
                                  "paused until connections close\n",
                                  error.message().c_str());
-                    outOfDescriptorsLogged = true;
                 }
                 waitingForRoom = true;
             } else {
@@ -158,7 +163,6 @@ struct HttpServer::Impl {
             });
             return;
         }
-        outOfDescriptorsLogged = false;
         // A reply leaves at once, not after the client's delayed acknowledgement.
         socket.set_option(tcp::no_delay(true), error);
         ++open;
@@ -188,7 +192,7 @@ struct HttpServer::Impl {
     std::atomic<bool> stopped{false};
     // The acceptor's thread only.
     bool acceptPending = false;
-    bool outOfDescriptorsLogged = false;
+    std::optional<std::chrono::steady_clock::time_point> lastOutOfDescriptors;
     // Declared last: the sessions inside end first.
     std::vector<std::unique_ptr<asio::io_context>> contexts;
     std::optional<tcp::acceptor> acceptor;

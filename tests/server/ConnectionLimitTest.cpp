@@ -22,6 +22,7 @@
 #include "RawTlsClient.h"
 #include "ServerSuite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace shrine_test {
 namespace {
@@ -157,14 +158,12 @@ std::chrono::milliseconds CpuTime(pid_t pid) {
 class OutOfDescriptorsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/shrine-server-fd-test-XXXXXX";
-        dataDir_ = mkdtemp(pattern);
         int pipeFds[2];
         ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
         errors_ = pipeFds[0];
         child_ = shrine::testing::Spawn(
             {"/bin/sh", "-c", "ulimit -n 256 && exec \"$0\" \"$@\"", SHRINE_SERVER_BINARY,
-             "serve", "--data-dir", dataDir_.string(), "--listen", "127.0.0.1:0",
+             "serve", "--data-dir", dataDir_.Path().string(), "--listen", "127.0.0.1:0",
              "--max-connections", "1000", "--quiet"},
             pipeFds[1]);
         ::close(pipeFds[1]);
@@ -178,7 +177,6 @@ class OutOfDescriptorsTest : public ::testing::Test {
         ::kill(child_, SIGTERM);
         EXPECT_EQ(shrine::testing::WaitForExit(child_), 0);
         ::close(errors_);
-        std::filesystem::remove_all(dataDir_);
     }
 
     // Reads the child's stderr until it holds text.
@@ -201,7 +199,7 @@ class OutOfDescriptorsTest : public ::testing::Test {
         return true;
     }
 
-    std::filesystem::path dataDir_;
+    TempDir dataDir_;
     pid_t child_ = -1;
     int errors_ = -1;
     int port_ = 0;
@@ -219,7 +217,7 @@ TEST_F(OutOfDescriptorsTest, PausesWithoutSpinningAndServesOnceConnectionsClose)
     EXPECT_LT(CpuTime(child_) - before, window / 10);
 
     crowd.CloseFirst(300);
-    HttpClient client(port_, dataDir_ / "ca.pem", {.timeoutMs = 5000});
+    HttpClient client(port_, dataDir_.Path() / "ca.pem", {.timeoutMs = 5000});
     const HttpResult result = client.Send("POST", "/api/login/home", "");
     EXPECT_EQ(result.curlCode, CURLE_OK);
     EXPECT_EQ(result.status, 200);
