@@ -30,10 +30,25 @@ Json AccountService::CreateUserArgs(const Settings& settings, const std::string&
 }
 
 std::string AccountService::IssueLoginToken(ApiRequest& request) {
+    const Settings::Limits& limits = request.state.settings.limits;
+    auto& db = request.connection;
+    db.Query("DELETE FROM login_tokens WHERE account_id IS NULL AND created_at < ?",
+             request.now - limits.unusedTokenSeconds)
+        .Run();
+    // The address only as a hash: enough to count, nothing to read back.
+    const std::string client = Secrets::Hash(request.peer);
+    {
+        auto recent = db.Query(
+            "SELECT COUNT(*) FROM login_tokens WHERE client_hash = ? AND created_at > ?", client,
+            request.now - 3600);
+        recent.Step();
+        if (recent.Int(0) >= limits.loginTokensPerHour) {
+            throw ApiFailure(kResultDisplay, "too many login tokens for this client");
+        }
+    }
     std::string token = Secrets::NewToken();
-    request.connection
-        .Query("INSERT INTO login_tokens (hash, created_at) VALUES (?, ?)", Secrets::Hash(token),
-               request.now)
+    db.Query("INSERT INTO login_tokens (hash, created_at, client_hash) VALUES (?, ?, ?)",
+             Secrets::Hash(token), request.now, client)
         .Run();
     return token;
 }
@@ -87,8 +102,8 @@ Json AccountService::Authenticate(ApiRequest& request) {
         tickets = account.Int(1);
     }
     // The new session replaces the old one: a second device logging in ends the first.
-    db.Query("UPDATE accounts SET session_hash = ? WHERE id = ?", Secrets::Hash(sessionToken),
-             accountId)
+    db.Query("UPDATE accounts SET session_hash = ?, session_used_at = ? WHERE id = ?",
+             Secrets::Hash(sessionToken), request.now, accountId)
         .Run();
     Json args;
     args["sessionToken"] = sessionToken;
@@ -104,7 +119,7 @@ void AccountService::CheckSession(ApiRequest& request) {
     const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
     const std::string& sessionToken = request.form.Text("sessionToken");
     auto account = request.connection.Query(
-        "SELECT login_hash, session_hash FROM accounts WHERE id = ?", accountId);
+        "SELECT login_hash, session_hash, session_used_at FROM accounts WHERE id = ?", accountId);
     const bool found = account.Step();
     // Both comparisons always run, so the reply time says nothing about which one failed.
     const bool loginOk = found && Secrets::SameHash(account.Text(0), loginHash);
@@ -113,7 +128,18 @@ void AccountService::CheckSession(ApiRequest& request) {
     if (!loginOk || !sessionOk) {
         throw ApiFailure(kResultErrorReload, "session fields do not match");
     }
+    const int64_t usedAt = account.IsNull(2) ? 0 : account.Int(2);
+    if (request.now - usedAt > request.state.settings.limits.sessionIdleSeconds) {
+        throw ApiFailure(kResultErrorReload, "session unused for too long");
+    }
     request.accountId = accountId;
+    // Every start of the game logs in, which renews the session; a write renews it too,
+    // at most hourly, so reads never need the writer for it.
+    if (!request.committed && request.now - usedAt > kSessionRenewSeconds) {
+        request.connection
+            .Query("UPDATE accounts SET session_used_at = ? WHERE id = ?", request.now, accountId)
+            .Run();
+    }
 }
 
 Json AccountService::Home(ApiRequest& request) {

@@ -7,6 +7,8 @@ namespace shrine_server {
 
 class AccountService {
   public:
+    static constexpr int64_t kSessionRenewSeconds = 3600;
+
     Json RegisterLoginToken(ApiRequest& request);
     Json CreateUser(ApiRequest& request);
     Json Authenticate(ApiRequest& request);

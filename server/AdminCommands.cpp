@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "server/JapanWeek.h"
 #include "server/Lottery.h"
 #include "server/NewsService.h"
+#include "server/PrizeService.h"
 #include "server/Settings.h"
 
 namespace shrine_server {
@@ -88,6 +90,9 @@ const char* AdminCommands::Usage() {
     return R"(usage: shrine-server admin [--data-dir DIR] COMMAND
   maintenance on|off
   min-version VERSION                 replies code 3 to older clients
+  limit list                          the limits against abuse and their values
+  limit set NAME N                    NAME: exchange-daily-coins | record-max |
+        login-tokens-per-hour | unused-token-seconds | session-idle-seconds
   review-version VERSION|off          the version login replies carry ("0.0.0" when off)
   news add TITLE TEXT [--player ID]   for every player, or for one
   prize add NAME PRICE [--winners N] [--week WHEN]
@@ -109,6 +114,7 @@ int AdminCommands::Run(const std::vector<std::string>& args, std::ostream& out, 
     static const std::map<std::string, void (AdminCommands::*)(Line&, std::ostream&)> commands = {
         {"maintenance", &AdminCommands::Maintenance},
         {"min-version", &AdminCommands::MinVersion},
+        {"limit", &AdminCommands::Limit},
         {"review-version", &AdminCommands::ReviewVersion},
         {"news", &AdminCommands::News},
         {"prize", &AdminCommands::Prize},
@@ -172,6 +178,36 @@ void AdminCommands::Maintenance(Line& line, std::ostream& out) {
     out << "maintenance " << state << "\n";
 }
 
+void AdminCommands::Limit(Line& line, std::ostream& out) {
+    const std::string action = line.Word("limit list or set");
+    const auto& names = Settings::LimitNames();
+    if (action == "list") {
+        line.Done();
+        auto connection = database_.Acquire();
+        const Settings settings = Settings::Load(*connection);
+        for (const auto& limit : names) {
+            out << limit.name << " " << settings.limits.*limit.value << "\n";
+        }
+        return;
+    }
+    if (action != "set") {
+        throw UsageError("limit takes list or set");
+    }
+    const std::string name = line.Word("limit name");
+    const int64_t value = ParseNumber(line.Word("value"), name);
+    line.Done();
+    const auto limit = std::find_if(names.begin(), names.end(),
+                                    [&](const auto& known) { return name == known.name; });
+    if (limit == names.end()) {
+        throw UsageError("unknown limit " + name);
+    }
+    if (value <= 0 || value > std::numeric_limits<int32_t>::max()) {
+        throw UsageError(name + " must be between 1 and 2147483647");
+    }
+    Settings::Store(database_, limit->key, std::to_string(value));
+    out << name << " " << value << "\n";
+}
+
 void AdminCommands::MinVersion(Line& line, std::ostream& out) {
     const std::string version = CheckedVersion(line.Word("version"));
     line.Done();
@@ -211,8 +247,10 @@ void AdminCommands::Prize(Line& line, std::ostream& out) {
         const int64_t price = ParseNumber(line.Word("price"), "the price");
         const int64_t winners = ParseNumber(line.Option("winners").value_or("1"), "--winners");
         line.Done();
-        if (price <= 0 || winners <= 0) {
-            throw UsageError("price and winners must be positive");
+        if (price <= 0 || price > PrizeService::kMaxPrice || winners <= 0) {
+            throw UsageError("the price must be between 1 and " +
+                             std::to_string(PrizeService::kMaxPrice) +
+                             " and winners positive");
         }
         const int64_t id = database_.Write(
             [&](Connection& db) { return DemoContent::AddPrize(db, week, name, price, winners); });

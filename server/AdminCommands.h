@@ -22,6 +22,7 @@ class AdminCommands {
   private:
     struct Line;
     void Maintenance(Line& line, std::ostream& out);
+    void Limit(Line& line, std::ostream& out);
     void MinVersion(Line& line, std::ostream& out);
     void ReviewVersion(Line& line, std::ostream& out);
     void News(Line& line, std::ostream& out);

@@ -10,6 +10,23 @@
 
 namespace shrine_server {
 
+void FortuneService::CountTowardsToday(ApiRequest& request, int64_t coins) {
+    const int64_t today = JapanWeek::DayStart(request.now);
+    const bool within =
+        request.connection
+            .Query(
+                "UPDATE accounts SET exchange_coins = CASE WHEN exchange_day = ?1 "
+                "THEN exchange_coins + ?2 ELSE ?2 END, exchange_day = ?1 "
+                "WHERE id = ?3 AND CASE WHEN exchange_day = ?1 THEN exchange_coins + ?2 "
+                "ELSE ?2 END <= ?4 RETURNING 1",
+                today, coins, request.accountId,
+                request.state.settings.limits.exchangeDailyCoins)
+            .Step();
+    if (!within) {
+        throw ApiFailure(kResultDisplay, "over the daily exchange limit");
+    }
+}
+
 Json FortuneService::Exchange(ApiRequest& request) {
     // Without a key every request counts (older games send none).
     const std::string* key = request.form.Find("idempotencyKey");
@@ -32,6 +49,7 @@ Json FortuneService::Exchange(ApiRequest& request) {
     if (added > kMaxCoinsPerExchange) {
         throw ApiFailure(kResultDisplay, "too many coins for one exchange");
     }
+    CountTowardsToday(request, added);
     ExchangeKeys::Applied applied{sent, 0, 0};
     {
         // SET reads the old values throughout, so both columns see the same sum.

@@ -18,6 +18,10 @@ class FortuneService {
     Json IsDraw(ApiRequest& request);
 
   private:
+    // Adds coins to the account's exchanges of today, or refuses once that passes the
+    // daily limit.
+    static void CountTowardsToday(ApiRequest& request, int64_t coins);
+
     const FortuneTable& fortunes_;
 };
 

@@ -1,8 +1,12 @@
 #include "server/NameRules.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uspoof.h>
 #include <unicode/utf8.h>
+
+#include <stdexcept>
 
 namespace shrine_server {
 
@@ -12,11 +16,44 @@ bool Allowed(UChar32 c) {
     return u_isalpha(c) || u_isdigit(c) || c == U'ー' || c == U'・' || c == U'_';
 }
 
-icu::UnicodeString Folded(std::string_view text) {
-    auto unicode =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int>(text.size())));
-    unicode.foldCase();
-    return unicode;
+void Check(UErrorCode status, const char* what) {
+    if (U_FAILURE(status)) {
+        throw std::runtime_error(std::string("name check: ") + what + ": " + u_errorName(status));
+    }
+}
+
+// Configured once; checks on a configured checker are safe from several threads.
+const USpoofChecker* SpoofChecker() {
+    static const USpoofChecker* checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* made = uspoof_open(&status);
+        Check(status, "uspoof_open");
+        return made;
+    }();
+    return checker;
+}
+
+// What a text looks like, whatever code points spell it: compatibility forms folded
+// (full-width, half-width kana), case folded, katakana as hiragana, and confusable
+// characters (a Cyrillic "а" for a Latin "a") mapped onto one skeleton.
+icu::UnicodeString LooksLike(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    Check(status, "NFKC case folding");
+    icu::UnicodeString folded = nfkc->normalize(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int>(text.size()))),
+        status);
+    Check(status, "NFKC case folding");
+    for (int32_t i = 0; i < folded.length(); ++i) {
+        const char16_t c = folded.charAt(i);
+        if (c >= u'ァ' && c <= u'ヶ') {
+            folded.setCharAt(i, static_cast<char16_t>(c - (u'ァ' - u'ぁ')));
+        }
+    }
+    icu::UnicodeString skeleton;
+    uspoof_getSkeletonUnicodeString(SpoofChecker(), 0, folded, skeleton, &status);
+    Check(status, "confusable skeleton");
+    return skeleton;
 }
 
 }  // namespace
@@ -48,9 +85,9 @@ NameError NameRules::Check(std::string_view name, const std::vector<std::string>
             return kNameBadCharacter;
         }
     }
-    const auto folded = Folded(name);
+    const auto looks = LooksLike(name);
     for (const auto& word : ngWords) {
-        if (!word.empty() && folded.indexOf(Folded(word)) >= 0) {
+        if (!word.empty() && looks.indexOf(LooksLike(word)) >= 0) {
             return kNameNgWord;
         }
     }

@@ -98,7 +98,11 @@ Json PrizeService::Apply(ApiRequest& request) {
         }
         price = prize.Int(0);
     }
-    const int64_t cost = price * units;
+    // A price stored before prices were bounded could overflow the product.
+    int64_t cost = 0;
+    if (__builtin_mul_overflow(price, units, &cost)) {
+        throw ApiFailure(kResultDisplay, "the price of these units is out of range");
+    }
     int64_t points = 0;
     {
         // The condition and the deduction are one statement, so parallel applications can

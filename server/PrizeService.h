@@ -17,6 +17,8 @@ enum ReceiveError : int {
 class PrizeService {
   public:
     static constexpr int64_t kMaxUnits = 100;
+    // The admin command's bound on a price in omikuji points.
+    static constexpr int64_t kMaxPrice = 1'000'000;
 
     Json List(ApiRequest& request);
     Json Apply(ApiRequest& request);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "server/ApiFailure.h"
+
 namespace shrine_server {
 
 namespace {
@@ -19,6 +21,9 @@ Json Entry(int64_t rank, const std::string& name, int64_t record) {
 
 Json RecordService::Record(ApiRequest& request) {
     const int64_t record = request.form.Number("record", 0, kMaxRecord);
+    if (record > request.state.settings.limits.recordMax) {
+        throw ApiFailure(kResultDisplay, "record beyond what a run can reach");
+    }
     auto& db = request.connection;
     // best_at moves only with a strictly better record: among equal records the one
     // reached first ranks first.

@@ -128,6 +128,18 @@ const std::vector<std::string>& Migrations() {
             PRIMARY KEY (account_id, key));
         CREATE INDEX exchange_keys_by_time ON exchange_keys (applied_at);
         )sql",
+        // 5: what the limits against abuse count: coins exchanged today, the client a login
+        // token went to (a hash of its address), when a session was last used.
+        R"sql(
+        ALTER TABLE accounts ADD COLUMN exchange_day INTEGER NOT NULL DEFAULT 0;
+        ALTER TABLE accounts ADD COLUMN exchange_coins INTEGER NOT NULL DEFAULT 0;
+        ALTER TABLE accounts ADD COLUMN session_used_at INTEGER;
+        UPDATE accounts SET session_used_at = CAST(strftime('%s', 'now') AS INTEGER)
+            WHERE session_hash IS NOT NULL;
+        ALTER TABLE login_tokens ADD COLUMN client_hash TEXT;
+        CREATE INDEX login_tokens_by_client ON login_tokens (client_hash, created_at);
+        CREATE INDEX login_tokens_unused ON login_tokens (created_at) WHERE account_id IS NULL;
+        )sql",
     };
     return migrations;
 }

@@ -19,6 +19,12 @@ Settings Settings::Load(Connection& connection) {
             settings.reviewVersion = std::move(value);
         } else if (key == "clock_now" && !value.empty()) {
             settings.clockNow = std::stoll(value);
+        } else {
+            for (const auto& limit : LimitNames()) {
+                if (key == limit.key) {
+                    settings.limits.*limit.value = std::stoll(value);
+                }
+            }
         }
     }
     return settings;
@@ -32,6 +38,17 @@ void Settings::Store(Database& database, const std::string& key, const std::stri
               key, value)
             .Run();
     });
+}
+
+const std::vector<Settings::LimitName>& Settings::LimitNames() {
+    static const std::vector<LimitName> names = {
+        {"exchange-daily-coins", "exchange_daily_coins", &Limits::exchangeDailyCoins},
+        {"record-max", "record_max", &Limits::recordMax},
+        {"login-tokens-per-hour", "login_tokens_per_hour", &Limits::loginTokensPerHour},
+        {"unused-token-seconds", "unused_token_seconds", &Limits::unusedTokenSeconds},
+        {"session-idle-seconds", "session_idle_seconds", &Limits::sessionIdleSeconds},
+    };
+    return names;
 }
 
 int64_t Settings::Now(bool testClock) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/Database.h"
 
@@ -30,6 +31,29 @@ struct Settings {
     std::string reviewVersion = "0.0.0";
     // A frozen clock for tests; honoured only by a server started with --test-clock.
     std::optional<int64_t> clockNow;
+
+    // Limits against abuse, in the units their names say.
+    struct Limits {
+        // Coins one account may exchange per Japan day: a day of eager play.
+        int64_t exchangeDailyCoins = 2000;
+        // The best jump-game distance that is still believable: hours of play.
+        int64_t recordMax = 10000;
+        // New login tokens one client address may get per hour.
+        int64_t loginTokensPerHour = 20;
+        // A login token no account was made with is forgotten after this.
+        int64_t unusedTokenSeconds = 86400;
+        // A session unused for this long ends; the game logs in again.
+        int64_t sessionIdleSeconds = 30 * 86400;
+    };
+    Limits limits;
+
+    // The names the admin command knows them by, with their settings keys.
+    struct LimitName {
+        const char* name;
+        const char* key;
+        int64_t Limits::*value;
+    };
+    static const std::vector<LimitName>& LimitNames();
 
     static Settings Load(Connection& connection);
     static void Store(Database& database, const std::string& key, const std::string& value);

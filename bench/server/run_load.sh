@@ -42,6 +42,8 @@ taskset -c "$server_cpus" "$server_bin" serve --data-dir "$work/data" --listen "
 server_pid=$!
 for _ in $(seq 100); do [[ -f $work/data/ca.pem ]] && grep -q listening "$work/server.log" && break; sleep 0.1; done
 
+# All the players come from one address.
+"$server_bin" admin --data-dir "$work/data" limit set login-tokens-per-hour $((players + 10)) >/dev/null
 eval "$(python3 "$here/make_players.py" "$server_port" "$work/data/ca.pem" "$players")"
 "$server_bin" admin --data-dir "$work/data" player grant "$PLAYER_ID" --points 100000000 >/dev/null
 prize_id=$("$server_bin" admin --data-dir "$work/data" prize add 負荷試験の景品 1)

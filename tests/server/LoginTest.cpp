@@ -76,6 +76,13 @@ TEST_F(LoginTest, NameChecksInOrder) {
         {"ADMIN", 3},             // NG list, any case
         {"myAdmin", 3},
         {"運営さん", 3},
+        // Full-width, half-width kana and look-alike letters are the words they look like.
+        {"ａｄｍｉｎ", 3},
+        {"ＲＯＯＴ", 3},
+        {"\u0430dmin", 3},  // Cyrillic а
+        {"ｳﾝｺ", 3},
+        {"ﾊﾞｶ", 3},
+        {"ウンコ", 3},
         {taken, 5},
     };
     for (const auto& c : cases) {

@@ -124,6 +124,12 @@ void ServerSuite::SetUp() {
     Admin({"maintenance", "off"});
     Admin({"min-version", "1.0.0"});
     Admin({"review-version", "off"});
+    // The tests make many players from one address, move the clock by weeks and send the
+    // largest records the wire allows; the limits that would stop that have tests of their own.
+    Admin({"limit", "set", "login-tokens-per-hour", "1000000"});
+    Admin({"limit", "set", "session-idle-seconds", "2000000000"});
+    Admin({"limit", "set", "record-max", "1000000"});
+    Admin({"limit", "set", "exchange-daily-coins", "2000"});
 }
 
 int ServerSuite::Port() {

@@ -1,0 +1,86 @@
+// The limits against abuse: each refuses with its code and changes nothing.
+
+#include "ServerSuite.h"
+
+namespace shrine_test {
+namespace {
+
+class AbuseLimitTest : public ServerSuite {
+  public:
+    static std::string Shown(const Player& player) { return Admin({"player", "show", player.userId}); }
+};
+
+TEST_F(AbuseLimitTest, ExchangeStopsAtTheDailyCoinLimitUntilTheNextDay) {
+    Admin({"limit", "set", "exchange-daily-coins", "50"});
+    const Player player = NewPlayer(UniqueName("両替"));
+    const auto exchange = [&](const std::string& coins) {
+        return Post("fortune/exchange", Session(player, {{"coin", coins}}));
+    };
+    EXPECT_EQ(exchange("30")["code"], 0);
+    EXPECT_EQ(exchange("20")["code"], 0);
+    EXPECT_EQ(exchange("1")["code"], 1);
+    EXPECT_NE(Shown(player).find("\ncoins 0\ntickets 5\n"), std::string::npos) << Shown(player);
+    Admin({"clock", "advance", "86400"});
+    EXPECT_EQ(exchange("10")["code"], 0);
+    EXPECT_NE(Shown(player).find("\ntickets 6\n"), std::string::npos) << Shown(player);
+}
+
+TEST_F(AbuseLimitTest, ImplausibleRecordsAreRefusedAndNotRanked) {
+    Admin({"limit", "set", "record-max", "500"});
+    const Player player = NewPlayer(UniqueName("記録"));
+    EXPECT_EQ(Post("game/record", Session(player, {{"record", "500"}}))["code"], 0);
+    EXPECT_EQ(Post("game/record", Session(player, {{"record", "501"}}))["code"], 1);
+    const Json ranking = Post("game/ranking", Session(player));
+    EXPECT_EQ(ranking["args"]["userRanking"][0]["record"], 500);
+}
+
+TEST_F(AbuseLimitTest, LoginTokensPerClientAreLimitedAndUnusedOnesExpire) {
+    Admin({"limit", "set", "login-tokens-per-hour", "3"});
+    // Earlier tests of this suite used none: each test of a suite starts its own hour.
+    Admin({"clock", "advance", "7200"});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Post("login/registerLoginToken", {{"version", "1.0.0"}})["code"], 0) << i;
+    }
+    const Json refused = Post("login/registerLoginToken", {{"version", "1.0.0"}});
+    EXPECT_EQ(refused["code"], 1);
+    EXPECT_FALSE(refused["args"].contains("loginToken"));
+    Admin({"clock", "advance", "3601"});
+    const std::string token = Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["loginToken"];
+    // Unused for longer than the limit, the token is gone.
+    Admin({"limit", "set", "unused-token-seconds", "600"});
+    Admin({"clock", "advance", "601"});
+    Post("login/registerLoginToken", {{"version", "1.0.0"}});
+    EXPECT_EQ(CreateUser(token, UniqueName("遅刻"))["code"], 2);
+}
+
+TEST_F(AbuseLimitTest, ASessionUnusedTooLongEndsWithCodeTwo) {
+    Admin({"limit", "set", "session-idle-seconds", "7200"});
+    Player player = NewPlayer(UniqueName("放置"));
+    Admin({"clock", "advance", "5000"});
+    EXPECT_EQ(Post("fortune/exchange", Session(player, {{"coin", "0"}}))["code"], 0);  // renews
+    Admin({"clock", "advance", "5000"});
+    EXPECT_EQ(Post("news/list", Session(player))["code"], 0);
+    Admin({"clock", "advance", "2201"});
+    EXPECT_EQ(Post("news/list", Session(player))["code"], 2);
+    player.sessionToken = Authenticate(player)["args"]["sessionToken"];
+    EXPECT_EQ(Post("news/list", Session(player))["code"], 0);
+}
+
+TEST_F(AbuseLimitTest, PricesAreBoundedAndTheCostNeverOverflows) {
+    std::string err;
+    EXPECT_EQ(AdminStatus({"prize", "add", "高すぎ", "1000001"}, &err), 2);
+    EXPECT_NE(err.find("between 1 and 1000000"), std::string::npos) << err;
+    // A price stored before the bound: price times units would wrap around.
+    const int64_t id = std::stoll(Admin({"prize", "add", "古い", "1000"}));
+    database_->Write([&](shrine_server::Connection& db) {
+        db.Query("UPDATE prizes SET price = ? WHERE id = ?", int64_t{4611686018427387904}, id).Run();
+    });
+    const Player player = NewPlayer(UniqueName("応募"));
+    Grant(player, 4);
+    const Json reply = Post("prize/apply", Session(player, {{"prizeId", std::to_string(id)}, {"unit", "4"}}));
+    EXPECT_EQ(reply["code"], 1);
+    EXPECT_EQ(Points(player), 4);
+}
+
+}  // namespace
+}  // namespace shrine_test
