@@ -1,7 +1,6 @@
 #include "server/ShrineServer.h"
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +8,7 @@
 #include <cstdio>
 
 #include "server/ApiService.h"
+#include "server/DataFolder.h"
 #include "server/Database.h"
 #include "server/DemoContent.h"
 #include "server/FortuneTable.h"
@@ -108,8 +108,9 @@ ShrineServer::ShrineServer(ServerOptions options) {
     // to handle, not a signal that ends the process.
     std::signal(SIGPIPE, SIG_IGN);
     Secrets::Initialise();
-    std::filesystem::create_directories(options.dataDir);
-    ::chmod(options.dataDir.c_str(), 0700);
+    DataFolder::Prepare(options.dataDir);
+    // It holds mail addresses; SQLite gives its journal files the same mode.
+    DataFolder::CreateOwnerOnly(options.DatabaseFile());
     impl_ = std::make_unique<Impl>(std::move(options));
 }
 
@@ -117,7 +118,20 @@ ShrineServer::~ShrineServer() = default;
 
 int ShrineServer::Start() {
     Impl& impl = *impl_;
-    impl.tls.EnsureCreated();
+    switch (impl.tls.EnsureCreated()) {
+        case TlsFiles::Outcome::RenewedServer:
+            std::fprintf(stderr, "shrine-server: renewed the server certificate %s\n",
+                         impl.tls.ServerCertificate().c_str());
+            break;
+        case TlsFiles::Outcome::NewAuthority:
+            std::fprintf(stderr,
+                         "shrine-server: made a new local CA; clients must now trust %s\n",
+                         impl.tls.CaCertificate().c_str());
+            break;
+        case TlsFiles::Outcome::Kept:
+        case TlsFiles::Outcome::Created:
+            break;
+    }
     Schema::Migrate(impl.database);
     {
         auto connection = impl.database.Acquire();

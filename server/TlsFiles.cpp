@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,7 +51,8 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(ext);
 }
 
-Cert NewCertificate(EVP_PKEY* key, const char* commonName, long days) {
+// Valid from an hour before now (clocks differ a little) for the given days.
+Cert NewCertificate(EVP_PKEY* key, const char* commonName, long days, std::time_t now) {
     Cert cert(X509_new());
     X509_set_version(cert.get(), 2);
     unsigned char serial[16];
@@ -61,8 +63,8 @@ Cert NewCertificate(EVP_PKEY* key, const char* commonName, long days) {
     BIGNUM* number = BN_bin2bn(serial, sizeof serial, nullptr);
     BN_to_ASN1_INTEGER(number, X509_get_serialNumber(cert.get()));
     BN_free(number);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), days * 24 * 3600);
+    X509_time_adj_ex(X509_getm_notBefore(cert.get()), 0, -3600, &now);
+    X509_time_adj_ex(X509_getm_notAfter(cert.get()), static_cast<int>(days), 0, &now);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
@@ -110,38 +112,87 @@ void WriteCert(const std::filesystem::path& path, X509* cert) {
     WritePem(path, false, [cert](FILE* file) { return PEM_write_X509(file, cert); });
 }
 
+// Null when the file is missing or unreadable.
+template <typename Result, typename Read>
+Result ReadPem(const std::filesystem::path& path, Read read) {
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) {
+        return nullptr;
+    }
+    Result result(read(file));
+    std::fclose(file);
+    return result;
+}
+
+Cert ReadCert(const std::filesystem::path& path) {
+    return ReadPem<Cert>(path, [](FILE* file) { return PEM_read_X509(file, nullptr, nullptr, nullptr); });
+}
+
+Key ReadKey(const std::filesystem::path& path) {
+    return ReadPem<Key>(path,
+                        [](FILE* file) { return PEM_read_PrivateKey(file, nullptr, nullptr, nullptr); });
+}
+
+bool ValidUntilAfter(X509* cert, std::time_t when) {
+    return X509_cmp_time(X509_get0_notAfter(cert), &when) > 0;
+}
+
 }  // namespace
 
 TlsFiles::TlsFiles(const std::filesystem::path& dataDir) : dir_(dataDir) {}
 
-void TlsFiles::EnsureCreated() const {
-    namespace fs = std::filesystem;
-    if (fs::exists(CaCertificate()) && fs::exists(ServerCertificate()) && fs::exists(ServerKey())) {
-        return;
+TlsFiles::Outcome TlsFiles::EnsureCreated(std::time_t now) const {
+    const std::time_t renewBy = now + kRenewBeforeDays * 86400;
+    const Cert ca = ReadCert(CaCertificate());
+    // An authority made before it was limited to loopback names is replaced, like one
+    // about to expire: only a limited one may stay trusted.
+    const bool caDue = !ca || X509_get_ext_by_NID(ca.get(), NID_name_constraints, -1) < 0 ||
+                       !ValidUntilAfter(ca.get(), renewBy);
+    const Cert server = ReadCert(ServerCertificate());
+    const bool serverDue = !server || !std::filesystem::exists(ServerKey()) ||
+                           !ValidUntilAfter(server.get(), renewBy);
+    if (!caDue && !serverDue) {
+        return Outcome::Kept;
     }
+    const Key caKey = caDue ? nullptr : ReadKey(CaKey());
+    if (caKey) {
+        CreateServer(ca.get(), caKey.get(), now);
+        return Outcome::RenewedServer;
+    }
+    CreateAuthorityAndServer(now);
+    return ca ? Outcome::NewAuthority : Outcome::Created;
+}
+
+void TlsFiles::CreateAuthorityAndServer(std::time_t now) const {
     Key caKey = NewKey();
-    Cert ca = NewCertificate(caKey.get(), "Omikuji Shrine local CA", 3650);
+    Cert ca = NewCertificate(caKey.get(), "Omikuji Shrine local CA", kAuthorityDays, now);
     X509_set_issuer_name(ca.get(), X509_get_subject_name(ca.get()));
     AddExtension(ca.get(), ca.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0");
     AddExtension(ca.get(), ca.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
     AddExtension(ca.get(), ca.get(), NID_subject_key_identifier, "hash");
+    // Whoever gets hold of the key can sign for loopback names only.
+    AddExtension(ca.get(), ca.get(), NID_name_constraints,
+                 "critical,permitted;DNS:localhost,permitted;IP:127.0.0.1/255.255.255.255,"
+                 "permitted;IP:::1/ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
     Sign(ca.get(), caKey.get());
-
-    Key serverKey = NewKey();
-    Cert server = NewCertificate(serverKey.get(), "localhost", 825);
-    X509_set_issuer_name(server.get(), X509_get_subject_name(ca.get()));
-    AddExtension(server.get(), ca.get(), NID_basic_constraints, "critical,CA:FALSE");
-    AddExtension(server.get(), ca.get(), NID_key_usage, "critical,digitalSignature");
-    AddExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
-    AddExtension(server.get(), ca.get(), NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1");
-    AddExtension(server.get(), ca.get(), NID_authority_key_identifier, "keyid:always");
-    Sign(server.get(), caKey.get());
-
-    fs::create_directories(dir_);
+    std::filesystem::create_directories(dir_);
     WriteKey(CaKey(), caKey.get());
+    CreateServer(ca.get(), caKey.get(), now);
+    WriteCert(CaCertificate(), ca.get());
+}
+
+void TlsFiles::CreateServer(X509* ca, EVP_PKEY* caKey, std::time_t now) const {
+    Key serverKey = NewKey();
+    Cert server = NewCertificate(serverKey.get(), "localhost", kServerDays, now);
+    X509_set_issuer_name(server.get(), X509_get_subject_name(ca));
+    AddExtension(server.get(), ca, NID_basic_constraints, "critical,CA:FALSE");
+    AddExtension(server.get(), ca, NID_key_usage, "critical,digitalSignature");
+    AddExtension(server.get(), ca, NID_ext_key_usage, "serverAuth");
+    AddExtension(server.get(), ca, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1");
+    AddExtension(server.get(), ca, NID_authority_key_identifier, "keyid:always");
+    Sign(server.get(), caKey);
     WriteKey(ServerKey(), serverKey.get());
     WriteCert(ServerCertificate(), server.get());
-    WriteCert(CaCertificate(), ca.get());
 }
 
 }  // namespace shrine_server

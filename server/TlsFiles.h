@@ -1,18 +1,32 @@
 #pragma once
-// The server's own certificate authority: on first start it makes a CA and a
-// certificate for localhost and 127.0.0.1 signed by it. The game (and tests) trust
-// ca.pem; the private keys stay readable by the owner only.
+// The server's own certificate authority: on first start it makes a CA, limited to the
+// loopback names, and a certificate for localhost, 127.0.0.1 and ::1 signed by it. The
+// game (and tests) trust ca.pem; the private keys stay readable by the owner only. The
+// CA key stays too, for the renewals every start checks for.
 
+#include <ctime>
 #include <filesystem>
+
+typedef struct evp_pkey_st EVP_PKEY;
+typedef struct x509_st X509;
 
 namespace shrine_server {
 
 class TlsFiles {
   public:
+    static constexpr long kAuthorityDays = 3650;
+    // Clients refuse server certificates that live longer.
+    static constexpr long kServerDays = 825;
+    static constexpr long kRenewBeforeDays = 30;
+
+    enum class Outcome { Kept, Created, RenewedServer, NewAuthority };
+
     explicit TlsFiles(const std::filesystem::path& dataDir);
 
-    // Creates whatever is missing; an existing set is kept as it is.
-    void EnsureCreated() const;
+    // Creates what is missing and renews what expires within kRenewBeforeDays of now: the
+    // server certificate under the same CA, or, when the CA itself is due (or unlimited
+    // or without its key), a new CA that the clients must then trust instead.
+    Outcome EnsureCreated(std::time_t now = std::time(nullptr)) const;
 
     std::filesystem::path CaCertificate() const { return dir_ / "ca.pem"; }
     std::filesystem::path CaKey() const { return dir_ / "ca-key.pem"; }
@@ -20,6 +34,9 @@ class TlsFiles {
     std::filesystem::path ServerKey() const { return dir_ / "server-key.pem"; }
 
   private:
+    void CreateAuthorityAndServer(std::time_t now) const;
+    void CreateServer(X509* ca, EVP_PKEY* caKey, std::time_t now) const;
+
     std::filesystem::path dir_;
 };
 
