@@ -5,6 +5,7 @@
 // A module adds a field type by specialising FieldCodec<V> with
 //   static void Decode(const LayoutNode&, V&, LoadContext&);
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -83,6 +84,13 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             out = Ref<T>(component);
         });
     }
+};
+
+// A template by resource path ("Prefabs/News"), loaded with the layout so a missing or
+// broken one fails the load that names it.
+template <>
+struct FieldCodec<std::shared_ptr<Prefab>> {
+    static void Decode(const LayoutNode& node, std::shared_ptr<Prefab>& out, LoadContext& ctx);
 };
 
 template <class V>

@@ -95,6 +95,17 @@ void LayoutLoader::Building(LoadContext& ctx, F&& build) {
     }
 }
 
+void FieldCodec<std::shared_ptr<Prefab>>::Decode(const LayoutNode& node,
+                                                 std::shared_ptr<Prefab>& out, LoadContext& ctx) {
+    std::string path;
+    FieldCodec<std::string>::Decode(node, path, ctx);
+    try {
+        out = LayoutLoader::LoadPrefab(path);
+    } catch (const LayoutError& error) {
+        ctx.Fail(error.what());
+    }
+}
+
 void FieldCodec<PersistentCall>::Decode(const LayoutNode& node, PersistentCall& out,
                                         LoadContext& ctx) {
     const LayoutNode* object = node.Find("object");
@@ -200,9 +211,25 @@ std::shared_ptr<GameObject> LayoutLoader::BuildPrefab(const Prefab& prefab) {
     return root;
 }
 
+GameObject& LayoutLoader::InstantiateWith(const Prefab& prefab, GameObject* parent,
+                                          const std::function<void(GameObject&)>& prepare) {
+    std::shared_ptr<GameObject> root = BuildPrefab(prefab);
+    try {
+        prepare(*root);
+    } catch (...) {
+        root->DiscardUnplaced();
+        throw;
+    }
+    return Place(std::move(root), parent, false);
+}
+
 GameObject& LayoutLoader::Instantiate(const Prefab& prefab, GameObject* parent,
                                       bool worldPositionStays) {
-    std::shared_ptr<GameObject> root = BuildPrefab(prefab);
+    return Place(BuildPrefab(prefab), parent, worldPositionStays);
+}
+
+GameObject& LayoutLoader::Place(std::shared_ptr<GameObject> root, GameObject* parent,
+                                bool worldPositionStays) {
     if (parent) {
         root->SetParent(parent, worldPositionStays);
     } else {

@@ -82,10 +82,16 @@ class LayoutLoader {
     // A copy of the template under `parent` (or the active scene), woken up.
     static GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr,
                                    bool worldPositionStays = false);
+    // The same, with `prepare` run on the copy before it is placed, so its components wake
+    // with what it wrote (a template filled in before it is copied).
+    static GameObject& InstantiateWith(const Prefab& prefab, GameObject* parent,
+                                       const std::function<void(GameObject&)>& prepare);
 
   private:
     static void BuildScene(const LayoutNode& doc, const std::string& file, Scene& scene);
     static std::shared_ptr<GameObject> BuildPrefab(const Prefab& prefab);
+    static GameObject& Place(std::shared_ptr<GameObject> root, GameObject* parent,
+                             bool worldPositionStays);
     static std::shared_ptr<GameObject> BuildObject(const LayoutNode& node, LoadContext& ctx,
                                                    const std::string& parentPath);
     static void ApplyPlacement(const LayoutNode& node, GameObject& object, LoadContext& ctx);

@@ -217,6 +217,36 @@ TEST_F(Scenes, TemplatesInstantiateUnderAParentKeepingLocalOrWorldPlacement) {
               icon->GetComponent<Recorder>());
 }
 
+TEST_F(Scenes, ATemplateFilledInBeforeItIsCopiedWakesWithWhatWasWritten) {
+    GameObject& list = CreateObject("List");
+    auto prefab = LayoutLoader::LoadPrefab("Prefabs/Item");
+    GameObject& copy = LayoutLoader::InstantiateWith(*prefab, &list, [](GameObject& item) {
+        item.FindChild("Icon")->GetComponent<Recorder>()->label = "filled";
+    });
+    EXPECT_EQ(copy.Parent(), &list);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"filled.Awake", "filled.OnEnable"}));
+}
+
+TEST_F(Scenes, ATemplateFieldLoadsItsTemplateWithTheLayout) {
+    Scene& scene = engine.ActiveScene();
+    LayoutLoader::LoadSceneText(
+        "objects:\n  - name: S\n    components: [{type: Test.Spawner, item: Prefabs/Item}]\n",
+        "spawner.yaml", scene);
+    auto* spawner = scene.Roots()[0]->GetComponent<Spawner>();
+    ASSERT_TRUE(spawner->item);
+    EXPECT_EQ(LayoutLoader::Instantiate(*spawner->item).FindChild("Icon")->Name(), "Icon");
+    try {
+        Scene bad("bad");
+        LayoutLoader::LoadSceneText(
+            "objects:\n  - name: S\n    components: [{type: Test.Spawner, item: Prefabs/None}]\n",
+            "bad.yaml", bad);
+        ADD_FAILURE() << "a missing template loaded";
+    } catch (const LayoutError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.yaml"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Prefabs/None"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(Scenes, TemplatesPlacedInASceneTakeOverridesAndBindWithinEachCopy) {
     Scene& scene = engine.ActiveScene();
     LayoutLoader::LoadSceneText(R"(

@@ -18,9 +18,14 @@ void Other::Fields(FieldList<Other>& fields) {
     fields.Add("recorder", &Other::recorder);
 }
 
+void Spawner::Fields(FieldList<Spawner>& fields) {
+    fields.Add("item", &Spawner::item);
+}
+
 void RegisterTestComponents() {
     ComponentRegistry::Register<Recorder>("Test.Recorder");
     ComponentRegistry::Register<Other>("Test.Other");
+    ComponentRegistry::Register<Spawner>("Test.Spawner");
 }
 
 }  // namespace engine::testing

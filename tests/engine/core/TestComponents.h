@@ -1,11 +1,13 @@
 #pragma once
 // Components that record their lifecycle, for the core tests.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/LayoutLoader.h"
 #include "engine/core/Ref.h"
 
 namespace engine::testing {
@@ -42,6 +44,13 @@ class Other : public Component {
   public:
     Ref<Recorder> recorder;
     static void Fields(FieldList<Other>& fields);
+};
+
+// Holds a template named in its layout.
+class Spawner : public Component {
+  public:
+    std::shared_ptr<Prefab> item;
+    static void Fields(FieldList<Spawner>& fields);
 };
 
 void RegisterTestComponents();
