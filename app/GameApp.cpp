@@ -198,6 +198,16 @@ void GameApp::PumpEvents(bool& quit) {
                 engine::Input::Post({engine::PointerAction::Move,
                                      ToScreen(display_->WindowToCanvas(e.motion.x, e.motion.y))});
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                    break;
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                engine::Input::Post(
+                    {engine::PointerAction::Wheel,
+                     ToScreen(display_->WindowToCanvas(e.wheel.mouseX, e.wheel.mouseY)),
+                     e.wheel.preciseY * flip});
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {

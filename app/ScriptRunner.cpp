@@ -183,6 +183,11 @@ void ScriptRunner::RunStep(const std::string& verb, const LayoutNode& arg) {
     } else if (verb == "drag") {
         engine::Vector2 from = app_.ScreenPointOf(FindActive(TextField(arg, "object")));
         Press(from, from + Point(Field(arg, "by")));
+    } else if (verb == "wheel") {
+        engine::Vector2 at = app_.ScreenPointOf(FindActive(TextField(arg, "object")));
+        engine::Input::Post(
+            {engine::PointerAction::Wheel, at, As<float>(Field(arg, "by"), "a number of notches")});
+        Frames(1);
     } else if (verb == "swipe") {
         Press(Point(Field(arg, "from")), Point(Field(arg, "to")));
     } else if (verb == "type") {

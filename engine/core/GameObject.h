@@ -43,6 +43,8 @@ class GameObject : public SharedOwned {
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
     bool IsDestroyed() const override { return destroyed_; }
+    // Destroyed at the end of this frame: still there, but on its way out.
+    bool DestroyQueued() const { return destroyQueued_; }
 
     GameObject* Parent() const { return parent_; }
     // Keeps the world placement when worldPositionStays, else the local one.

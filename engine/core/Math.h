@@ -53,6 +53,16 @@ struct Rect {
         return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
     }
     Vector2 Center() const { return {x + width / 2, y + height / 2}; }
+    bool Overlaps(const Rect& o) const {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
+    // The part both cover; empty (zero size) when they do not meet.
+    Rect Intersection(const Rect& o) const {
+        const float left = std::fmax(x, o.x), bottom = std::fmax(y, o.y);
+        const float right = std::fmin(x + width, o.x + o.width);
+        const float top = std::fmin(y + height, o.y + o.height);
+        return {left, bottom, std::fmax(0.0f, right - left), std::fmax(0.0f, top - bottom)};
+    }
     friend bool operator==(Rect, Rect) = default;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ struct CanvasTraversal::Affine {
 bool UiPlacement::Contains(Vector2 point) const {
     const Vector2 pivotPoint{rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y};
     const Vector2 local = RotateZ(point - pivotPoint, -rotation) + pivotPoint;
-    return rect.Contains(local);
+    return rect.Contains(local) && (!clip || clip->Contains(point));
 }
 
 void CanvasTraversal::CollectCanvases(Engine& engine) {
@@ -64,12 +65,13 @@ void CanvasTraversal::Visit(UiVisitor& visitor) const {
                 alpha *= group->alpha;
             }
         }
-        VisitObject(object, Affine{}, {1, 1}, 0, alpha, visitor);
+        VisitObject(object, Affine{}, {1, 1}, 0, alpha, std::nullopt, visitor);
     }
 }
 
 void CanvasTraversal::VisitObject(GameObject& object, const Affine& parent, Vector2 scale,
-                                  float rotation, float alpha, UiVisitor& visitor) const {
+                                  float rotation, float alpha, const std::optional<Rect>& clip,
+                                  UiVisitor& visitor) const {
     if (!object.ActiveSelf() || object.IsDestroyed())
         return;
     if (auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
@@ -92,6 +94,7 @@ void CanvasTraversal::VisitObject(GameObject& object, const Affine& parent, Vect
     placement.pivot = pivot;
     placement.rotation = rotation;
     placement.groupAlpha = alpha;
+    placement.clip = clip;
     for (auto& component : object.Components()) {
         if (auto* graphic = dynamic_cast<Graphic*>(component.get());
             graphic && graphic->Enabled() && !graphic->IsDestroyed()) {
@@ -102,8 +105,11 @@ void CanvasTraversal::VisitObject(GameObject& object, const Affine& parent, Vect
         return;
     const Affine mine =
         parent.About(pivotPoint, object.LocalRotation(), {localScale.x, localScale.y});
+    std::optional<Rect> inner = clip;
+    if (auto* mask = object.GetComponent<RectMask>(); mask && mask->Enabled())
+        inner = clip ? clip->Intersection(placement.rect) : placement.rect;
     for (auto& child : object.Children()) {
-        VisitObject(*child, mine, scale, rotation, alpha, visitor);
+        VisitObject(*child, mine, scale, rotation, alpha, inner, visitor);
     }
 }
 

@@ -4,6 +4,7 @@
 // renderer draws in this order and the raycaster tests touches in its reverse, so what is
 // seen on top is what is touched first.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -21,9 +22,12 @@ struct UiPlacement {
     Vector2 pivot{0.5f, 0.5f};  // fraction of rect; rotation turns about it
     float rotation = 0;         // degrees counter-clockwise
     float groupAlpha = 1;       // the canvas groups' opacity above and on the object
+    std::optional<Rect> clip;   // under a RectMask: only this part is drawn and touched
 
-    // Whether a canvas point lies on the rotated rectangle.
+    // Whether a canvas point lies on the rotated rectangle, inside the clip.
     bool Contains(Vector2 point) const;
+    // Whether any of it can show: false when it lies wholly outside its clip.
+    bool Visible() const { return !clip || clip->Overlaps(rect); }
 };
 
 class UiVisitor {
@@ -46,7 +50,7 @@ class CanvasTraversal {
     struct Affine;
     void CollectFrom(GameObject& object);
     void VisitObject(GameObject& object, const Affine& parent, Vector2 scale, float rotation,
-                     float alpha, UiVisitor& visitor) const;
+                     float alpha, const std::optional<Rect>& clip, UiVisitor& visitor) const;
 
     std::vector<Canvas*> canvases_;
 };

@@ -39,10 +39,23 @@ class SceneRenderer::UiDrawer final : public UiVisitor {
   public:
     UiDrawer(SceneRenderer& renderer, render::Painter& painter)
         : renderer_(renderer), painter_(painter) {}
+    ~UiDrawer() { painter_.SetClip(std::nullopt); }
     void Visit(Graphic& graphic, const UiPlacement& placement) override {
+        auto* text = dynamic_cast<Text*>(&graphic);
+        if (!placement.Visible()) {
+            // Scrolled out of its list, not gone: scrolling back reuses the texture.
+            if (text)
+                renderer_.texts_.Keep(*text, renderer_.frame_);
+            return;
+        }
+        if (placement.clip) {
+            painter_.SetClip(Scaled(*placement.clip, renderer_.CanvasScale()));
+        } else {
+            painter_.SetClip(std::nullopt);
+        }
         if (auto* image = dynamic_cast<Image*>(&graphic)) {
             renderer_.DrawImage(painter_, *image, placement);
-        } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
+        } else if (text) {
             renderer_.DrawText(painter_, *text, placement);
         }
     }

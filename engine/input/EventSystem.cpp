@@ -2,9 +2,17 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
+
+namespace {
+
+// Screen pixels a press may wander before it becomes a scroll.
+constexpr float kScrollThreshold = 12;
+
+}  // namespace
 
 EventSystem::EventSystem(Engine& engine, Raycast raycast, ToCanvas toCanvas)
     : raycast_(std::move(raycast)), toCanvas_(std::move(toCanvas)) {
@@ -46,6 +54,9 @@ void EventSystem::Process() {
                 break;
             case PointerAction::Up:
                 OnUp(e.position);
+                break;
+            case PointerAction::Wheel:
+                OnWheel(e.position, e.wheel);
                 break;
         }
     }
@@ -91,11 +102,25 @@ Selectable* EventSystem::SelectableOf(GameObject* hit) {
     return nullptr;
 }
 
+ScrollList* EventSystem::ScrollListOf(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->Parent()) {
+        if (auto* list = o->GetComponent<ScrollList>(); list && list->IsActiveAndEnabled())
+            return list;
+    }
+    return nullptr;
+}
+
+float EventSystem::CanvasPerPixel(Vector2 screen) const {
+    return toCanvas_(screen + Vector2{0, 1}).y - toCanvas_(screen).y;
+}
+
 void EventSystem::OnDown(Vector2 screen) {
     pressPosition_ = lastPosition_ = screen;
-    // One raycast serves both the drag target and the pressed control.
+    // One raycast serves the drag target, the scroll list and the pressed control.
     GameObject* hit = HitObject(screen);
     dragTarget_ = Ref<GameObject>(hit);
+    scrollTarget_ = Ref<ScrollList>(ScrollListOf(hit));
+    scrolling_ = false;
     Selectable* target = SelectableOf(hit);
     pressed_ = Ref<Selectable>(target);
     if (target)
@@ -111,6 +136,17 @@ void EventSystem::OnMove(Vector2 screen) {
     lastPosition_ = screen;
     if (auto* slider = dynamic_cast<Slider*>(pressed_.Get())) {
         slider->SetValueFromCanvasX(toCanvas_(screen).x);
+    } else if (ScrollList* list = scrollTarget_.Get()) {
+        if (!scrolling_ && (screen - pressPosition_).Length() > kScrollThreshold) {
+            // The press becomes a scroll: what it began on is not clicked.
+            scrolling_ = true;
+            delta = screen - pressPosition_;
+            if (Selectable* pressed = pressed_.Get())
+                pressed->SetPressed(false);
+            pressed_ = nullptr;
+        }
+        if (scrolling_)
+            list->Drag(delta.y * CanvasPerPixel(screen));
     }
     if (GameObject* target = dragTarget_.Get()) {
         PointerEventData data{screen, delta, pressPosition_};
@@ -126,6 +162,11 @@ void EventSystem::OnUp(Vector2 screen) {
     Selectable* pressed = pressed_.Get();
     pressed_ = nullptr;
     dragTarget_ = nullptr;
+    scrollTarget_ = nullptr;
+    if (scrolling_) {
+        scrolling_ = false;
+        return;
+    }
     if (!pressed) {
         Focus(nullptr);
         return;
@@ -140,6 +181,11 @@ void EventSystem::OnUp(Vector2 screen) {
     Focus(nullptr);
     if (auto* button = dynamic_cast<Button*>(pressed))
         button->Click();
+}
+
+void EventSystem::OnWheel(Vector2 screen, float notches) {
+    if (ScrollList* list = ScrollListOf(HitObject(screen)))
+        list->Wheel(notches);
 }
 
 void EventSystem::Focus(InputField* field) {

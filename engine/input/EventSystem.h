@@ -3,6 +3,8 @@
 // and a release on the same button), slider drags, text-field focus and typing, and
 // drag callbacks on the object under the pointer. The topmost graphic under the pointer
 // takes the touch, so a full-screen blocker swallows touches meant for what lies below.
+// A press inside a scroll list that moves further than a small threshold scrolls the list
+// instead of clicking what it began on; the wheel scrolls the list under the pointer.
 
 #include <functional>
 #include <string>
@@ -15,6 +17,7 @@
 namespace engine {
 
 class InputField;
+class ScrollList;
 class Selectable;
 
 class EventSystem {
@@ -45,7 +48,11 @@ class EventSystem {
     void OnDown(Vector2 screen);
     void OnMove(Vector2 screen);
     void OnUp(Vector2 screen);
+    void OnWheel(Vector2 screen, float notches);
     static Selectable* SelectableOf(GameObject* hit);
+    static ScrollList* ScrollListOf(GameObject* hit);
+    // Canvas units per screen pixel, vertically.
+    float CanvasPerPixel(Vector2 screen) const;
     void Focus(InputField* field);
 
     Raycast raycast_;
@@ -53,6 +60,8 @@ class EventSystem {
     std::vector<PointerEvent> pending_;
     Ref<Selectable> pressed_;
     Ref<GameObject> dragTarget_;
+    Ref<ScrollList> scrollTarget_;
+    bool scrolling_ = false;
     Vector2 pressPosition_, lastPosition_;
     Ref<InputField> focused_;
     struct TextEvent {

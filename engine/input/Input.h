@@ -8,11 +8,14 @@
 
 namespace engine {
 
-enum class PointerAction { Down, Move, Up };
+// Wheel: the mouse wheel turned with the pointer at `position`, by `wheel` notches
+// (positive away from the player).
+enum class PointerAction { Down, Move, Up, Wheel };
 
 struct PointerEvent {
     PointerAction action;
     Vector2 position;  // screen pixels, origin bottom-left
+    float wheel = 0;
 };
 
 class Input {

@@ -33,6 +33,23 @@ void Painter::Clear(Color color) {
     Check(SDL_RenderFillRect(renderer_, &all), "SDL_RenderFillRect");
 }
 
+void Painter::SetClip(const std::optional<Rect>& clip) {
+    if (clip == clip_)
+        return;
+    clip_ = clip;
+    if (!clip) {
+        Check(SDL_RenderSetClipRect(renderer_, nullptr), "SDL_RenderSetClipRect");
+        return;
+    }
+    // Whole pixels that the clip covers at least half of; SDL counts y from the top.
+    const int left = static_cast<int>(std::lround(clip->x));
+    const int right = static_cast<int>(std::lround(clip->x + clip->width));
+    const int top = canvas_.h - static_cast<int>(std::lround(clip->y + clip->height));
+    const int bottom = canvas_.h - static_cast<int>(std::lround(clip->y));
+    const SDL_Rect pixels{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    Check(SDL_RenderSetClipRect(renderer_, &pixels), "SDL_RenderSetClipRect");
+}
+
 void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vector2 pivot) {
     // Geometry rather than SDL_RenderFillRect, because the spinner, particles and turned UI
     // need rotation.

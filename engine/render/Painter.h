@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/core/Math.h"
 
 namespace engine::render {
@@ -31,12 +33,15 @@ class Painter {
     void FillRect(const Rect& rect, Color color, float rotationDegrees = 0,
                   Vector2 pivot = {0.5f, 0.5f});
     void DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawParams& params = {});
+    // Later draws only touch pixels inside `clip` (canvas pixels); none: the whole canvas.
+    void SetClip(const std::optional<Rect>& clip);
 
     static Uint8 ToByte(float channel);
 
   private:
     SDL_Renderer* renderer_;
     Size canvas_;
+    std::optional<Rect> clip_;
 };
 
 }  // namespace engine::render

@@ -7,6 +7,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFields.h"
@@ -74,6 +76,14 @@ void InputField::Fields(FieldList<InputField>& fields) {
         .Add("placeholder", &InputField::placeholder);
 }
 
+void ScrollList::Fields(FieldList<ScrollList>& fields) {
+    fields.Add("content", &ScrollList::content)
+        .Add("spacing", &ScrollList::spacing)
+        .Add("paddingTop", &ScrollList::paddingTop)
+        .Add("paddingBottom", &ScrollList::paddingBottom)
+        .Add("wheelStep", &ScrollList::wheelStep);
+}
+
 void RegisterUiComponents() {
     ComponentRegistry::Register<Canvas>("UI.Canvas");
     ComponentRegistry::Register<CanvasGroup>("UI.CanvasGroup");
@@ -82,6 +92,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Button>("UI.Button");
     ComponentRegistry::Register<Slider>("UI.Slider");
     ComponentRegistry::Register<InputField>("UI.InputField");
+    ComponentRegistry::Register<RectMask>("UI.RectMask");
+    ComponentRegistry::Register<ScrollList>("UI.ScrollList");
 }
 
 }  // namespace engine

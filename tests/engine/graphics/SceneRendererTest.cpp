@@ -9,6 +9,7 @@
 #include "engine/graphics/BloomVolume.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/Text.h"
 
@@ -227,6 +228,38 @@ TEST_F(SceneRendererTest, TextIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     engine_.DestroyNow(text.gameObject());
     Frame();
     EXPECT_EQ(cache.Size(), 0u);
+}
+
+TEST_F(SceneRendererTest, ARectMaskClipsItsDescendantsAndKeepsTheTextsItHides) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& viewport = Box(canvas, "Viewport", {100, 300, 200, 200});
+    viewport.AddComponent<RectMask>();
+    // Half inside the mask, and a label wholly below it.
+    SolidImage(viewport, "Row", {-50, 150, 300, 100}, {1, 0, 0, 1});
+    Text& hidden = Box(viewport, "Hidden", {0, -150, 200, 100}).AddComponent<Text>();
+    hidden.text = "見えない行";
+    SolidImage(canvas, "Outside", {400, 300, 100, 100}, {0, 0, 1, 1});
+    Frame();
+
+    for (auto [x, y, want] : {std::tuple{110, 460, kRed},
+                              {290, 490, kRed},
+                              {90, 460, kBlack},
+                              {310, 460, kBlack},
+                              {200, 520, kBlack},
+                              {200, 180, kBlack},
+                              {450, 350, kBlue}}) {
+        EXPECT_TRUE(Near(Pixel(x, y), want)) << "at " << x << "," << y;
+    }
+    // Scrolled out of view, the label keeps its texture for when it comes back.
+    EXPECT_EQ(renderer_->TextTextures().RenderCount(), 0);
+    hidden.gameObject().Layout().anchoredPosition.y = 50;
+    Frame();
+    EXPECT_EQ(renderer_->TextTextures().RenderCount(), 1);
+    hidden.gameObject().Layout().anchoredPosition.y = -150;
+    Frame();
+    hidden.gameObject().Layout().anchoredPosition.y = 50;
+    Frame();
+    EXPECT_EQ(renderer_->TextTextures().RenderCount(), 1);
 }
 
 TEST_F(SceneRendererTest, BloomTakesTheStrongestActiveVolume) {

@@ -5,6 +5,7 @@
 #include "GraphicsFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace engine::testing {
@@ -73,6 +74,15 @@ TEST_F(UiRaycasterTest, TurnedAndScaledGraphicsAreHitWhereTheyAreDrawn) {
     EXPECT_EQ(HitNames({200, 110}), (Names{}));
     EXPECT_EQ(HitNames({490, 790}), (Names{"Corner"}));
     EXPECT_EQ(HitNames({445, 745}), (Names{}));
+}
+
+TEST_F(UiRaycasterTest, AMaskedChildIsTouchedOnlyInsideTheMask) {
+    GameObject& canvas = MakeCanvas();
+    Image& viewport = SolidImage(canvas, "Viewport", {100, 100, 200, 200}, {1, 1, 1, 1});
+    viewport.gameObject().AddComponent<RectMask>();
+    SolidImage(viewport.gameObject(), "Row", {0, 150, 200, 100}, {1, 1, 1, 1});
+    EXPECT_EQ(HitNames({150, 280}), (Names{"Row", "Viewport"}));
+    EXPECT_EQ(HitNames({150, 320}), (Names{})) << "the row's part outside the mask";
 }
 
 }  // namespace
