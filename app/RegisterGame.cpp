@@ -6,6 +6,7 @@
 #include "engine/ui/UiComponents.h"
 #include "games/GamesComponents.h"
 #include "login/LoginComponents.h"
+#include "ranking/RankingComponents.h"
 #include "shell/ShellComponents.h"
 
 void RegisterGameComponents() {
@@ -16,4 +17,5 @@ void RegisterGameComponents() {
     RegisterApiComponents();
     RegisterLoginComponents();
     RegisterGamesComponents();
+    RegisterRankingComponents();
 }

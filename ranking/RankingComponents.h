@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the ranking's components available to layouts.
+void RegisterRankingComponents();
