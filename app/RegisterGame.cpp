@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "games/GamesComponents.h"
+#include "home/NewsComponents.h"
 #include "login/LoginComponents.h"
 #include "ranking/RankingComponents.h"
 #include "shell/ShellComponents.h"
@@ -18,4 +19,5 @@ void RegisterGameComponents() {
     RegisterLoginComponents();
     RegisterGamesComponents();
     RegisterRankingComponents();
+    RegisterNewsComponents();
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the news components available to layouts.
+void RegisterNewsComponents();
