@@ -5,6 +5,7 @@
 #include "login/LoginView.h"
 #include "login/MenuButton.h"
 #include "login/MenuView.h"
+#include "login/PlayerGreeting.h"
 #include "login/StartButton.h"
 #include "login/StartPanelManager.h"
 #include "login/TermClose.h"
@@ -19,6 +20,7 @@ void RegisterLoginComponents() {
     ComponentRegistry::Register<Login::TermView>("Login.TermView");
     ComponentRegistry::Register<Login::MenuView>("Login.MenuView");
     ComponentRegistry::Register<Login::MenuButton>("Login.MenuButton");
+    ComponentRegistry::Register<Login::PlayerGreeting>("Login.PlayerGreeting");
     ComponentRegistry::Register<Lib::TermClose>("Lib.TermClose");
     ComponentRegistry::Register<Manager::StartPanelManager>("Manager.StartPanelManager");
     ComponentRegistry::Register<Manager::TermsPanelManager>("Manager.TermsPanelManager");

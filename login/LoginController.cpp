@@ -51,14 +51,15 @@ engine::Task<void> LoginController::Execute(engine::Ref<Commons::Api::RegisterLo
 
         if (!PrefKeys::Read(PrefKeys::RegisterLoginToken).empty() &&
             PrefKeys::Read(PrefKeys::UserId).empty()) {
+            std::string name = TypedUserName();
             FormData form{{"loginToken", PrefKeys::Read(PrefKeys::RegisterLoginToken)},
                           {"version", UniVersionManager::GetBuildVersion()},
-                          {"name", TypedUserName()}};
+                          {"name", name}};
             auto created = Present(CApi, "account").Execute(std::move(form));
             Contract::CreateUser reply = co_await created;
             // An error code we do not know shows nothing; the player stays here.
             if (reply.code == 0 && reply.args.error == 0) {
-                LoginModel::SaveUserId(reply.args.userId);
+                LoginModel::SaveUser(reply.args.userId, name);
                 PrefKeys::Write(PrefKeys::TermFlg, "true");
             }
         }

@@ -16,6 +16,15 @@ void LoginModel::SaveUserId(const std::string& UserId) {
     engine::Prefs::Save();
 }
 
+void LoginModel::SaveUser(const std::string& UserId, const std::string& name) {
+    PrefKeys::Write(PrefKeys::UserName, name);
+    SaveUserId(UserId);
+}
+
+std::string LoginModel::StoredUserName() {
+    return std::string(PrefKeys::Read(PrefKeys::UserName));
+}
+
 void LoginModel::SaveSessionToken(const std::string& SessionToken) {
     PrefKeys::Write(PrefKeys::SessionToken, SessionToken);
     engine::Prefs::Save();

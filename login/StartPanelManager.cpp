@@ -23,8 +23,8 @@ void StartPanelManager::Start() {
         ScreenShotList.push_back({"Image/ScreenShot/" + file.stem().string()});
     }
     _screenShotNum = static_cast<int>(ScreenShotList.size()) - 1;
-    ShowPicture();
     Term->text = text_array[0];
+    ShowPicture();
 }
 
 void StartPanelManager::Image(bool flg) {
@@ -56,6 +56,10 @@ void StartPanelManager::ShowPicture() {
     // Fewer pictures than pages: keep the last one rather than show nothing.
     if (page < static_cast<int>(ScreenShotList.size()))
         image_component->sprite = ScreenShotList[page];
+    if (page < static_cast<int>(pageTitles.size()))
+        Term->text = pageTitles[page];
+    if (PageText)
+        PageText->text = std::to_string(page + 1) + "/" + std::to_string(ScreenShotList.size());
 }
 
 void StartPanelManager::Switch() {
@@ -66,6 +70,8 @@ void StartPanelManager::Fields(engine::FieldList<StartPanelManager>& fields) {
     fields.Add("NextButton", &StartPanelManager::NextButton)
         .Add("ReturnButton", &StartPanelManager::ReturnButton)
         .Add("Term", &StartPanelManager::Term)
+        .Add("pageTitles", &StartPanelManager::pageTitles)
+        .Add("PageText", &StartPanelManager::PageText)
         .Method("Switch", &StartPanelManager::Switch);
 }
 

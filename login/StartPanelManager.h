@@ -11,7 +11,8 @@
 
 namespace Manager {
 
-// The five-picture guide to how prizes work, paged forward and back.
+// The five-picture guide to how prizes work, paged forward and back. With `pageTitles`
+// (layout) each picture has its own title, and `PageText` shows where the player is ("2/5").
 class StartPanelManager : public SingletonComponent<StartPanelManager> {
   public:
     engine::Ref<engine::Button> NextButton;
@@ -23,6 +24,8 @@ class StartPanelManager : public SingletonComponent<StartPanelManager> {
     int page = 0;
     engine::Ref<engine::Image> image_component;
     std::vector<engine::SpriteRef> ScreenShotList;
+    std::vector<std::string> pageTitles;
+    engine::Ref<engine::Text> PageText;
 
     void Start() override;
     void Image(bool flg);

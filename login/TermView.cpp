@@ -1,7 +1,9 @@
 #include "login/TermView.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/LayoutFields.h"
 #include "engine/core/Log.h"
+#include "login/PanelLabels.h"
 #include "login/TermClose.h"
 #include "shell/AudioManager.h"
 #include "shell/DialogManager.h"
@@ -32,7 +34,7 @@ void TermView::Awake() {
 // Seven seconds: a slow login cannot be started twice from the panel.
 void TermView::ListenForConsent() {
     consentClicks_ = ConsentButton->OnClickAsObservable()
-                         .ThrottleFirst(7.0f)
+                         .ThrottleFirst(kConsentWindow)
                          .Subscribe([this] { Consent().Forget(); })
                          .AddTo(*this);
 }
@@ -43,7 +45,24 @@ void TermView::OpenFullTerms() {
     page.AddComponent<Lib::TermClose>();
 }
 
+bool TermView::WindowHolds() const {
+    return engine::Engine::Current().GetTime().time < windowEnds_;
+}
+
+void TermView::Update() {
+    if (!loggingIn_ && !ConsentButton->interactable && !WindowHolds())
+        ShowConsentState();
+}
+
+void TermView::ShowConsentState() {
+    ConsentButton->interactable = !loggingIn_ && !WindowHolds();
+    Manager::PanelLabels::SetLabel(*ConsentButton, loggingIn_ ? kLoggingInLabel : kConsentLabel);
+}
+
 engine::Task<void> TermView::Consent() {
+    loggingIn_ = true;
+    windowEnds_ = engine::Engine::Current().GetTime().time + kConsentWindow;
+    ShowConsentState();
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->StopSE();
         audio->PlaySE("hyoushigi1", 0);
@@ -55,19 +74,23 @@ engine::Task<void> TermView::Consent() {
     } catch (...) {
         failure = std::current_exception();
     }
+    if (failure)
+        engine::Log::Info("login failed: " + engine::ErrorMessage(failure));
+    if (IsDestroyed())
+        co_return;
+    loggingIn_ = false;
     // A failed login leaves the panel open, so the player can fix the name or retry.
     if (failure) {
-        engine::Log::Info("login failed: " + engine::ErrorMessage(failure));
         // The run is over: a corrected name is taken at once, not after the rest of the
         // seven seconds.
-        if (!IsDestroyed()) {
-            consentClicks_.Dispose();
-            ListenForConsent();
-        }
-        co_return;
+        consentClicks_.Dispose();
+        ListenForConsent();
+        windowEnds_ = 0;
     }
-    if (!IsDestroyed())
-        ToggleTermPanel();
+    ShowConsentState();
+    if (failure)
+        co_return;
+    ToggleTermPanel();
 }
 
 void TermView::Fields(engine::FieldList<TermView>& fields) {

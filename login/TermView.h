@@ -24,15 +24,25 @@ class TermView : public engine::Component {
     engine::Subject<int> OnTimeChanged;
     engine::Ref<engine::Button> TermCloseButton;
 
+    static constexpr float kConsentWindow = 7.0f;  // a slow login cannot start twice
+    static constexpr const char* kConsentLabel = "同意する";
+    static constexpr const char* kLoggingInLabel = "ログイン中…";
+
     void Awake() override;
+    void Update() override;
     static void Fields(engine::FieldList<TermView>& fields);
 
   private:
     void ListenForConsent();
     void OpenFullTerms();
     engine::Task<void> Consent();
+    // Greyed while the login runs (with its own label) and while the window holds.
+    void ShowConsentState();
+    bool WindowHolds() const;
 
     engine::Subscription consentClicks_;
+    bool loggingIn_ = false;
+    double windowEnds_ = 0;  // engine time
 };
 
 }  // namespace Login

@@ -238,7 +238,12 @@ void SceneRenderer::DrawImage(render::Painter& painter, const Image& image,
     Color tint = image.color;
     float opacity = image.color.a * placement.groupAlpha;
     const SpriteRef* sprite = &image.sprite;
-    if (auto* selectable = image.GetComponent<Selectable>(); selectable && selectable->Pressed()) {
+    auto* selectable = image.GetComponent<Selectable>();
+    if (selectable && !selectable->interactable) {
+        const Color d = selectable->disabledColor;
+        tint = {tint.r * d.r, tint.g * d.g, tint.b * d.b, 1};
+        opacity *= d.a;
+    } else if (selectable && selectable->Pressed()) {
         if (!selectable->pressedSprite.Empty()) {
             sprite = &selectable->pressedSprite;
         } else {

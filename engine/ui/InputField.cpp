@@ -1,5 +1,8 @@
 #include "engine/ui/InputField.h"
 
+#include <cmath>
+
+#include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -16,6 +19,13 @@ std::string TruncateCodePoints(const std::string& utf8, size_t limit) {
     return utf8;
 }
 
+size_t CodePoints(const std::string& utf8) {
+    size_t count = 0;
+    for (unsigned char byte : utf8)
+        count += (byte & 0xC0) != 0x80;
+    return count;
+}
+
 }  // namespace
 
 void InputField::SetText(std::string text) {
@@ -24,8 +34,10 @@ void InputField::SetText(std::string text) {
 }
 
 void InputField::Focus() {
-    if (IsInteractable())
-        focused_ = true;
+    if (!IsInteractable())
+        return;
+    focused_ = true;
+    caretTime_ = 0;  // the caret shows at once where the tap landed
 }
 
 void InputField::Insert(const std::string& utf8) {
@@ -59,13 +71,30 @@ void InputField::Awake() {
     }
     if (!placeholder)
         placeholder = Ref<GameObject>(gameObject().FindChild("Placeholder"));
+    if (!caretText) {
+        GameObject* caret = gameObject().FindChild("Caret");
+        caretText = Ref<Text>(caret ? caret->GetComponent<Text>() : nullptr);
+    }
 }
 
 void InputField::Update() {
+    caretTime_ = std::fmod(caretTime_ + Engine::Current().GetTime().deltaTime, kCaretPeriod);
+    bool caretOn = focused_ && caretTime_ < kCaretPeriod / 2;
+    const std::string shown = text_ + composition_;
     if (Text* text = textComponent.Get())
-        text->text = text_ + composition_;
+        text->text = shown;
+    // The typed text, drawn clear, puts the bar exactly after the last glyph.
+    if (Text* caret = caretText.Get())
+        caret->text = caretOn ? "<color=#00000000>" + shown + "</color>|" : "";
     if (GameObject* hint = placeholder.Get())
-        hint->SetActive(text_.empty() && composition_.empty());
+        hint->SetActive(text_.empty() && composition_.empty() && !focused_);
+    if (GameObject* frame = focusFrame.Get())
+        frame->SetActive(focused_);
+    if (Text* count = countText.Get()) {
+        count->text = std::to_string(CodePoints(shown));
+        if (characterLimit > 0)
+            count->text += "/" + std::to_string(characterLimit);
+    }
 }
 
 }  // namespace engine

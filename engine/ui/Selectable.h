@@ -9,12 +9,14 @@ namespace engine {
 class Image;
 
 // A control with a visible pressed state: the target graphic is tinted, or shows its
-// pressed sprite, while the pointer holds it.
+// pressed sprite, while the pointer holds it. A control switched off (`interactable`
+// false) is drawn with `disabledColor`, so a player sees that a tap would do nothing.
 class Selectable : public Component {
   public:
     bool interactable = true;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     SpriteRef pressedSprite;
+    Color disabledColor{0.7f, 0.7f, 0.7f, 0.45f};
 
     bool IsInteractable() const;
     bool Pressed() const { return pressed_; }

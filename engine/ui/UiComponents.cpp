@@ -26,7 +26,8 @@ template <class T>
 void AddSelectableFields(FieldList<T>& fields) {
     fields.Add("interactable", &T::interactable)
         .Add("pressedColor", &T::pressedColor)
-        .Add("pressedSprite", &T::pressedSprite);
+        .Add("pressedSprite", &T::pressedSprite)
+        .Add("disabledColor", &T::disabledColor);
 }
 }  // namespace
 
@@ -73,7 +74,10 @@ void InputField::Fields(FieldList<InputField>& fields) {
     AddSelectableFields(fields);
     fields.Add("characterLimit", &InputField::characterLimit)
         .Add("textComponent", &InputField::textComponent)
-        .Add("placeholder", &InputField::placeholder);
+        .Add("placeholder", &InputField::placeholder)
+        .Add("caretText", &InputField::caretText)
+        .Add("focusFrame", &InputField::focusFrame)
+        .Add("countText", &InputField::countText);
 }
 
 void ScrollList::Fields(FieldList<ScrollList>& fields) {

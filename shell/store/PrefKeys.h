@@ -37,6 +37,8 @@ inline constexpr SecureKey<std::string_view> UserId{"UserId", ""};
 inline constexpr SecureKey<std::string_view> RegisterLoginToken{"RegisterLoginToken", ""};
 inline constexpr SecureKey<std::string_view> SessionToken{"SessionToken", ""};
 inline constexpr SecureKey<std::string_view> TermFlg{"TermFlg", ""};
+// The name the account was created with, so the login scene can greet a returning player.
+inline constexpr SecureKey<std::string_view> UserName{"UserName", ""};
 // The access-token login call's own account, apart from "UserId".
 inline constexpr SecureKey<int32_t> user_id{"user_id", 0};
 inline constexpr SecureKey<std::string_view> access_token{"access_token", ""};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+
 #include "tests/e2e/E2eFixture.h"
 
 namespace shrine::e2e {
@@ -102,6 +104,25 @@ TEST_F(LoginFlow, EachRejectedNameShowsItsDialogEvenWhenTriedAgainAtOnce) {
     EXPECT_EQ(Game().Scene(), "GameScene");
 }
 
+// A login that ends without an account keeps the seven-second window; the button shows it.
+TEST_F(LoginFlow, TheConsentButtonIsGreyedWhileItsWindowHolds) {
+    Server().Admin({"fault", "set", "login/createUser", "name-error", "9", "--count", "1"});
+    Start(NewDevice());
+    auto consent = [&] {
+        return Game().Find("ConsentButton")->GetComponent<engine::Button>();
+    };
+    Game().ConsentAs("まだ名無し");
+    Game().Run(0.5f);
+    // The run ended normally, so the panel closed; opened again, it still waits.
+    ASSERT_FALSE(Game().Active("TermPanel"));
+    Game().Tap("StartButton");
+    Game().Run(0.4f);
+    EXPECT_FALSE(consent()->interactable);
+    EXPECT_EQ(Game().TextOf("ConsentButton"), "同意する");
+    Game().Run(6.5f);
+    EXPECT_TRUE(consent()->interactable);
+}
+
 TEST_F(LoginFlow, AnErrorDialogClosedOverTheTermsPanelKeepsTheTouchBlocker) {
     Start(NewDevice());
     Game().ConsentAs("");
@@ -138,7 +159,14 @@ TEST_F(LoginFlow, AReturningPlayerSendsOnlyTheAuthenticationAndGetsFreshSessionA
     Server().Admin({"player", "grant", userId, "--tickets", "4"});
 
     Start(device);
-    Game().ConsentAs("");
+    EXPECT_EQ(Game().TextOf("Canvas/Greeting"), "おかえりなさい、戻ってきた巫女さん");
+    Game().Tap("StartButton");
+    Game().Run(0.4f);
+    // The account exists: the panel shows its name instead of a field whose text would be
+    // thrown away.
+    EXPECT_FALSE(Game().Active("UserNameField"));
+    EXPECT_EQ(Game().TextOf("TermPanel/Frame/AccountName/Name"), "戻ってきた巫女");
+    Game().Tap("ConsentButton");
     Game().Run(1.0f);
     EXPECT_EQ(Server().TakeRequests(), (Requests{"login/authentication"}));
     EXPECT_EQ(Game().Scene(), "GameScene");

@@ -23,19 +23,23 @@ TEST_F(LoginScreens, TheStartPanelPagesThroughFivePicturesAndClosesFromTheLast) 
     Game().Run(0.4f);
     ASSERT_TRUE(Game().Active("StartPanel"));
     EXPECT_EQ(Picture(Game()), "Image/ScreenShot/1");
-    EXPECT_EQ(Game().TextOf("StartPanel/Frame/Term"), "応募から当選までの流れ");
+    EXPECT_EQ(Game().TextOf("StartPanel/Frame/Term"), "神社へようこそ");
+    EXPECT_EQ(Game().TextOf("StartPanel/Frame/PageText"), "1/5");
 
+    // Each picture has its own title and shows where the player is.
     const struct {
         const char* button;
         const char* picture;
         const char* label;
+        const char* title;
+        const char* position;
     } steps[] = {
-        {"NextButton", "Image/ScreenShot/2", "進む"},
-        {"ReturnButton", "Image/ScreenShot/1", "進む"},
-        {"NextButton", "Image/ScreenShot/2", "進む"},
-        {"NextButton", "Image/ScreenShot/3", "進む"},
-        {"NextButton", "Image/ScreenShot/4", "進む"},
-        {"NextButton", "Image/ScreenShot/5", "閉じる"},
+        {"NextButton", "Image/ScreenShot/2", "進む", "毎日おみくじを引こう", "2/5"},
+        {"ReturnButton", "Image/ScreenShot/1", "進む", "神社へようこそ", "1/5"},
+        {"NextButton", "Image/ScreenShot/2", "進む", "毎日おみくじを引こう", "2/5"},
+        {"NextButton", "Image/ScreenShot/3", "進む", "お賽銭ゲーム", "3/5"},
+        {"NextButton", "Image/ScreenShot/4", "進む", "ジャンプゲーム", "4/5"},
+        {"NextButton", "Image/ScreenShot/5", "閉じる", "ポイントで懸賞に応募", "5/5"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.button) + " to " + step.picture);
@@ -43,7 +47,8 @@ TEST_F(LoginScreens, TheStartPanelPagesThroughFivePicturesAndClosesFromTheLast) 
         Game().Run(1.0f);  // taps closer than 1 s apart are ignored
         EXPECT_EQ(Picture(Game()), step.picture);
         EXPECT_EQ(Game().TextOf("StartPanel/Frame/NextButton"), step.label);
-        EXPECT_EQ(Game().TextOf("StartPanel/Frame/Term"), "応募から当選までの流れ");
+        EXPECT_EQ(Game().TextOf("StartPanel/Frame/Term"), step.title);
+        EXPECT_EQ(Game().TextOf("StartPanel/Frame/PageText"), step.position);
     }
     Game().Tap("StartPanel/Frame/NextButton");
     Game().Run(0.5f);

@@ -30,6 +30,7 @@ const Row<PrefKeys::SecureKey<std::string_view>, std::string_view> kSecureTexts[
     {PrefKeys::RegisterLoginToken, "RegisterLoginToken", "", "login-token"},
     {PrefKeys::SessionToken, "SessionToken", "", "session-token"},
     {PrefKeys::TermFlg, "TermFlg", "", "true"},
+    {PrefKeys::UserName, "UserName", "", "みこ"},
     {PrefKeys::access_token, "access_token", "", "access"},
     {PrefKeys::LastScene, "LastScene", "", "ResultScene"},
     {PrefKeys::FirstFlg, "FirstFlg", "", "true"},
