@@ -1,17 +1,9 @@
 #include "api/Commons/BaseApi.h"
 
-#include "api/Defines.h"
-#include "api/MyException.h"
-#include "engine/core/Log.h"
-#include "shell/DialogManager.h"
 #include "shell/UniVersionManager.h"
 
 namespace Commons {
 namespace {
-
-constexpr const char* kVersionText = "アプリバージョンが更新されました\nダウンロードしてください";
-constexpr const char* kMainteText = "メンテナンス中です";
-constexpr const char* kReloadText = "エラーが発生しました\nログイン画面に戻ります";
 
 FormData WithSessionFields(FormData extra) {
     FormData form = ApiHub::SessionFields();
@@ -83,42 +75,6 @@ engine::Task<Contract::Home> BaseApi::Home() {
 // An empty or missing version keeps the client where it is.
 bool BaseApi::AsksForReviewServer(const std::string& version) {
     return !version.empty() && version != "0.0.0";
-}
-
-void BaseApi::CheckReply(bool mainteFlg, int32_t code) {
-    if (mainteFlg)
-        throw MyException::MainteException("メンテナンス中");
-    switch (code) {
-        case Defines::ResultSuccess:
-            return;
-        case Defines::ResultErrorReload:
-            throw MyException::ErrorReloadException("login画面に戻す");
-        case Defines::ResultVersionError:
-            throw MyException::VersionException("バージョンの不一致");
-        default:
-            throw std::runtime_error("エラー");
-    }
-}
-
-void BaseApi::ReportFailure(const std::exception_ptr& failure) const {
-    Other::ActivityIndicator::HideIfPresent();
-    engine::Log::Error(TypeName() + " failed: " + engine::ErrorMessage(failure));
-    auto* dialogs = Manager::DialogManager::Instance();
-    if (!dialogs)
-        return;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const MyException::VersionException&) {
-        dialogs->ShowErrorDiaLog(kVersionText, false);
-    } catch (const MyException::MainteException&) {
-        dialogs->ShowReturnLoginPanel(kMainteText);
-    } catch (const MyException::ErrorReloadException&) {
-        dialogs->ShowReturnLoginPanel(kReloadText);
-    } catch (const MyException::NameErrorException&) {
-        // Its own dialog is up already.
-    } catch (...) {
-        dialogs->ShowErrorDiaLog(Defines::CommunicationErrorMessage, false);
-    }
 }
 
 }  // namespace Commons

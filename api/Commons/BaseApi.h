@@ -9,6 +9,7 @@
 #include <string>
 
 #include "api/ApiHub.h"
+#include "api/Commons/ServerErrorPolicy.h"
 #include "api/Contract/Authentication.h"
 #include "api/Contract/CreateUser.h"
 #include "api/Contract/ExchangeVoucherData.h"
@@ -71,9 +72,6 @@ class BaseApi : public ApiHub {
 
   private:
     static bool AsksForReviewServer(const std::string& version);
-    static void CheckReply(bool mainteFlg, int32_t code);
-    // Hides the indicator, logs the error and shows its dialog.
-    void ReportFailure(const std::exception_ptr& failure) const;
 };
 
 template <class Reply>
@@ -92,7 +90,7 @@ engine::Task<Reply> BaseApi::CallWithPolicy(Reply* data, std::function<engine::T
             Reply again = co_await repeated;
             *data = std::move(again);
         }
-        CheckReply(data->args.mainteFlg, data->code);
+        ServerErrorPolicy::CheckReply(data->args.mainteFlg, data->code);
         if (accept)
             accept(*data);
         Other::ActivityIndicator::HideIfPresent();
@@ -100,7 +98,7 @@ engine::Task<Reply> BaseApi::CallWithPolicy(Reply* data, std::function<engine::T
     } catch (...) {
         failure = std::current_exception();
     }
-    ReportFailure(failure);
+    ServerErrorPolicy::ReportFailure(TypeName(), failure);
     throw std::runtime_error(engine::ErrorMessage(failure));
 }
 
