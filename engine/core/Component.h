@@ -53,6 +53,8 @@ class Component : public SharedOwned {
     virtual void OnCollisionEnter2D(Component& /*otherCollider*/) {}
     virtual void OnBecameInvisible() {}
     virtual void OnDrag(const PointerEventData& /*event*/) {}
+    // The pointer that dragged the object was released.
+    virtual void OnEndDrag(const PointerEventData& /*event*/) {}
 
   private:
     friend class GameObject;

@@ -149,16 +149,26 @@ void EventSystem::OnMove(Vector2 screen) {
             list->Drag(delta.y * CanvasPerPixel(screen));
     }
     if (GameObject* target = dragTarget_.Get()) {
-        PointerEventData data{screen, delta, pressPosition_};
-        auto components = target->Components();
-        for (auto& c : components) {
-            if (c->IsActiveAndEnabled())
-                c->OnDrag(data);
-        }
+        dragged_ = true;
+        NotifyDrag(*target, {screen, delta, pressPosition_}, &Component::OnDrag);
+    }
+}
+
+void EventSystem::NotifyDrag(GameObject& target, const PointerEventData& data,
+                             void (Component::*callback)(const PointerEventData&)) {
+    auto components = target.Components();  // a callback may add or remove components
+    for (auto& c : components) {
+        if (c->IsActiveAndEnabled())
+            ((*c).*callback)(data);
     }
 }
 
 void EventSystem::OnUp(Vector2 screen) {
+    if (GameObject* target = dragTarget_.Get(); target && dragged_) {
+        NotifyDrag(*target, {screen, screen - lastPosition_, pressPosition_},
+                   &Component::OnEndDrag);
+    }
+    dragged_ = false;
     Selectable* pressed = pressed_.Get();
     pressed_ = nullptr;
     dragTarget_ = nullptr;

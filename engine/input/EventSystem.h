@@ -53,6 +53,8 @@ class EventSystem {
     static ScrollList* ScrollListOf(GameObject* hit);
     // Canvas units per screen pixel, vertically.
     float CanvasPerPixel(Vector2 screen) const;
+    static void NotifyDrag(GameObject& target, const PointerEventData& data,
+                           void (Component::*callback)(const PointerEventData&));
     void Focus(InputField* field);
 
     Raycast raycast_;
@@ -62,6 +64,7 @@ class EventSystem {
     Ref<GameObject> dragTarget_;
     Ref<ScrollList> scrollTarget_;
     bool scrolling_ = false;
+    bool dragged_ = false;  // the drag target has had OnDrag since the press
     Vector2 pressPosition_, lastPosition_;
     Ref<InputField> focused_;
     struct TextEvent {
