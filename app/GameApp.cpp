@@ -11,6 +11,8 @@
 #include "api/HttpPolling.h"
 #include "app/DevelopmentServer.h"
 #include "app/RegisterGame.h"
+#include "engine/ads/TestAdPlayer.h"
+#include "engine/ads/VideoAdSdk.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/OpenAudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -56,8 +58,11 @@ GameApp::GameApp(const AppOptions& options) {
         audio_ = engine::OpenAudioDevice(engine::AudioBackend::Mixer, clock);
     }
     engine::Audio::SetDevice(audio_.get());
-    if (!options.headless)
+    if (!options.headless) {
         OpenVibrator();
+        // Headless runs script how ads end; a window plays a test ad the player can watch.
+        engine::ads::TestAdPlayer::Install(engine::ads::VideoAdSdk::Shared());
+    }
     renderer_ = std::make_unique<engine::SceneRenderer>(*engine_, *display_);
     // Headless frames are drawn only when a screenshot asks for one.
     renderer_->SetDrawEveryFrame(!options.headless);
@@ -127,6 +132,9 @@ engine::Vector2 GameApp::ScreenPointOf(const engine::GameObject& object) const {
 }
 
 void GameApp::StepHeadless() {
+    // Like the replies of requests in flight, ad events raised so far arrive before the next
+    // frame, so a run takes the same frames on any machine.
+    engine::ads::VideoAdSdk::Shared().WaitIdle();
     engine_->Frame(kHeadlessFrame);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/graphics/GraphicsComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "fortune/FortuneComponents.h"
 #include "games/GamesComponents.h"
 #include "home/NewsComponents.h"
 #include "login/LoginComponents.h"
@@ -20,4 +21,5 @@ void RegisterGameComponents() {
     RegisterGamesComponents();
     RegisterRankingComponents();
     RegisterNewsComponents();
+    RegisterFortuneComponents();
 }

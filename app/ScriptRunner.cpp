@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/GameApp.h"
+#include "engine/ads/VideoAdSdk.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/store/Prefs.h"
@@ -194,6 +195,12 @@ void ScriptRunner::RunStep(const std::string& verb, const LayoutNode& arg) {
         engine::GameObject& field = FindActive(TextField(arg, "object"));
         if (!app_.TypeHeadless(field, TextField(arg, "text")))
             throw StepFailed("'" + field.Path() + "' took no focus");
+    } else if (verb == "ad") {
+        // How the next requested video ad ends.
+        std::optional<engine::ads::AdOutcome> outcome = engine::ads::AdOutcome::Parse(Text(arg));
+        if (!outcome)
+            throw StepFailed("expected finished, skipped, no-stock or failed REASON");
+        engine::ads::VideoAdSdk::Shared().ScriptOutcome(*outcome);
     } else if (verb == "screenshot") {
         std::filesystem::path dir = screenshotDir_.empty() ? "." : screenshotDir_;
         std::filesystem::create_directories(dir);

@@ -8,6 +8,7 @@
 //   expect_pref: {key: K, secure: BOOL, equals: V} or {..., nonempty: true}
 //   wait: {for: {EXPECT_STEP}, timeout: S}   (frames until the expectation holds)
 //   screenshot: NAME.png
+//   ad: finished | skipped | no-stock | failed REASON   (how the next video ad ends)
 // PATH is an object name or the end of its path of names ("TermPanel/ConsentButton").
 
 #include <string>

@@ -3,6 +3,8 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
+#include "fortune/FortuneCollection.h"
+#include "fortune/OmikujiData.h"
 #include "shell/AudioManager.h"
 #include "shell/SceneNames.h"
 #include "shell/store/PrefKeys.h"
@@ -21,12 +23,24 @@ void GameScene::Start() {
     if (engine::Device::IsDevelopmentBuild())
         engine::Log::Info("This is a debug build!");
 
-    if (PrefKeys::Read(PrefKeys::LastScene) == SceneNames::LoginScene) {
+    const std::string last = PrefKeys::Read(PrefKeys::LastScene);
+    if (last == SceneNames::LoginScene) {
         PrefKeys::Write(PrefKeys::LastScene, SceneNames::GameScene);
         engine::Prefs::Save();
         if (AudioManager* audio = AudioManager::Instance())
             audio->PlaySE("n27", 0);
+    } else if (last == SceneNames::ResultScene) {
+        AddDrawnFortune();
     }
+}
+
+// Back from a result: the fortune joins the collection. A marker left by an earlier run
+// has no fortune of this run behind it, and adds nothing.
+void GameScene::AddDrawnFortune() {
+    engine::Log::Info("前のページはResultSceneでした");
+    if (Base::OmikujiData::GetId() == 0)
+        return;
+    FortuneCollection::Add(Base::OmikujiData::GetId(), Base::OmikujiData::getDescription());
 }
 
 }  // namespace Game

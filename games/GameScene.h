@@ -4,10 +4,14 @@
 
 namespace Game {
 
-// The home scene's arrival: the first-visit flag and, straight after a login, the greeting.
+// The home scene's arrival: the first-visit flag, straight after a login the greeting, and
+// back from a fortune result the collection.
 class GameScene : public engine::Component {
   public:
     void Start() override;
+
+  private:
+    void AddDrawnFortune();
 };
 
 }  // namespace Game

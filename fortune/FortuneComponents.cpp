@@ -1,0 +1,17 @@
+#include "fortune/FortuneComponents.h"
+
+#include "engine/core/LayoutFields.h"
+#include "fortune/Omikuji/Button.h"
+#include "fortune/OmikujiApi.h"
+#include "fortune/OmikujiList/OmikujiListView.h"
+#include "fortune/RewardAdInitializer.h"
+#include "fortune/RewardAdScript.h"
+
+void RegisterFortuneComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<Game::OmikujiApi>("Game.OmikujiApi");
+    ComponentRegistry::Register<Omikuji::Button>("Omikuji.Button");
+    ComponentRegistry::Register<OmikujiList::OmikujiListView>("OmikujiList.OmikujiListView");
+    ComponentRegistry::Register<RewardAdInitializer>("RewardAdInitializer");
+    ComponentRegistry::Register<RewardAdScript>("RewardAdScript");
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the fortune screens' components available to layouts.
+void RegisterFortuneComponents();

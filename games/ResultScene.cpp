@@ -1,0 +1,30 @@
+#include "games/ResultScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "fortune/OmikujiData.h"
+#include "shell/SceneNames.h"
+#include "shell/store/PrefKeys.h"
+
+namespace Result {
+namespace {
+
+engine::Text* TextOf(const char* name) {
+    engine::GameObject* object = engine::Engine::Current().Find(name);
+    return object ? object->GetComponent<engine::Text>() : nullptr;
+}
+
+}  // namespace
+
+void ResultScene::Start() {
+    KekkaText = engine::Ref(TextOf("KekkaText"));
+    GradeText = engine::Ref(TextOf("GradeText"));
+    if (engine::Text* kekka = KekkaText.Get())
+        kekka->text = Base::OmikujiData::getDescription() + "\n\n\n";
+    if (engine::Text* grade = GradeText.Get())
+        grade->text = std::string(Base::OmikujiData::GetGradeText());
+    // Durable with the next save, which the home arrival makes.
+    PrefKeys::Write(PrefKeys::LastScene, SceneNames::ResultScene);
+}
+
+}  // namespace Result
