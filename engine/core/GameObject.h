@@ -10,7 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Task.h"
+#include "engine/core/SharedOwned.h"
 
 namespace engine {
 

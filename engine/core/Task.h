@@ -22,16 +22,9 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+#include "engine/core/SharedOwned.h"
 
-// Base of everything the engine owns through shared pointers and that a task may
-// keep alive (objects and components).
-class SharedOwned : public std::enable_shared_from_this<SharedOwned> {
-  public:
-    virtual ~SharedOwned() = default;
-    virtual bool IsDestroyed() const = 0;
-    std::shared_ptr<SharedOwned> SharedFromThis() { return shared_from_this(); }
-};
+namespace engine {
 
 namespace detail {
 
