@@ -30,6 +30,7 @@ class Component : public SharedOwned {
 
     GameObject& gameObject() const { return *owner_; }
     bool IsDestroyed() const override { return destroyed_; }
+    SharedOwned* Holder() const override { return owner_; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
@@ -59,7 +60,7 @@ class Component : public SharedOwned {
   private:
     friend class GameObject;
     friend class Engine;
-    std::shared_ptr<GameObject> owner_;
+    GameObject* owner_ = nullptr;  // owns this; cleared if it goes first
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

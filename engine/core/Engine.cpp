@@ -240,8 +240,6 @@ void Engine::DestroyNow(GameObject& object) {
     object.MarkDestroyed();
     object.DetachFromParent();
     object.scene_ = nullptr;
-    object.children_.clear();
-    object.components_.clear();
 }
 
 void Engine::DestroyScene(Scene& scene) {

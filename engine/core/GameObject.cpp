@@ -26,7 +26,10 @@ std::shared_ptr<GameObject> GameObject::Create(std::string name) {
     return std::shared_ptr<GameObject>(new GameObject(std::move(name)));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    for (auto& c : components_)
+        c->owner_ = nullptr;
+}
 
 bool GameObject::IsGone(const Component& c) {
     return c.IsDestroyed();
@@ -75,7 +78,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
-    component->owner_ = std::static_pointer_cast<GameObject>(shared_from_this());
+    component->owner_ = this;
     components_.push_back(component);
     if (ActiveInHierarchy() && Engine::HasCurrent())
         Engine::Current().Activate(*component);
@@ -131,16 +134,6 @@ void GameObject::MarkDestroyed() {
         c->destroyed_ = true;
     for (auto& child : children_)
         child->MarkDestroyed();
-}
-
-void GameObject::DiscardUnplaced() {
-    if (scene_)
-        return;
-    MarkDestroyed();
-    for (auto& child : children_)
-        child->DiscardUnplaced();
-    children_.clear();
-    components_.clear();
 }
 
 GameObject* GameObject::FindByPath(const std::vector<std::shared_ptr<GameObject>>& objects,

@@ -113,10 +113,6 @@ class GameObject : public SharedOwned {
     // The rectangle in canvas units, from the anchors up the parent chain.
     Rect WorldRect() const;
 
-    // Frees a subtree that never joined a scene (a layout that failed to load):
-    // components hold their object, so it would otherwise never be released.
-    void DiscardUnplaced();
-
   private:
     friend class Scene;
     friend class Engine;

@@ -84,17 +84,6 @@ void FieldCodec<Color>::Decode(const LayoutNode& node, Color& out, LoadContext& 
         FieldCodec<float>::Decode(node[3], out.a, ctx);
 }
 
-template <class F>
-void LayoutLoader::Building(LoadContext& ctx, F&& build) {
-    try {
-        build();
-    } catch (...) {
-        for (auto& object : ctx.built_)
-            object->DiscardUnplaced();
-        throw;
-    }
-}
-
 void FieldCodec<std::shared_ptr<Prefab>>::Decode(const LayoutNode& node,
                                                  std::shared_ptr<Prefab>& out, LoadContext& ctx) {
     std::string path;
@@ -167,11 +156,9 @@ void LayoutLoader::BuildScene(const LayoutNode& doc, const std::string& file, Sc
     const LayoutNode* objects = doc.Find("objects");
     if (!objects || !objects->IsSequence())
         ctx.Fail("a scene layout needs an 'objects' list");
-    Building(ctx, [&] {
-        for (const LayoutNode& node : objects->Items())
-            ctx.roots_.push_back(BuildObject(node, ctx, ""));
-        ResolveAll(ctx);
-    });
+    for (const LayoutNode& node : objects->Items())
+        ctx.roots_.push_back(BuildObject(node, ctx, ""));
+    ResolveAll(ctx);
     for (auto& root : ctx.roots_)
         scene.AddRoot(root);
 }
@@ -202,24 +189,16 @@ std::shared_ptr<Prefab> LayoutLoader::LoadPrefab(const std::string& path) {
 // A template's objects resolve their references among themselves, in their own file.
 std::shared_ptr<GameObject> LayoutLoader::BuildPrefab(const Prefab& prefab) {
     LoadContext ctx(prefab.file_);
-    std::shared_ptr<GameObject> root;
-    Building(ctx, [&] {
-        root = BuildObject(*prefab.root_, ctx, "");
-        ctx.roots_.push_back(root);
-        ResolveAll(ctx);
-    });
+    std::shared_ptr<GameObject> root = BuildObject(*prefab.root_, ctx, "");
+    ctx.roots_.push_back(root);
+    ResolveAll(ctx);
     return root;
 }
 
 GameObject& LayoutLoader::InstantiateWith(const Prefab& prefab, GameObject* parent,
                                           const std::function<void(GameObject&)>& prepare) {
     std::shared_ptr<GameObject> root = BuildPrefab(prefab);
-    try {
-        prepare(*root);
-    } catch (...) {
-        root->DiscardUnplaced();
-        throw;
-    }
+    prepare(*root);  // a throw frees the copy: it belongs to nothing yet
     return Place(std::move(root), parent, false);
 }
 
@@ -261,14 +240,12 @@ std::shared_ptr<GameObject> LayoutLoader::BuildObject(const LayoutNode& node, Lo
             ctx.Fail(e.what());
         }
         object = BuildPrefab(*prefab);
-        ctx.built_.push_back(object);  // before anything below can fail
         if (name)
             object->SetName(TextOf(*name, ctx));
     } else {
         if (!name)
             ctx.Fail("an object needs a name");
         object = GameObject::Create(TextOf(*name, ctx));
-        ctx.built_.push_back(object);
     }
     std::string path = parentPath.empty() ? object->Name() : parentPath + "/" + object->Name();
     ctx.objectPath_ = path;

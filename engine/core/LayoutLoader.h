@@ -52,7 +52,6 @@ class LoadContext {
     int line_ = 0;
     std::vector<Pending> pending_;
     std::vector<std::shared_ptr<GameObject>> roots_;
-    std::vector<std::shared_ptr<GameObject>> built_;  // discarded when the load fails
 };
 
 // A parsed template file, loaded once per path.
@@ -97,9 +96,6 @@ class LayoutLoader {
     static void ApplyPlacement(const LayoutNode& node, GameObject& object, LoadContext& ctx);
     static void AddComponents(const LayoutNode& list, GameObject& object, LoadContext& ctx);
     static void ResolveAll(LoadContext& ctx);
-    // Runs `build`; on failure frees what it had built, then rethrows.
-    template <class F>
-    static void Building(LoadContext& ctx, F&& build);
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ Scene::~Scene() {
             Engine::Current().DestroyNow(*root);
         } else {
             root->SetSceneRecursive(nullptr);
-            root->DiscardUnplaced();
+            root->MarkDestroyed();
         }
     }
 }

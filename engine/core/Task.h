@@ -8,8 +8,9 @@
 //
 // A coroutine whose first parameter is an object or component (member coroutines
 // included: their first parameter is *this) keeps that owner's memory alive until it
-// finishes, so a call that outlives its scene still touches valid memory. The owner
-// reads as destroyed by then; the coroutine checks that before touching the scene.
+// finishes, and for a component its object too, so a call that outlives its scene still
+// touches valid memory. The owner reads as destroyed by then; the coroutine checks that
+// before touching the scene.
 
 #include <coroutine>
 #include <exception>
@@ -83,14 +84,17 @@ template <class T>
 struct PromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
     std::shared_ptr<SharedOwned> keepAlive;
+    std::shared_ptr<SharedOwned> keepHolder;  // a component's object
 
     PromiseBase() = default;
     template <class First, class... Rest>
     explicit PromiseBase(First& first, Rest&...) {
         using Owner = std::remove_cvref_t<First>;
         if constexpr (std::is_base_of_v<SharedOwned, Owner>) {
-            keepAlive = std::const_pointer_cast<SharedOwned>(
-                static_cast<const SharedOwned&>(first).weak_from_this().lock());
+            const SharedOwned& owner = static_cast<const SharedOwned&>(first);
+            keepAlive = std::const_pointer_cast<SharedOwned>(owner.weak_from_this().lock());
+            if (const SharedOwned* holder = owner.Holder())
+                keepHolder = std::const_pointer_cast<SharedOwned>(holder->weak_from_this().lock());
         }
     }
 

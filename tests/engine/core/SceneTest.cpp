@@ -20,11 +20,13 @@ class Caller : public Component {
     Ref<GameObject> label;
     int finished = 0;
     bool sawLabel = true;
+    std::string* objectName = nullptr;  // outlives the caller
 
     Task<void> Call(Task<int> reply) {
         int value = co_await reply;
         finished = value;
         sawLabel = static_cast<bool>(label);
+        *objectName = gameObject().Name();  // the task keeps the object, not only the component
     }
 };
 
@@ -289,6 +291,8 @@ TEST_F(Scenes, ACallThatOutlivesItsSceneFinishesSafely) {
     GameObject* label = engine.Find("Label");
     auto& caller = label->AddComponent<Caller>();
     caller.label = Ref<GameObject>(label);
+    std::string objectName;
+    caller.objectName = &objectName;
     Ref<Caller> callerRef(&caller);
     TaskCompletionSource<int> reply;
     Task<void> call = caller.Call(reply.GetTask());
@@ -301,6 +305,7 @@ TEST_F(Scenes, ACallThatOutlivesItsSceneFinishesSafely) {
     reply.TrySetResult(7);
     ASSERT_TRUE(call.IsCompleted());
     call.Result();
+    EXPECT_EQ(objectName, "Label");
     EXPECT_EQ(engine.ActiveScene().Name(), "B");
 }
 

@@ -127,7 +127,7 @@ TEST_F(Physics, ABodyDestroyedOrMadeInACallbackIsSafe) {
     // Touching both gates at once, the ball's first callback removes it at once and throws
     // a new one at the gates.
     GameObject* spawned = nullptr;
-    const auto keepLog = ball.log.SharedFromThis();
+    const auto keepBall = ball.object.SharedFromThis();  // read after its destroy, with its log
     ball.log.onTrigger = [&](Component&) {
         engine_.DestroyNow(ball.object);
         spawned = &MakeBox("Second", {-3, 0}, {0.5f, 0.5f}, "dynamic").object;
