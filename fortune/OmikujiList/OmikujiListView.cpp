@@ -24,9 +24,7 @@ constexpr std::array<std::string_view, 7> kBands{
 void OmikujiListView::Fields(engine::FieldList<OmikujiListView>& fields) {
     fields.Add("Content", &OmikujiListView::Content)
         .Add("CountText", &OmikujiListView::CountText)
-        .Add("EmptyText", &OmikujiListView::EmptyText)
-        .Add("columns", &OmikujiListView::columns)
-        .Add("spacing", &OmikujiListView::spacing);
+        .Add("EmptyText", &OmikujiListView::EmptyText);
 }
 
 std::string OmikujiListView::GradeOfId(int32_t id) {
@@ -49,7 +47,6 @@ void OmikujiListView::Start() {
         return;
     auto prefab = engine::LayoutLoader::LoadPrefab(kTemplatePath);
     engine::GameObject* content = Content.Get();
-    int index = 0;
     for (const auto& entry : collection.Entries()) {
         grade_ = GradeOfId(entry.key);
         engine::GameObject& item = engine::LayoutLoader::Instantiate(*prefab, content);
@@ -57,12 +54,6 @@ void OmikujiListView::Start() {
             if (auto* label = item.Children().front()->GetComponent<engine::Text>())
                 label->text = "No." + std::to_string(entry.key) + grade_;
         }
-        const int column = index % std::max(1, columns);
-        const int row = index / std::max(1, columns);
-        const float left = -spacing.x * static_cast<float>(std::max(1, columns) - 1) / 2;
-        item.Layout().anchoredPosition = {left + spacing.x * static_cast<float>(column),
-                                          -spacing.y * static_cast<float>(row)};
-        ++index;
         auto* button = item.GetComponent<engine::Button>();
         if (!button)
             continue;

@@ -23,9 +23,6 @@ class OmikujiListView : public engine::Component {
     // "12/70" and how many remain; the hint shown while nothing has been drawn.
     engine::Ref<engine::Text> CountText;
     engine::Ref<engine::GameObject> EmptyText;
-    // Items are laid out in rows of `columns`, this far apart (canvas units).
-    int columns = 2;
-    engine::Vector2 spacing{220, 84};
 
     void Start() override;
 

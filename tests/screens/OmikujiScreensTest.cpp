@@ -1,0 +1,187 @@
+// The fortune's screens in the real game: the reveal box and its glow, the result slip, the
+// home arrival that files the fortune, and the collection list.
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/BloomVolume.h"
+#include "engine/input/Input.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/Store.h"
+#include "engine/ui/ChildText.h"
+#include "fortune/FortuneCollection.h"
+#include "fortune/Omikuji/Button.h"
+#include "fortune/OmikujiData.h"
+#include "fortune/OmikujiList/OmikujiListView.h"
+#include "shell/store/PrefKeys.h"
+#include "tests/screens/ScreenTest.h"
+
+namespace {
+
+using Base::OmikujiData;
+
+class OmikujiScreens : public ScreenTest {
+  protected:
+    void Open(const char* scene) {
+        Engine().LoadSceneNow(scene);
+        Run(0.1f);
+    }
+    Omikuji::Button& Box() { return *Find("OmikujiBox").GetComponent<Omikuji::Button>(); }
+    engine::BloomVolume& Glow() { return *Find("PostProcess").GetComponent<engine::BloomVolume>(); }
+    // Clips started since the last call.
+    std::vector<std::string> Played() {
+        std::vector<std::string> clips;
+        auto* recorder = dynamic_cast<engine::RecordingAudioDevice*>(&engine::Audio::Device());
+        const auto& events = recorder->Events();
+        for (; played_ < events.size(); ++played_) {
+            if (events[played_].kind == engine::AudioEventKind::Start)
+                clips.push_back(events[played_].clip);
+        }
+        return clips;
+    }
+    std::vector<std::string> Labels() {
+        std::vector<std::string> labels;
+        for (const auto& item : Find("ListView/Content").Children())
+            labels.push_back(engine::ChildText(*item, 0).text);
+        return labels;
+    }
+
+  private:
+    size_t played_ = 0;
+};
+
+TEST_F(OmikujiScreens, FourTapsRockTheBoxAndTheFifthIsIgnored) {
+    Open("OmikujiScene");
+    Played();
+    Tap("OmikujiBox");
+    EXPECT_EQ(Played(), std::vector<std::string>{"hyoushigi1"});
+    EXPECT_NE(Find("OmikujiBox").LocalRotation(), 0.0f) << "it rocks";
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(Find("OmikujiBox").LocalRotation(), 0.0f) << "and stands straight again";
+    for (int i = 0; i < 4; ++i)
+        Tap("OmikujiBox");
+    EXPECT_EQ(Box().TouchNum, 4);
+    EXPECT_EQ(Played().size(), 3u) << "the fifth tap is silent";
+    EXPECT_GT(Glow().intensity, 1.0f) << "the glow began right after the fourth";
+}
+
+TEST_F(OmikujiScreens, TheGlowRunsUntilItPassesSevenThenTheResultOpensWithoutAFade) {
+    struct Case {
+        float start;
+        int frames;
+    };
+    for (Case c : {Case{1.05f, 60}, Case{0.05f, 70}, Case{6.95f, 1}}) {
+        Open("OmikujiScene");
+        Glow().intensity = c.start;
+        for (int i = 0; i < 4; ++i)
+            Box().MoveScene();
+        int frames = 0;
+        while (Engine().ActiveScene().Name() == "OmikujiScene" && frames < 200) {
+            Run(1.0f / 60);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames) << "from " << c.start;
+        EXPECT_EQ(Engine().ActiveScene().Name(), "ResultScene");
+    }
+}
+
+TEST_F(OmikujiScreens, TheBoxFollowsADragAndSpringsBack) {
+    Open("OmikujiScene");
+    engine::GameObject& box = Find("OmikujiBox");
+    const engine::Vector2 home = box.Layout().anchoredPosition;
+    // The canvas is the 540x960 screen, so screen pixels are canvas units here.
+    const engine::Vector2 at = box.WorldRect().Center();
+    const engine::Vector2 moved = home + engine::Vector2{40, -60};
+    engine::Input::Post({engine::PointerAction::Down, at});
+    Run(1.0f / 60);
+    engine::Input::Post({engine::PointerAction::Move, at + engine::Vector2{40, -60}});
+    Run(1.0f / 60);
+    EXPECT_EQ(box.Layout().anchoredPosition, moved);
+    engine::Input::Post({engine::PointerAction::Up, at + engine::Vector2{40, -60}});
+    Run(1.0f / 60);
+    EXPECT_EQ(box.Layout().anchoredPosition, home);
+}
+
+TEST_F(OmikujiScreens, TheResultShowsTheSlipReadsItAloudAndGoesHome) {
+    OmikujiData::OmikujiData_d(3, "DAIKICHI", "願いが叶います。", 0);
+    Played();
+    Open("ResultScene");
+    EXPECT_EQ(TextOf("KekkaText"), "願いが叶います。\n\n\n");
+    EXPECT_EQ(TextOf("GradeText"), "大吉");
+    EXPECT_EQ(PrefKeys::Read(PrefKeys::LastScene), "ResultScene");
+    EXPECT_EQ(Played(), std::vector<std::string>{"3"});
+    Screenshot("omikuji_result.png");
+    Tap("BackButton");
+    EXPECT_EQ(Played(), std::vector<std::string>{"hyoushigi1"});
+    Run(0.8f);
+    EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
+}
+
+TEST_F(OmikujiScreens, ArrivingHomeFromAResultFilesTheFortuneOnce) {
+    OmikujiData::OmikujiData_d(3, "DAIKICHI", "最初の文", 0);
+    PrefKeys::Write(PrefKeys::LastScene, "ResultScene");
+    Open("GameScene");
+    OmikujiData::OmikujiData_d(3, "DAIKICHI", "別の日の文", 0);
+    Open("GameScene");
+    const engine::IntStringDictionary collection = Game::FortuneCollection::Load();
+    ASSERT_EQ(collection.Count(), 1u);
+    EXPECT_EQ(collection.Entries()[0].value, "最初の文");
+    EXPECT_FALSE(engine::Store::Current().HasUnsavedChanges());
+}
+
+TEST_F(OmikujiScreens, AResultMarkerLeftByAnEarlierRunFilesNothing) {
+    OmikujiData::id = 0;
+    PrefKeys::Write(PrefKeys::LastScene, "ResultScene");
+    Open("GameScene");
+    EXPECT_TRUE(Game::FortuneCollection::Load().Empty());
+}
+
+TEST_F(OmikujiScreens, TheCollectionListsFortunesInDrawOrderAndShowsOneOnTap) {
+    for (auto [id, text] : {std::pair{5, "五の文"}, {23, "二十三の文"}, {70, "七十の文"}})
+        Game::FortuneCollection::Add(id, text);
+    Open("OmikujiListScene");
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"No.5大吉", "No.23中吉", "No.70大凶"}));
+    EXPECT_EQ(TextOf("CountText"), "3/70　のこり 67");
+    EXPECT_FALSE(Shown("ListFrame/EmptyText"));
+    Tap(*Find("ListView/Content").Children()[1]);
+    Run(0.4f);
+    EXPECT_TRUE(Shown("DialogCanvas/OmikujiPanel"));
+    EXPECT_EQ(TextOf("OmikujiPanel/Frame/GradeText"), "中吉");
+    EXPECT_NE(TextOf("OmikujiPanel/Frame/KekkaBox/KekkaText").find("二十三の文"), std::string::npos);
+}
+
+TEST_F(OmikujiScreens, AFullCollectionScrolls) {
+    for (int id = 1; id <= 70; ++id)
+        Game::FortuneCollection::Add(id, "文" + std::to_string(id));
+    Open("OmikujiListScene");
+    Screenshot("omikuji_collection_full.png");
+    const float before = Find("ListView/Content").WorldRect().y;
+    Drag("ListView", {0, 300});
+    EXPECT_GT(Find("ListView/Content").WorldRect().y, before);
+    EXPECT_EQ(TextOf("CountText"), "70/70　のこり 0");
+}
+
+TEST_F(OmikujiScreens, AnEmptyOrUnreadableCollectionShowsHowToFillIt) {
+    engine::Prefs::SetString("chara", "%%% not base64 %%%");
+    Open("OmikujiListScene");
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_TRUE(Shown("ListFrame/EmptyText"));
+    EXPECT_EQ(TextOf("CountText"), "0/70　のこり 70");
+    EXPECT_EQ(engine::Prefs::GetString("chara.unreadable"), "%%% not base64 %%%");
+    Screenshot("omikuji_collection_empty.png");
+}
+
+TEST(CollectionBands, TenIdsAGradeFromTheBest) {
+    using OmikujiList::OmikujiListView;
+    const std::pair<int, const char*> cases[] = {{1, "大吉"},  {10, "大吉"}, {11, "吉"},
+                                                 {30, "中吉"}, {31, "小吉"}, {50, "末吉"},
+                                                 {60, "凶"},   {61, "大凶"}, {70, "大凶"},
+                                                 {0, ""},      {71, ""}};
+    for (auto [id, word] : cases)
+        EXPECT_EQ(OmikujiListView::GradeOfId(id), word) << id;
+}
+
+}  // namespace
