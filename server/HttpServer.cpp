@@ -128,13 +128,14 @@ struct HttpServer::Impl {
         const size_t thread = LeastLoaded();
         acceptPending = true;
         acceptor->async_accept(contexts[thread]->get_executor(),
-                               [this, thread](boost::system::error_code error, tcp::socket socket) {
+                               [this, thread](boost::system::error_code error,
+                                              HttpSession::Socket socket) {
                                    acceptPending = false;
                                    OnAccept(error, std::move(socket), thread);
                                });
     }
 
-    void OnAccept(boost::system::error_code error, tcp::socket socket, size_t thread) {
+    void OnAccept(boost::system::error_code error, HttpSession::Socket socket, size_t thread) {
         if (error == asio::error::operation_aborted || stopped) {
             return;
         }

@@ -13,8 +13,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 
-HttpSession::HttpSession(asio::ip::tcp::socket socket, const HttpSessionShared& shared,
-                         size_t thread)
+HttpSession::HttpSession(Socket socket, const HttpSessionShared& shared, size_t thread)
     : stream_(std::move(socket), shared.tls),
       shared_(shared),
       thread_(thread),
@@ -30,7 +29,7 @@ HttpSession::~HttpSession() {
     shared_.ended(thread_);
 }
 
-beast::tcp_stream& HttpSession::Tcp() {
+HttpSession::TcpStream& HttpSession::Tcp() {
     return beast::get_lowest_layer(stream_);
 }
 

@@ -5,6 +5,7 @@
 // sources include this header: it pulls in Beast.
 
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -37,8 +38,12 @@ struct HttpSessionShared {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
-    HttpSession(boost::asio::ip::tcp::socket socket, const HttpSessionShared& shared,
-                size_t thread);
+    // Each session stays on its thread's io_context: its executor's concrete type spares
+    // the type-erased one's copies on every operation.
+    using Executor = boost::asio::io_context::executor_type;
+    using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
+
+    HttpSession(Socket socket, const HttpSessionShared& shared, size_t thread);
     ~HttpSession();
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
@@ -66,9 +71,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     std::string_view Target() const;
     void Close();
     void Drop();
-    boost::beast::tcp_stream& Tcp();
+    using TcpStream = boost::beast::basic_stream<boost::asio::ip::tcp, Executor>;
 
-    boost::beast::ssl_stream<boost::beast::tcp_stream> stream_;
+    TcpStream& Tcp();
+
+    boost::beast::ssl_stream<TcpStream> stream_;
     const HttpSessionShared& shared_;
     size_t thread_;
     std::string peer_;
@@ -76,7 +83,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     boost::beast::http::response<boost::beast::http::empty_body> continue_;
     boost::beast::http::response<boost::beast::http::string_body> response_;
-    boost::asio::steady_timer hold_;
+    boost::asio::basic_waitable_timer<std::chrono::steady_clock,
+                                      boost::asio::wait_traits<std::chrono::steady_clock>, Executor>
+        hold_;
     std::chrono::steady_clock::time_point deadline_;
     bool keepAlive_ = true;
 };

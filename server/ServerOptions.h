@@ -19,8 +19,8 @@ struct ServerOptions {
     // Where the request log goes; null for none.
     std::FILE* requestLog = stderr;
     // Threads, deadlines and sizes of the HTTP layer. A maxConnections of 0 takes what the
-    // descriptor limit leaves room for.
-    HttpLimits http{.maxConnections = 0};
+    // descriptor limit leaves room for, 0 threads one per CPU the process may run on.
+    HttpLimits http{.maxConnections = 0, .threads = 0};
 
     // $XDG_DATA_HOME/shrine-server, else ~/.local/share/shrine-server.
     static std::filesystem::path DefaultDataDir();

@@ -1,11 +1,13 @@
 #include "server/ShrineServer.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include "server/ApiService.h"
 #include "server/DataFolder.h"
@@ -39,6 +41,17 @@ size_t ConnectionRoom() {
     }
     const size_t descriptors = limit.rlim_cur == RLIM_INFINITY ? 1 << 20 : limit.rlim_cur;
     return std::max<size_t>(16, descriptors - std::min(descriptors, kReservedDescriptors));
+}
+
+// Writes never hold a thread (they wait for their commit elsewhere), so a thread per CPU
+// keeps every CPU busy without threads competing for one.
+int AvailableCpus() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) {
+        return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }
+    return std::max(1, CPU_COUNT(&cpus));
 }
 
 }  // namespace
@@ -142,6 +155,9 @@ int ShrineServer::Start() {
     limits.maxBody = ApiService::kMaxBody;
     if (limits.maxConnections == 0) {
         limits.maxConnections = ConnectionRoom();
+    }
+    if (limits.threads <= 0) {
+        limits.threads = AvailableCpus();
     }
     impl.http = std::make_unique<HttpServer>(
         limits, TlsCredentials{impl.tls.ServerCertificate(), impl.tls.ServerKey()},

@@ -30,7 +30,7 @@ for i in range(count):
                    {"loginToken": token, "userId": user["userId"], "version": "1.0.0"})
     player = {"userId": user["userId"], "loginToken": token,
               "sessionToken": session["sessionToken"], "version": "1.0.0"}
-    post("game/record", dict(player, record=str((i * 7919) % 100000)))
+    post("game/record", dict(player, record=str((i * 7919) % 10000)))
     players.append(player)
 
 auth = players[0]

@@ -41,6 +41,7 @@ taskset -c "$server_cpus" "$server_bin" serve --data-dir "$work/data" --listen "
   2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 100); do [[ -f $work/data/ca.pem ]] && grep -q listening "$work/server.log" && break; sleep 0.1; done
+grep -q listening "$work/server.log" || { echo "run_load: shrine-server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
 
 # All the players come from one address.
 "$server_bin" admin --data-dir "$work/data" limit set login-tokens-per-hour $((players + 10)) >/dev/null
