@@ -1,6 +1,7 @@
 #include "app/RegisterGame.h"
 
 #include "api/ApiComponents.h"
+#include "engine/audio/AudioSourceComponent.h"
 #include "engine/graphics/GraphicsComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
     engine::RegisterUiComponents();
     engine::RegisterGraphicsComponents();
     engine::RegisterPhysicsComponents();
+    engine::RegisterAudioComponents();
     RegisterShellComponents();
     RegisterApiComponents();
     RegisterLoginComponents();
