@@ -78,4 +78,22 @@ Buffer Kick() {
     return out;
 }
 
+Buffer Jump() {
+    Buffer out(static_cast<std::size_t>(Samples(0.2)));
+    Rng rng(31);
+    Resonator breath(2400.0, 2.0);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        // A quick upward sweep: the cat springs, it does not thump.
+        const double f = 420.0 + 1100.0 * (1.0 - std::exp(-t / 0.05));
+        phase += 2.0 * std::numbers::pi * f / kSampleRate;
+        const double tone = std::sin(phase) + 0.25 * std::sin(2.0 * phase);
+        const double air = breath.Process(rng.Noise()) * std::exp(-t / 0.03);
+        out[i] = static_cast<float>((tone + 0.4 * air) * std::exp(-t / 0.07));
+    }
+    Master(out, 0.6f, 0.004, 0.05);
+    return out;
+}
+
 }  // namespace soundgen

@@ -15,6 +15,7 @@ Buffer Nobara();
 Buffer Hyoushigi();  // two wooden clapper strikes
 Buffer CoinChime();  // bright two-note coin chime
 Buffer Kick();       // dull thud
+Buffer Jump();       // quick rising spring
 
 // The shrine maiden's sung lines: the greeting, the random lines n1..n46 and the
 // fortune voices 1..70. Each number gets its own phrase.

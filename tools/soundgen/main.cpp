@@ -25,7 +25,7 @@ std::vector<Job> AllSounds() {
     using namespace soundgen;
     std::vector<Job> jobs = {
         {"BGM", "nobara", Nobara}, {"SE", "hyoushigi1", Hyoushigi}, {"SE", "coin04", CoinChime},
-        {"SE", "kick1", Kick},     {"CV", "n27", Greeting},
+        {"SE", "kick1", Kick},     {"SE", "jump1", Jump}, {"CV", "n27", Greeting},
     };
     for (int n = 1; n <= 46; ++n) {
         // n27 is the greeting, made above.

@@ -37,7 +37,7 @@ std::vector<Expected> ExpectedClips() {
         voices.insert(std::to_string(id));
     return {
         {"BGM", 20.0, 40.0, {"nobara"}},
-        {"SE", 0.1, 1.5, {"hyoushigi1", "coin04", "kick1"}},
+        {"SE", 0.1, 1.5, {"hyoushigi1", "coin04", "kick1", "jump1"}},
         {"CV", 0.3, 3.0, voices},
     };
 }
