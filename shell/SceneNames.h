@@ -5,6 +5,7 @@ namespace SceneNames {
 inline constexpr const char* LoginScene = "LoginScene";
 inline constexpr const char* GameScene = "GameScene";
 inline constexpr const char* NewGameScene = "NewGameScene";
+inline constexpr const char* JumpGameScene = "JumpGameScene";
 inline constexpr const char* OmikujiScene = "OmikujiScene";
 inline constexpr const char* ResultScene = "ResultScene";
 inline constexpr const char* OmikujiListScene = "OmikujiListScene";

@@ -58,6 +58,10 @@ inline constexpr SecureKey<int32_t> lotteryPoint{"lotteryPoint", 0};
 inline constexpr SecureKey<int32_t> Level{"Level", 1};
 inline constexpr SecureKey<int32_t> MaxRunPoint{"MaxRunPoint", 0};
 inline constexpr SecureKey<int32_t> totalDrawNum{"totalDrawNum", 0};
+// Jump-game coins whose exchange has not been answered yet, and the key they travel
+// under; the server counts coins sent under one key once.
+inline constexpr SecureKey<int32_t> PendingExchangeCoin{"PendingExchangeCoin", 0};
+inline constexpr SecureKey<std::string_view> PendingExchangeKey{"PendingExchangeKey", ""};
 
 // Plain store: sound settings, a time stamp, the fortune collection.
 inline constexpr PlainKey<float> BGM_VOLUME_KEY{"BGM_VOLUME_KEY", 0.6f};

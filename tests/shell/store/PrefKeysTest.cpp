@@ -36,6 +36,7 @@ const Row<PrefKeys::SecureKey<std::string_view>, std::string_view> kSecureTexts[
     {PrefKeys::FirstFlg, "FirstFlg", "", "true"},
     {PrefKeys::TermsFirstFlg, "TermsFirstFlg", "true", "false"},
     {PrefKeys::NowTime, "NowTime", "2018/03/04 2:27:52", "2026/12/25 9:00:00"},
+    {PrefKeys::PendingExchangeKey, "PendingExchangeKey", "", "0f3a9c"},
 };
 const Row<PrefKeys::SecureKey<int32_t>, int32_t> kSecureNumbers[] = {
     {PrefKeys::user_id, "user_id", 0, 77},
@@ -46,6 +47,7 @@ const Row<PrefKeys::SecureKey<int32_t>, int32_t> kSecureNumbers[] = {
     {PrefKeys::Level, "Level", 1, 4},
     {PrefKeys::MaxRunPoint, "MaxRunPoint", 0, 812},
     {PrefKeys::totalDrawNum, "totalDrawNum", 0, 9},
+    {PrefKeys::PendingExchangeCoin, "PendingExchangeCoin", 0, 7},
 };
 const Row<PrefKeys::PlainKey<float>, float> kPlainFloats[] = {
     {PrefKeys::BGM_VOLUME_KEY, "BGM_VOLUME_KEY", 0.6f, 0.25f},

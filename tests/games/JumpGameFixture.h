@@ -1,0 +1,52 @@
+#pragma once
+// The jump-game scene as the game runs it, headless on the manual clock, with a store of
+// its own and a scripted HTTPS peer in place of the game server. Randomness is seeded.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "games/Cat.h"
+#include "games/ObstacleManager.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestHttpsServer.h"
+
+class JumpGameTest : public testing::Test {
+  public:
+    static constexpr float kStep = 0.02f;  // the physics step
+
+    JumpGameTest();
+    ~JumpGameTest() override;
+
+    static shrine::test::ScriptedReply Reply(std::string body);
+    static shrine::test::ScriptedReply Dropped();
+
+    void Frames(int count);
+    void Run(float seconds);
+    // Presses and releases anywhere, within the next frame (`times` presses in it).
+    void Tap(int times = 1);
+
+    ObstacleManager& Course() const;
+    Cat& TheCat() const;
+    engine::Rigidbody2D& Body() const;
+    engine::GameObject& Object(const std::string& path) const;
+    // The course objects with this tag ("Point", "Coin", "Untagged" for the pillars).
+    std::vector<engine::GameObject*> OnCourse(const std::string& tag) const;
+    // The requests the peer got for this endpoint, bodies only.
+    std::vector<std::string> Sent(const std::string& endpoint) const;
+    // A form body's field, "" when absent.
+    static std::string Field(const std::string& body, const std::string& name);
+    // Flies through the next gaps by tapping whenever the cat sinks below the middle of
+    // the nearest gap ahead; true when `gaps` score lines were passed without a crash.
+    bool FlyThrough(int gaps, float limitSeconds = 60);
+
+    shrine::test::TestHttpsServer server;
+    std::unique_ptr<GameApp> app;
+
+  private:
+    TempDir root_;
+};
