@@ -1,11 +1,9 @@
 #include "tests/games/JumpGameFixture.h"
 
-#include <limits>
 #include <stdexcept>
 
 #include "api/ApiUrlSingleton.h"
 #include "engine/core/Random.h"
-#include "engine/graphics/SpriteRenderer.h"
 #include "engine/input/Input.h"
 
 namespace {
@@ -52,15 +50,6 @@ void JumpGameTest::Frames(int count) {
 
 void JumpGameTest::Run(float seconds) {
     app->RunHeadless(seconds);
-}
-
-void JumpGameTest::Tap(int times) {
-    const engine::Vector2 at{270, 480};
-    for (int i = 0; i < times; ++i) {
-        engine::Input::Post({engine::PointerAction::Down, at});
-        engine::Input::Post({engine::PointerAction::Up, at});
-    }
-    app->StepHeadless();
 }
 
 ObstacleManager& JumpGameTest::Course() const {
@@ -117,37 +106,4 @@ std::string JumpGameTest::Field(const std::string& body, const std::string& name
         start = end + 1;
     }
     return "";
-}
-
-bool JumpGameTest::FlyThrough(int gaps, float limitSeconds) {
-    Cat& cat = TheCat();
-    const int goal = cat.RunPoint + gaps;
-    const float catX = Object("CharaObject").Position().x;
-    for (float t = 0; t < limitSeconds; t += GameApp::kHeadlessFrame) {
-        if (cat.isCalledOnce)
-            return false;
-        if (cat.RunPoint >= goal)
-            return true;
-        // The nearest score line ahead of the cat's tail, else the middle of the screen.
-        float target = 0.3f;
-        float nearest = std::numeric_limits<float>::max();
-        for (engine::GameObject* line : OnCourse("Point")) {
-            const float x = line->Position().x;
-            if (x > catX - 0.6f && x < nearest) {
-                nearest = x;
-                // The score line's top is the upper pillar's lower edge; aim a little
-                // below the middle of the 3.6-unit gap, since a jump rises about one unit.
-                const float top = line->Position().y +
-                                  line->GetComponent<engine::SpriteRenderer>()->Size().y / 2;
-                target = top - 2.3f;
-            }
-        }
-        const float y = Object("CharaObject").Position().y;
-        if (y < target && Body().Velocity().y <= 0) {
-            Tap();
-        } else {
-            app->StepHeadless();
-        }
-    }
-    return false;
 }

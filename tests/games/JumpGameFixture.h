@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "games/Cat.h"
 #include "games/ObstacleManager.h"
+#include "tests/games/JumpPilot.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -28,7 +29,7 @@ class JumpGameTest : public testing::Test {
     void Frames(int count);
     void Run(float seconds);
     // Presses and releases anywhere, within the next frame (`times` presses in it).
-    void Tap(int times = 1);
+    void Tap(int times = 1) { JumpPilot(*app).Tap(times); }
 
     ObstacleManager& Course() const;
     Cat& TheCat() const;
@@ -40,9 +41,6 @@ class JumpGameTest : public testing::Test {
     std::vector<std::string> Sent(const std::string& endpoint) const;
     // A form body's field, "" when absent.
     static std::string Field(const std::string& body, const std::string& name);
-    // Flies through the next gaps by tapping whenever the cat sinks below the middle of
-    // the nearest gap ahead; true when `gaps` score lines were passed without a crash.
-    bool FlyThrough(int gaps, float limitSeconds = 60);
 
     shrine::test::TestHttpsServer server;
     std::unique_ptr<GameApp> app;

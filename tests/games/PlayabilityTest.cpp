@@ -16,7 +16,7 @@ TEST_F(Playability, ASimplePilotPassesFortyGapsWithEachSeed) {
         engine::Random::Seed(seed);
         app->GetEngine().LoadSceneNow("JumpGameScene");
         Tap();
-        EXPECT_TRUE(FlyThrough(40, 90)) << "seed " << seed << ": crashed after "
+        EXPECT_TRUE(JumpPilot(*app).Fly(40, 0, 90)) << "seed " << seed << ": crashed after "
                                         << TheCat().RunPoint << " gaps";
     }
 }
@@ -25,7 +25,7 @@ TEST_F(Playability, ACatThatStopsFlappingFallsAndTheResultPanelShows) {
     server.SetDefaultReply(Reply(
         R"({"code":0,"args":{"record":1,"coin":1,"ticket":0,"version":"0.0.0","mainteFlg":false}})"));
     Tap();
-    ASSERT_TRUE(FlyThrough(1));
+    ASSERT_TRUE(JumpPilot(*app).Fly(1));
     Run(3);
     EXPECT_TRUE(Course().GetEndFlg());
     EXPECT_TRUE(Object("ResultPanel").ActiveInHierarchy());
