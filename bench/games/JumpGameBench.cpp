@@ -1,0 +1,110 @@
+// The jump game in flight: the course scrolls some 20 objects (pillars, score lines, coins)
+// across the screen with the background strips. CPU per frame without drawing, the
+// 99th-percentile frame with software drawing at 540x960, and the physics step alone.
+//
+// Pairs come every 0.65 s instead of the scene's 1.5 s, so the course holds about five
+// pairs from spawn to clean-up; the cat is held still after the first tap (a crash would
+// stop the course), so the numbers are the course's, not one run's.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/SceneRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "games/ObstacleManager.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class Flight {
+  public:
+    Flight() : dir_(fs::temp_directory_path() / ("shrine-bench-jump-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        engine::Log::SetEcho(engine::LogEcho::Nothing);
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = (dir_ / "data").string();
+        options.firstScene = "JumpGameScene";
+        app_ = std::make_unique<GameApp>(options);
+        engine::Input::Post({engine::PointerAction::Down, {270, 480}});
+        engine::Input::Post({engine::PointerAction::Up, {270, 480}});
+        app_->StepHeadless();
+        auto* cat = app_->GetEngine().Find("CharaObject")->GetComponent<engine::Rigidbody2D>();
+        cat->SetKinematic(true);
+        cat->SetVelocity({0, 0});
+        app_->GetEngine().FindObjectOfType<ObstacleManager>()->timeOut = 0.65f;
+        // Until the first pairs have reached the clean-up zone: a steady course.
+        for (int i = 0; i < 60 * 6; ++i)
+            app_->StepHeadless();
+    }
+    ~Flight() {
+        app_.reset();
+        engine::Log::SetEcho(engine::LogEcho::Everything);
+        fs::remove_all(dir_);
+    }
+    GameApp& App() { return *app_; }
+    double CourseObjects() const {
+        return static_cast<double>(app_->GetEngine().Find("obstacles_")->Children().size());
+    }
+
+  private:
+    fs::path dir_;
+    std::unique_ptr<GameApp> app_;
+};
+
+void JumpFlightFrame(benchmark::State& state) {
+    Flight flight;
+    double objects = 0;
+    for (auto _ : state) {
+        flight.App().StepHeadless();
+        objects += flight.CourseObjects();
+    }
+    state.counters["course_objects"] = objects / static_cast<double>(state.iterations());
+}
+BENCHMARK(JumpFlightFrame)->Unit(benchmark::kMicrosecond);
+
+void JumpFlightDrawnFrame(benchmark::State& state) {
+    Flight flight;
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        flight.App().StepHeadless();
+        engine::SceneRenderer::Current()->Draw();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        frames.push_back(took.count() * 1000);
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+    state.counters["max_ms"] = frames.back();
+}
+// Three and a half minutes of play: spawns, new pillar heights and clean-ups included.
+BENCHMARK(JumpFlightDrawnFrame)->UseManualTime()->Iterations(12000)->Unit(benchmark::kMillisecond);
+
+// The course's own step (the scroll, the spawns) runs untimed before each physics step, so
+// every step has moved triggers to sync and contacts to find.
+void JumpPhysicsStep(benchmark::State& state) {
+    Flight flight;
+    engine::Physics2D& physics = engine::Physics2D::Current();
+    auto* course = flight.App().GetEngine().FindObjectOfType<ObstacleManager>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        course->FixedUpdate();
+        state.ResumeTiming();
+        physics.Step(0.02f);
+    }
+    state.counters["course_objects"] = flight.CourseObjects();
+}
+BENCHMARK(JumpPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
