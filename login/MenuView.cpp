@@ -30,7 +30,7 @@ void MenuView::AddItem(const engine::Prefab& prefab, const std::string& key,
             text->text = label;
     }
     // The container has no layout of its own: items stack downwards by their own height.
-    engine::RectLayout& layout = item.Layout();
+    engine::RectLayout& layout = item.EditLayout();
     layout.anchoredPosition.y -= static_cast<float>(index) * layout.sizeDelta.y;
 }
 

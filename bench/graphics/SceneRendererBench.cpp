@@ -25,7 +25,7 @@ using namespace engine;
 
 GameObject& Box(GameObject& parent, const std::string& name, Rect r) {
     GameObject& object = CreateObject(name, &parent);
-    RectLayout& layout = object.Layout();
+    RectLayout& layout = object.EditLayout();
     layout.anchorMin = layout.anchorMax = layout.pivot = {0, 0};
     layout.anchoredPosition = {r.x, r.y};
     layout.sizeDelta = {r.width, r.height};

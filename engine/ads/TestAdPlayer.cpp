@@ -18,7 +18,7 @@ constexpr int kAboveEverything = 1000;
 GameObject& Box(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 pos,
                 Vector2 size) {
     GameObject& object = CreateObject(name, &parent);
-    RectLayout& rect = object.Layout();
+    RectLayout& rect = object.EditLayout();
     rect.anchorMin = rect.anchorMax = anchor;
     rect.anchoredPosition = pos;
     rect.sizeDelta = size;
@@ -27,8 +27,8 @@ GameObject& Box(const std::string& name, GameObject& parent, Vector2 anchor, Vec
 
 Text& Label(GameObject& parent, const std::string& text, int size) {
     GameObject& object = Box("Text", parent, {0.5f, 0.5f}, {}, {0, 0});
-    object.Layout().anchorMin = {0, 0};
-    object.Layout().anchorMax = {1, 1};
+    object.EditLayout().anchorMin = {0, 0};
+    object.EditLayout().anchorMax = {1, 1};
     Text& label = object.AddComponent<Text>();
     label.text = text;
     label.fontSize = size;
@@ -58,8 +58,8 @@ void TestAdPlayer::Build() {
     GameObject& root = gameObject();
     root.AddComponent<Canvas>().sortingOrder = kAboveEverything;
     GameObject& backdrop = Box("Backdrop", root, {0.5f, 0.5f}, {}, {0, 0});
-    backdrop.Layout().anchorMin = {0, 0};
-    backdrop.Layout().anchorMax = {1, 1};
+    backdrop.EditLayout().anchorMin = {0, 0};
+    backdrop.EditLayout().anchorMax = {1, 1};
     backdrop.AddComponent<Image>().color = {0.06f, 0.06f, 0.09f, 1};
 
     GameObject& screen = Box("Screen", root, {0.5f, 0.5f}, {0, 60}, {480, 300});
@@ -95,14 +95,15 @@ void TestAdPlayer::Update() {
     elapsed_ += Engine::Current().GetTime().deltaTime;
     const float left = std::max(0.0f, kLength - elapsed_);
     if (Text* text = countdown_.Get()) {
-        text->text = left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                              : "Reward earned";
+        text->text = left > 0
+                         ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+                         : "Reward earned";
     }
     if (GameObject* screen = screen_.Get())
         screen->GetComponent<Image>()->color = Hue(elapsed_);
     if (GameObject* ball = ball_.Get()) {
-        ball->Layout().anchoredPosition = {190 * std::sin(elapsed_ * 2.3f),
-                                           100 * std::abs(std::sin(elapsed_ * 3.1f)) - 50};
+        ball->EditLayout().anchoredPosition = {190 * std::sin(elapsed_ * 2.3f),
+                                               100 * std::abs(std::sin(elapsed_ * 3.1f)) - 50};
     }
     if (GameObject* skip = skip_.Get())
         skip->SetActive(left > 0 && elapsed_ >= kSkippableAfter);

@@ -105,11 +105,13 @@ class GameObject : public SharedOwned {
 
     // Layout rectangle (user-interface objects only).
     bool HasRect() const { return hasRect_; }
-    RectLayout& Layout() {
+    const RectLayout& Layout() const { return rect_; }
+    // Makes this a user-interface object (it has a rectangle from now on) and returns the
+    // rectangle to change. Reading goes through Layout(), which changes nothing.
+    RectLayout& EditLayout() {
         hasRect_ = true;
         return rect_;
     }
-    const RectLayout& Layout() const { return rect_; }
     // The rectangle in canvas units, from the anchors up the parent chain.
     Rect WorldRect() const;
 

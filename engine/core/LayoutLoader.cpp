@@ -292,7 +292,7 @@ void LayoutLoader::ApplyPlacement(const LayoutNode& node, GameObject& object, Lo
     if (const LayoutNode* rect = node.Find("rect")) {
         if (!rect->IsMap())
             ctx.Fail("'rect' must be a map");
-        RectLayout& layout = object.Layout();
+        RectLayout& layout = object.EditLayout();
         for (const LayoutNode::Entry& entry : rect->Entries()) {
             if (!kRectKeys.contains(entry.key))
                 ctx.Fail("unknown rect key '" + entry.key + "'");

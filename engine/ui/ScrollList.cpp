@@ -11,7 +11,7 @@ float ScrollList::MaxOffset() const {
 void ScrollList::ScrollTo(float offset) {
     offset_ = std::clamp(offset, 0.0f, MaxOffset());
     if (GameObject* list = content.Get())
-        list->Layout().anchoredPosition.y = offset_;
+        list->EditLayout().anchoredPosition.y = offset_;
 }
 
 void ScrollList::LateUpdate() {
@@ -33,14 +33,14 @@ float ScrollList::Arrange() {
         if (!first)
             y += spacing;
         first = false;
-        RectLayout& layout = row->Layout();
+        RectLayout& layout = row->EditLayout();
         const float height = layout.sizeDelta.y;
         layout.anchorMin.y = layout.anchorMax.y = 1;
         layout.anchoredPosition.y = -(y + (1 - layout.pivot.y) * height);
         y += height;
     }
     const float height = y + paddingBottom;
-    RectLayout& frame = list->Layout();
+    RectLayout& frame = list->EditLayout();
     frame.anchorMin = {0, 1};
     frame.anchorMax = {1, 1};
     frame.pivot = {0.5f, 1};

@@ -17,7 +17,7 @@ void Slider::LateUpdate() {
     if (!handle || maxValue == minValue)
         return;
     float t = Clamp01((value_ - minValue) / (maxValue - minValue));
-    RectLayout& layout = handle->Layout();
+    RectLayout& layout = handle->EditLayout();
     layout.anchorMin.x = layout.anchorMax.x = t;
 }
 

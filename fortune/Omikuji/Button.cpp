@@ -55,8 +55,8 @@ void Button::OnDrag(const engine::PointerEventData& event) {
     engine::SceneRenderer* renderer = engine::SceneRenderer::Current();
     if (!renderer)
         return;
-    gameObject().Layout().anchoredPosition = TmpPos + renderer->ScreenToCanvas(event.position) -
-                                             renderer->ScreenToCanvas(event.pressPosition);
+    gameObject().EditLayout().anchoredPosition = TmpPos + renderer->ScreenToCanvas(event.position) -
+                                                 renderer->ScreenToCanvas(event.pressPosition);
 }
 
 void Button::OnEndDrag(const engine::PointerEventData& /*event*/) {
@@ -64,7 +64,7 @@ void Button::OnEndDrag(const engine::PointerEventData& /*event*/) {
 }
 
 void Button::EndDrag() {
-    gameObject().Layout().anchoredPosition = TmpPos;
+    gameObject().EditLayout().anchoredPosition = TmpPos;
 }
 
 }  // namespace Omikuji

@@ -15,7 +15,7 @@ namespace OmikujiList {
 namespace {
 
 constexpr std::array<std::string_view, 7> kBands{
-    Base::OmikujiData::DAIKICHI, Base::OmikujiData::KICHI, Base::OmikujiData::CHUKICHI,
+    Base::OmikujiData::DAIKICHI, Base::OmikujiData::KICHI,    Base::OmikujiData::CHUKICHI,
     Base::OmikujiData::SHOKICHI, Base::OmikujiData::SUEKICHI, Base::OmikujiData::KYOU,
     Base::OmikujiData::DAIKYOU};
 

@@ -46,7 +46,7 @@ TEST_F(SceneDressing, EachPairOfStripsStaysJoinedWithoutAGap) {
 
 TEST_F(SceneDressing, AColliderLaidOutAsARectangleTakesTheRectanglesSize) {
     engine::GameObject& box = Object("CoinIcon");
-    box.Layout().sizeDelta = {120, 40};
+    box.EditLayout().sizeDelta = {120, 40};
     auto& collider = box.AddComponent<engine::BoxCollider2D>();
     box.AddComponent<ResizeBoxCollier2D>();
     Frames(1);

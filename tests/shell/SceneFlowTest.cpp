@@ -150,7 +150,7 @@ TEST_F(SceneFlow, AbsentManagersAreLoggedWithTheirName) {
 TEST_F(SceneFlow, SafeAreaSetsAnchorsFromTheScreen) {
     engine::Screen::Set(1000, 2000, {0, 100, 1000, 1800});
     engine::GameObject& panel = engine::CreateObject("Panel");
-    panel.Layout().anchoredPosition = {3, 4};
+    panel.EditLayout().anchoredPosition = {3, 4};
     panel.AddComponent<SafeArea>();
     engine.Frame(kFrame);
     EXPECT_EQ(panel.Layout().anchorMin, (engine::Vector2{0, 0.05f}));

@@ -141,9 +141,9 @@ TEST_F(ObjectModel, WorldPlacementComposesParents) {
 
 TEST_F(ObjectModel, LayoutRectanglesFollowAnchors) {
     GameObject& canvas = CreateObject("Canvas");
-    canvas.Layout() = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}};
+    canvas.EditLayout() = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}};
     GameObject& bar = CreateObject("Bar", &canvas);
-    bar.Layout() = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 100}};
+    bar.EditLayout() = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 100}};
     EXPECT_EQ(bar.WorldRect(), (Rect{20, 850, 500, 100}));
     bar.SetPosition({270, 800});
     EXPECT_EQ(bar.Layout().anchoredPosition, (Vector2{0, -160}));

@@ -42,7 +42,7 @@ inline ::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 3) {
 inline GameObject& Box(GameObject& parent, const std::string& name, Rect r,
                        Vector2 pivot = {0, 0}) {
     GameObject& object = CreateObject(name, &parent);
-    RectLayout& layout = object.Layout();
+    RectLayout& layout = object.EditLayout();
     layout.anchorMin = layout.anchorMax = {0, 0};
     layout.pivot = pivot;
     layout.anchoredPosition = {r.x + r.width * pivot.x, r.y + r.height * pivot.y};

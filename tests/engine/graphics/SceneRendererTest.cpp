@@ -46,8 +46,8 @@ TEST_F(SceneRendererTest, PreserveAspectFitsThePictureAboutThePivot) {
     // A 2:1 picture in a 100x200 box: 100x50, centred vertically.
     Image& image = SolidImage(MakeCanvas(), "Fit", {200, 300, 100, 200}, {1, 1, 1, 1});
     image.sprite = {"Test/white"};
-    image.gameObject().Layout().pivot = {0.5f, 0.5f};
-    image.gameObject().Layout().anchoredPosition = {250, 400};
+    image.gameObject().EditLayout().pivot = {0.5f, 0.5f};
+    image.gameObject().EditLayout().anchoredPosition = {250, 400};
     image.preserveAspect = true;
     Frame();
 
@@ -203,7 +203,7 @@ TEST_F(SceneRendererTest, TextIsDrawnAgainOnlyWhenWhatItShowsChanges) {
 
     // Fades, moves and scale tweens reuse the texture.
     text.color.a = 0.5f;
-    text.gameObject().Layout().anchoredPosition = {120, 420};
+    text.gameObject().EditLayout().anchoredPosition = {120, 420};
     text.gameObject().SetLocalScale({1.5f, 1.5f, 1});
     Frame();
     Frame();
@@ -221,7 +221,7 @@ TEST_F(SceneRendererTest, TextIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     text.color = {1, 0, 0, 1};
     Frame();
     EXPECT_EQ(cache.RenderCount(), 3);
-    text.gameObject().Layout().sizeDelta = {200, 100};
+    text.gameObject().EditLayout().sizeDelta = {200, 100};
     Frame();
     EXPECT_EQ(cache.RenderCount(), 4);
 
@@ -252,12 +252,12 @@ TEST_F(SceneRendererTest, ARectMaskClipsItsDescendantsAndKeepsTheTextsItHides) {
     }
     // Scrolled out of view, the label keeps its texture for when it comes back.
     EXPECT_EQ(renderer_->TextTextures().RenderCount(), 0);
-    hidden.gameObject().Layout().anchoredPosition.y = 50;
+    hidden.gameObject().EditLayout().anchoredPosition.y = 50;
     Frame();
     EXPECT_EQ(renderer_->TextTextures().RenderCount(), 1);
-    hidden.gameObject().Layout().anchoredPosition.y = -150;
+    hidden.gameObject().EditLayout().anchoredPosition.y = -150;
     Frame();
-    hidden.gameObject().Layout().anchoredPosition.y = 50;
+    hidden.gameObject().EditLayout().anchoredPosition.y = 50;
     Frame();
     EXPECT_EQ(renderer_->TextTextures().RenderCount(), 1);
 }

@@ -36,7 +36,7 @@ class Events : public ::testing::Test {
 
     GameObject& Box(const std::string& name, Rect r, GameObject* parent = nullptr) {
         GameObject& o = CreateObject(name, parent);
-        o.Layout() = {{0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height}};
+        o.EditLayout() = {{0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height}};
         graphics.emplace_back(&o.AddComponent<Image>());
         return o;
     }
@@ -202,7 +202,7 @@ TEST_F(Events, SlidersFollowThePointer) {
     engine.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
     GameObject& handle = CreateObject("Handle", &slider.gameObject());
-    handle.Layout();
+    handle.EditLayout();  // a UI object
     Input::Post({PointerAction::Move, {400, 10}});
     engine.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(slider.Value(), 1.0f);

@@ -66,8 +66,8 @@ class Physics : public ::testing::Test {
     };
 
     // A box of `size` at `position`; with a body unless `body` is "static".
-    Made MakeBox(const std::string& name, Vector2 position, Vector2 size,
-                 const std::string& body, bool trigger = false, GameObject* parent = nullptr) {
+    Made MakeBox(const std::string& name, Vector2 position, Vector2 size, const std::string& body,
+                 bool trigger = false, GameObject* parent = nullptr) {
         GameObject& object = CreateObject(name, parent);
         object.SetTag(name + "Tag");
         object.SetPosition({position.x, position.y, 0});
@@ -211,9 +211,9 @@ TEST_F(Physics, BodiesFollowTheirObjectsAndObjectsTheirBodies) {
     EXPECT_NEAR(ball.body->Position().y, 1, 1e-4f);
 
     GameObject& panel = CreateObject("Panel");
-    panel.Layout().sizeDelta = {540, 960};
+    panel.EditLayout().sizeDelta = {540, 960};
     Made coin = MakeBox("Coin", {0, 0}, {100, 100}, "dynamic", false, &panel);
-    coin.object.Layout().sizeDelta = {100, 100};
+    coin.object.EditLayout().sizeDelta = {100, 100};
     coin.object.SetPosition({270, 200, 0});
     coin.body->SetVelocity({0, 50});
     Steps(10);
