@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Device.h"
 #include "engine/http/HttpClient.h"
 
 namespace Base {
@@ -15,10 +16,6 @@ ApiUrlSingleton::ApiUrlSingleton() {
     RestoreStartState();
 }
 
-bool ApiUrlSingleton::IsDevelopmentBuild() {
-    return SHRINE_DEVELOPMENT != 0;
-}
-
 void ApiUrlSingleton::RestoreStartState() {
     developmentUrl_ = SHRINE_API_URL_DEVELOPMENT;
     reviewUrl_ = developmentUrl_;
@@ -28,7 +25,7 @@ void ApiUrlSingleton::RestoreStartState() {
 
 void ApiUrlSingleton::UseBuildUrl() {
     sinsa_flg = false;
-    ServerUrl = IsDevelopmentBuild() ? developmentUrl_ : SHRINE_API_URL_PRODUCTION;
+    ServerUrl = engine::Device::IsDevelopmentBuild() ? developmentUrl_ : SHRINE_API_URL_PRODUCTION;
     client = std::make_unique<RESTClient>(ServerUrl);
 }
 
@@ -39,7 +36,7 @@ void ApiUrlSingleton::SetShinsaServer() {
 }
 
 void ApiUrlSingleton::RequireDevelopmentBuild(const char* operation) {
-    if (!IsDevelopmentBuild()) {
+    if (!engine::Device::IsDevelopmentBuild()) {
         throw std::logic_error(std::string("ApiUrlSingleton::") + operation +
                                ": release builds keep their server");
     }

@@ -21,8 +21,6 @@ class ApiUrlSingleton {
     void SetShinsaServer();
     void SetUrl() {}
 
-    static bool IsDevelopmentBuild();
-
     // Development builds only (throws in release builds): the script runner and tests
     // point the game at a server of their own, trusting `caBundle` (empty: the system's).
     void SetDevelopmentServer(std::string baseUrl, std::string caBundle);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/core/Device.h"
+
 namespace {
 
 int ParseSize(const std::string& text, std::string_view which) {
@@ -20,9 +22,8 @@ std::string Usage() {
     std::string usage =
         "usage: shrine [--headless --script FILE] [--data-dir DIR] [--screenshots DIR]\n"
         "              [--size WIDTHxHEIGHT] [--fullscreen] [--scene NAME] [--verbose]";
-#ifdef SHRINE_DEVELOPMENT
-    usage += " [--server URL] [--ca FILE]";
-#endif
+    if (engine::Device::IsDevelopmentBuild())
+        usage += " [--server URL] [--ca FILE]";
     return usage + "\n";
 }
 
@@ -56,12 +57,10 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
                 throw UsageError("bad size: " + size);
             options.width = ParseSize(size.substr(0, x), "width");
             options.height = ParseSize(size.substr(x + 1), "height");
-#ifdef SHRINE_DEVELOPMENT
-        } else if (arg == "--server") {
+        } else if (engine::Device::IsDevelopmentBuild() && arg == "--server") {
             options.server = value();
-        } else if (arg == "--ca") {
+        } else if (engine::Device::IsDevelopmentBuild() && arg == "--ca") {
             options.caFile = value();
-#endif
         } else {
             throw UsageError("unknown option " + arg);
         }

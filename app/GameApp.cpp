@@ -33,8 +33,9 @@ engine::Vector2 ToScreen(engine::Vector2 canvasPixel) {
 }  // namespace
 
 GameApp::GameApp(const AppOptions& options) {
-    std::filesystem::path dataDir = options.dataDir.empty() ? engine::Store::DefaultDataDir()
-                                                            : std::filesystem::path(options.dataDir);
+    std::filesystem::path dataDir = options.dataDir.empty()
+                                        ? engine::Store::DefaultDataDir()
+                                        : std::filesystem::path(options.dataDir);
     engine::Store::Open(dataDir);
     // A player sees errors; the whole debug log is in the data folder.
     engine::Log::SetFile(dataDir / "shrine.log");
@@ -76,7 +77,7 @@ GameApp::GameApp(const AppOptions& options) {
 
 void GameApp::ChooseServer(const AppOptions& options) {
     auto& urls = Base::ApiUrlSingleton::Instance();
-    if (Base::ApiUrlSingleton::IsDevelopmentBuild()) {
+    if (engine::Device::IsDevelopmentBuild()) {
         std::string server = options.server.empty() ? urls.GetServerUrl() : options.server;
         std::string ca = DevelopmentCaBundle(options.caFile);
         urls.SetDevelopmentServer(server, ca);

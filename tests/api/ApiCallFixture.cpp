@@ -64,7 +64,7 @@ ApiCallTest::ApiCallTest() {
 }
 
 void ApiCallTest::SetUp() {
-    if (!Base::ApiUrlSingleton::IsDevelopmentBuild()) {
+    if (!engine::Device::IsDevelopmentBuild()) {
         GTEST_SKIP() << "release builds cannot be pointed at test peers";
     }
     // One bundle trusting both peers' authorities.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "api/Contract/OmikujiData.h"
+#include "engine/core/Device.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace {
@@ -17,8 +18,8 @@ class ApiUrlSingletonTest : public testing::Test {
 TEST_F(ApiUrlSingletonTest, StartsOnTheBuildsUrlWithoutTheReviewFlag) {
     auto& urls = ApiUrlSingleton::Instance();
     EXPECT_EQ(&urls, &ApiUrlSingleton::Instance());
-    const std::string expected = ApiUrlSingleton::IsDevelopmentBuild() ? SHRINE_API_URL_DEVELOPMENT
-                                                                       : SHRINE_API_URL_PRODUCTION;
+    const std::string expected = engine::Device::IsDevelopmentBuild() ? SHRINE_API_URL_DEVELOPMENT
+                                                                      : SHRINE_API_URL_PRODUCTION;
     EXPECT_EQ(urls.GetServerUrl(), expected);
     EXPECT_EQ(urls.GetRestClient().HostName(), expected);
     EXPECT_FALSE(urls.SinsaFlg());
@@ -38,7 +39,7 @@ TEST_F(ApiUrlSingletonTest, ReviewServerIsTheDevelopmentUrl) {
 }
 
 TEST_F(ApiUrlSingletonTest, DevelopmentServerCanBeChosenAtRunTime) {
-    if (!ApiUrlSingleton::IsDevelopmentBuild()) {
+    if (!engine::Device::IsDevelopmentBuild()) {
         EXPECT_THROW(ApiUrlSingleton::Instance().SetDevelopmentServer("https://127.0.0.1/", ""),
                      std::logic_error);
         return;

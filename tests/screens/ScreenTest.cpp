@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "api/ApiUrlSingleton.h"
+#include "engine/core/Device.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "shell/store/PrefKeys.h"
@@ -35,7 +36,7 @@ ScreenTest::~ScreenTest() {
 }
 
 void ScreenTest::SetUp() {
-    if (!Base::ApiUrlSingleton::IsDevelopmentBuild())
+    if (!engine::Device::IsDevelopmentBuild())
         GTEST_SKIP() << "release builds cannot be pointed at test peers";
 }
 
