@@ -34,7 +34,7 @@ engine::Vector2 ToScreen(engine::Vector2 canvasPixel) {
 
 GameApp::GameApp(const AppOptions& options) {
     std::filesystem::path dataDir = options.dataDir.empty()
-                                        ? engine::Store::DefaultDataDir()
+                                        ? engine::Store::DefaultDataDir(kDataFolder)
                                         : std::filesystem::path(options.dataDir);
     engine::Store::Open(dataDir);
     // A player sees errors; the whole debug log is in the data folder.
@@ -53,6 +53,7 @@ GameApp::GameApp(const AppOptions& options) {
         audio_ = engine::OpenAudioDevice(engine::AudioBackend::Recording, clock);
     } else {
         engine::render::WindowOptions window;
+        window.title = kTitle;
         window.size = {options.width, options.height};
         window.fullscreen = options.fullscreen;
         display_ = engine::render::Display::CreateWindowed(window);

@@ -22,6 +22,9 @@ class UiRaycaster;
 class GameApp {
   public:
     static constexpr float kHeadlessFrame = 1.0f / 60;
+    // The game's name on its window and its data folder's name.
+    static constexpr const char* kTitle = "Omikuji Shrine";
+    static constexpr const char* kDataFolder = "omikuji-shrine";
 
     explicit GameApp(const AppOptions& options);
     ~GameApp();

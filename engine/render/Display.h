@@ -18,7 +18,7 @@
 namespace engine::render {
 
 struct WindowOptions {
-    std::string title = "Omikuji Shrine";
+    std::string title{};  // the application's name
     Size size{540, 960};  // window points; also the canvas aspect
     bool fullscreen = false;
     // SDL video driver ("x11", "wayland", "offscreen"...). Empty: SDL_VIDEODRIVER or SDL's own

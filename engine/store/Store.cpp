@@ -52,17 +52,17 @@ Store& Store::Current() {
     return *CurrentStore();
 }
 
-std::filesystem::path Store::DefaultDataDir() {
+std::filesystem::path Store::DefaultDataDir(std::string_view app) {
     // Relative values are invalid by the XDG rules and are ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
-        return std::filesystem::path(xdg) / "omikuji-shrine";
+        return std::filesystem::path(xdg) / app;
     }
     const char* home = std::getenv("HOME");
     if (home == nullptr || *home == '\0') {
         throw StoreError("cannot find the data folder: neither XDG_DATA_HOME nor HOME is set");
     }
-    return std::filesystem::path(home) / ".local" / "share" / "omikuji-shrine";
+    return std::filesystem::path(home) / ".local" / "share" / app;
 }
 
 Store::Store(const std::filesystem::path& dataDir)

@@ -32,8 +32,8 @@ class Store {
     static bool IsOpen();
     // Throws std::logic_error when no store is open.
     static Store& Current();
-    // $XDG_DATA_HOME/omikuji-shrine, else ~/.local/share/omikuji-shrine.
-    static std::filesystem::path DefaultDataDir();
+    // $XDG_DATA_HOME/APP, else ~/.local/share/APP, for the application's folder name APP.
+    static std::filesystem::path DefaultDataDir(std::string_view app);
 
     explicit Store(const std::filesystem::path& dataDir);
     // Saves what is pending; a failure is logged, since a destructor cannot report it.
