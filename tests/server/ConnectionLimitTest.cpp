@@ -158,6 +158,11 @@ std::chrono::milliseconds CpuTime(pid_t pid) {
 class OutOfDescriptorsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizers probe memory through a pipe: in a process out of descriptors their
+        // own checks fail and report errors that are not there.
+        GTEST_SKIP() << "needs a server built without sanitizers";
+#endif
         int pipeFds[2];
         ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
         errors_ = pipeFds[0];
@@ -168,12 +173,15 @@ class OutOfDescriptorsTest : public ::testing::Test {
             pipeFds[1]);
         ::close(pipeFds[1]);
         const std::string marker = "listening on https://127.0.0.1:";
-        ASSERT_TRUE(ReadUntil(marker + "", 10s)) << stderr_;
+        ASSERT_TRUE(ReadUntil(marker, 10s)) << stderr_;
         const size_t at = stderr_.find(marker) + marker.size();
         ASSERT_TRUE(ReadUntil("/api/", 1s));
         port_ = std::stoi(stderr_.substr(at));
     }
     void TearDown() override {
+        if (child_ <= 0) {
+            return;  // skipped or never started
+        }
         ::kill(child_, SIGTERM);
         EXPECT_EQ(shrine::testing::WaitForExit(child_), 0);
         ::close(errors_);
@@ -219,9 +227,9 @@ TEST_F(OutOfDescriptorsTest, PausesWithoutSpinningAndServesOnceConnectionsClose)
     crowd.CloseFirst(300);
     HttpClient client(port_, dataDir_.Path() / "ca.pem", {.timeoutMs = 5000});
     const HttpResult result = client.Send("POST", "/api/login/home", "");
-    EXPECT_EQ(result.curlCode, CURLE_OK);
-    EXPECT_EQ(result.status, 200);
     ReadUntil("\n\n", 100ms);  // whatever else it has said
+    EXPECT_EQ(result.curlCode, CURLE_OK) << stderr_;
+    EXPECT_EQ(result.status, 200);
     const size_t first = stderr_.find("out of file descriptors");
     EXPECT_EQ(stderr_.find("out of file descriptors", first + 1), std::string::npos) << stderr_;
 }
