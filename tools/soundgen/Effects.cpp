@@ -6,11 +6,11 @@
 namespace soundgen {
 namespace {
 
-// One strike of the wooden clappers: a sharp click ringing in a few hard-wood modes.
+// One strike of the wooden clappers: a sharp crack ringing in a few hard-wood modes.
 Buffer ClapperStrike(double pitch, std::uint64_t seed) {
-    Buffer out(static_cast<std::size_t>(Samples(0.12)));
+    Buffer out(static_cast<std::size_t>(Samples(0.3)));
     Rng rng(seed);
-    Resonator modes[] = {{1150.0 * pitch, 14.0}, {1960.0 * pitch, 16.0}, {3300.0 * pitch, 12.0}};
+    Resonator modes[] = {{1150.0 * pitch, 22.0}, {1960.0 * pitch, 24.0}, {3300.0 * pitch, 16.0}};
     const float weights[] = {1.0f, 0.7f, 0.35f};
     const int burst = Samples(0.002);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -19,44 +19,31 @@ Buffer ClapperStrike(double pitch, std::uint64_t seed) {
         for (int m = 0; m < 3; ++m)
             sum += weights[m] * modes[m].Process(excite);
         const double t = static_cast<double>(i) / kSampleRate;
-        out[i] = sum * static_cast<float>(std::exp(-t / 0.025));
-    }
-    return out;
-}
-
-Buffer Bell(double frequency, double seconds) {
-    Buffer out(static_cast<std::size_t>(Samples(seconds)));
-    // Struck-metal partial ratios, the higher ones dying faster.
-    const double ratios[] = {1.0, 2.0, 2.76, 4.07, 5.4};
-    const double amps[] = {1.0, 0.5, 0.45, 0.25, 0.15};
-    for (int p = 0; p < 5; ++p) {
-        const double f = frequency * ratios[p];
-        if (f > kSampleRate * 0.45)
-            continue;
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const double t = static_cast<double>(i) / kSampleRate;
-            out[i] += static_cast<float>(amps[p] * std::exp(-t * (4.0 + 3.0 * p)) *
-                                         std::sin(2.0 * std::numbers::pi * f * t));
-        }
+        // The crack itself, then the wood's ring.
+        const double click = static_cast<int>(i) < burst ? 0.6 * excite : 0.0;
+        out[i] = static_cast<float>((sum + click) * std::exp(-t / 0.08));
     }
     return out;
 }
 
 }  // namespace
 
+// The answering strike is a little softer, so the first is the clip's loudest moment.
 Buffer Hyoushigi() {
-    Buffer out(static_cast<std::size_t>(Samples(0.5)));
+    Buffer out(static_cast<std::size_t>(Samples(0.6)));
     MixInto(out, ClapperStrike(1.0, 11), 0, 1.0f, false);
-    MixInto(out, ClapperStrike(1.04, 12), Samples(0.17), 0.85f, false);
-    Master(out, 0.7f, 0.001, 0.05);
+    MixInto(out, ClapperStrike(1.04, 12), Samples(0.17), 0.75f, false);
+    Master(out, kEffectLoudness, 0.0005, 0.05);
     return out;
 }
 
+// Two bells struck together, the bright one on top: the hit is the first sample.
 Buffer CoinChime() {
     Buffer out(static_cast<std::size_t>(Samples(0.75)));
-    MixInto(out, Bell(1760.0, 0.75), 0, 0.8f, false);
-    MixInto(out, Bell(2637.0, 0.75 - 0.08), Samples(0.08), 1.0f, false);
-    Master(out, 0.7f, 0.002, 0.08);
+    MixInto(out, Bell(2637.0, 0.75), 0, 1.0f, false);
+    MixInto(out, Bell(1760.0, 0.75), 0, 0.6f, false);
+    MixInto(out, Bell(3520.0, 0.3), Samples(0.05), 0.25f, false);
+    Master(out, kEffectLoudness, 0.001, 0.08);
     return out;
 }
 
@@ -74,7 +61,7 @@ Buffer Kick() {
         const double noise = thump.Process(rng.Noise()) * std::exp(-t / 0.015);
         out[i] = static_cast<float>(body + 0.5 * noise);
     }
-    Master(out, 0.7f, 0.003, 0.06);
+    Master(out, kEffectLoudness, 0.002, 0.06);
     return out;
 }
 
@@ -92,7 +79,7 @@ Buffer Jump() {
         const double air = breath.Process(rng.Noise()) * std::exp(-t / 0.03);
         out[i] = static_cast<float>((tone + 0.4 * air) * std::exp(-t / 0.07));
     }
-    Master(out, 0.6f, 0.004, 0.05);
+    Master(out, kEffectLoudness, 0.004, 0.05);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The game's sounds, one function per kind. Each returns mastered mono samples at
-// kSampleRate, ready to be written.
+// The game's sounds, one function per kind. Each returns mastered samples at
+// kSampleRate, levelled to its loudness, ready to be written: the music in stereo,
+// effects and voices in mono.
 
 #include <string>
 #include <vector>
@@ -9,8 +10,9 @@
 
 namespace soundgen {
 
-// "nobara": calm yo-scale koto and shakuhachi piece that loops without a seam.
-Buffer Nobara();
+// "nobara": a yo-scale koto and shakuhachi piece with wind bells, a minute long in
+// three parts, that loops without a seam.
+Channels Nobara();
 
 Buffer Hyoushigi();  // two wooden clapper strikes
 Buffer CoinChime();  // bright two-note coin chime

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "Loudness.h"
+
 namespace soundgen {
 
 std::uint64_t Rng::Next() {
@@ -37,6 +39,12 @@ void MixInto(Buffer& out, const Buffer& note, int offset, float gain, bool wrap)
         }
         out[static_cast<std::size_t>(at)] += gain * note[static_cast<std::size_t>(i)];
     }
+}
+
+void MixPanned(Channels& out, const Buffer& note, int offset, float gain, float pan, bool wrap) {
+    const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * std::numbers::pi / 4.0;
+    MixInto(out[0], note, offset, gain * static_cast<float>(std::cos(angle)), wrap);
+    MixInto(out[1], note, offset, gain * static_cast<float>(std::sin(angle)), wrap);
 }
 
 Resonator::Resonator(double frequency, double q) {
@@ -122,7 +130,24 @@ Buffer Shakuhachi(double frequency, double seconds, std::uint64_t seed) {
     return out;
 }
 
-void LoopingReverb(Buffer& buffer, float wet) {
+Buffer Bell(double frequency, double seconds) {
+    Buffer out(static_cast<std::size_t>(Samples(seconds)));
+    const double ratios[] = {1.0, 2.0, 2.76, 4.07, 5.4};
+    const double amps[] = {1.0, 0.5, 0.45, 0.25, 0.15};
+    for (int p = 0; p < 5; ++p) {
+        const double f = frequency * ratios[p];
+        if (f > kSampleRate * 0.45)
+            continue;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double t = static_cast<double>(i) / kSampleRate;
+            out[i] += static_cast<float>(amps[p] * std::exp(-t * (4.0 + 3.0 * p)) *
+                                         std::sin(2.0 * std::numbers::pi * f * t));
+        }
+    }
+    return out;
+}
+
+void LoopingReverb(Buffer& buffer, float wet, int seed) {
     struct Comb {
         std::vector<float> line;
         std::size_t at = 0;
@@ -136,6 +161,7 @@ void LoopingReverb(Buffer& buffer, float wet) {
     };
     std::vector<Comb> combs;
     for (double ms : {29.7, 37.1, 41.1, 43.7}) {
+        ms += 1.3 * seed;
         combs.push_back(
             {std::vector<float>(static_cast<std::size_t>(Samples(ms / 1000.0))), 0, 0.78f});
     }
@@ -154,24 +180,50 @@ void LoopingReverb(Buffer& buffer, float wet) {
         buffer[i] += wet * wetOut[i];
 }
 
-void Master(Buffer& buffer, float peak, double fadeIn, double fadeOut) {
-    float loudest = 0.0f;
-    for (float s : buffer)
-        loudest = std::max(loudest, std::abs(s));
-    if (loudest > 0.0f) {
-        for (float& s : buffer)
-            s *= peak / loudest;
+namespace {
+
+// Linear up to the knee, then bent smoothly towards the ceiling.
+float SoftLimit(float x) {
+    constexpr float knee = 0.7f;
+    const float magnitude = std::abs(x);
+    if (magnitude <= knee)
+        return x;
+    const float room = kPeakCeiling - knee;
+    return std::copysign(knee + room * std::tanh((magnitude - knee) / room), x);
+}
+
+}  // namespace
+
+void Master(Channels& channels, double lufs, double fadeIn, double fadeOut) {
+    // Limiting lowers the level a little, so the gain is refined on the limited result.
+    const Channels dry = channels;
+    double gain = 1.0;
+    for (int pass = 0; pass < 8; ++pass) {
+        const double measured = IntegratedLoudness(channels, kSampleRate);
+        gain *= std::pow(10.0, (lufs - measured) / 20.0);
+        for (std::size_t c = 0; c < channels.size(); ++c) {
+            for (std::size_t i = 0; i < channels[c].size(); ++i)
+                channels[c][i] = SoftLimit(static_cast<float>(dry[c][i] * gain));
+        }
     }
-    const int in = std::min(Samples(fadeIn), static_cast<int>(buffer.size()));
-    const int out = std::min(Samples(fadeOut), static_cast<int>(buffer.size()));
-    for (int i = 0; i < in; ++i) {
-        buffer[static_cast<std::size_t>(i)] *=
-            static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / in));
+    for (Buffer& buffer : channels) {
+        const int in = std::min(Samples(fadeIn), static_cast<int>(buffer.size()));
+        const int out = std::min(Samples(fadeOut), static_cast<int>(buffer.size()));
+        for (int i = 0; i < in; ++i) {
+            buffer[static_cast<std::size_t>(i)] *=
+                static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / in));
+        }
+        for (int i = 0; i < out; ++i) {
+            buffer[buffer.size() - 1 - static_cast<std::size_t>(i)] *=
+                static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / out));
+        }
     }
-    for (int i = 0; i < out; ++i) {
-        buffer[buffer.size() - 1 - static_cast<std::size_t>(i)] *=
-            static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / out));
-    }
+}
+
+void Master(Buffer& mono, double lufs, double fadeIn, double fadeOut) {
+    Channels one{std::move(mono)};
+    Master(one, lufs, fadeIn, fadeOut);
+    mono = std::move(one[0]);
 }
 
 }  // namespace soundgen

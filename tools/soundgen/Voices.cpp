@@ -150,7 +150,7 @@ Buffer Sing(const std::vector<Syllable>& syllables, double basePitch, std::uint6
                 onset.gain * shape * colour.Process(rng.Noise());
         }
     }
-    Master(out, 0.7f, 0.005, 0.03);
+    Master(out, kEffectLoudness, 0.005, 0.03);
     return out;
 }
 

@@ -18,22 +18,28 @@ namespace {
 struct Job {
     std::string folder;
     std::string name;
-    std::function<soundgen::Buffer()> make;
+    std::function<soundgen::Channels()> make;
 };
 
 std::vector<Job> AllSounds() {
     using namespace soundgen;
+    auto mono = [](Buffer (*make)()) { return [make] { return Channels{make()}; }; };
     std::vector<Job> jobs = {
-        {"BGM", "nobara", Nobara}, {"SE", "hyoushigi1", Hyoushigi}, {"SE", "coin04", CoinChime},
-        {"SE", "kick1", Kick},     {"SE", "jump1", Jump}, {"CV", "n27", Greeting},
+        {"BGM", "nobara", Nobara},
+        {"SE", "hyoushigi1", mono(Hyoushigi)},
+        {"SE", "coin04", mono(CoinChime)},
+        {"SE", "kick1", mono(Kick)},
+        {"SE", "jump1", mono(Jump)},
+        {"CV", "n27", mono(Greeting)},
     };
     for (int n = 1; n <= 46; ++n) {
         // n27 is the greeting, made above.
         if (n != 27)
-            jobs.push_back({"CV", "n" + std::to_string(n), [n] { return MaidenLine(n); }});
+            jobs.push_back(
+                {"CV", "n" + std::to_string(n), [n] { return Channels{MaidenLine(n)}; }});
     }
     for (int id = 1; id <= 70; ++id) {
-        jobs.push_back({"CV", std::to_string(id), [id] { return FortuneVoice(id); }});
+        jobs.push_back({"CV", std::to_string(id), [id] { return Channels{FortuneVoice(id)}; }});
     }
     return jobs;
 }
