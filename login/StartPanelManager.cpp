@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/LayoutFields.h"
-#include "engine/core/Resources.h"
 #include "login/PanelLabels.h"
 #include "shell/DialogManager.h"
 
@@ -18,10 +17,7 @@ void StartPanelManager::Start() {
         throw std::runtime_error("start panel '" + gameObject().Path() +
                                  "' has no image at Image2/Image");
     }
-    ScreenShotList.clear();
-    for (const auto& file : engine::Resources::ListFolder("Image/ScreenShot", {".svg", ".png"})) {
-        ScreenShotList.push_back({"Image/ScreenShot/" + file.stem().string()});
-    }
+    ScreenShotList = engine::SpriteRef::LoadAll("Image/ScreenShot");
     _screenShotNum = static_cast<int>(ScreenShotList.size()) - 1;
     Term->text = text_array[0];
     ShowPicture();
