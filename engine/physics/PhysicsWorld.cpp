@@ -137,7 +137,8 @@ void PhysicsWorld::ApplyMass(Link& link) {
     if (!link.colliders.empty()) {
         const BoxCollider2D& box = *link.colliders.front();
         const float w = box.size_.x * box.fittedScale_.x, h = box.size_.y * box.fittedScale_.y;
-        const float ox = box.offset_.x * box.fittedScale_.x, oy = box.offset_.y * box.fittedScale_.y;
+        const float ox = box.offset_.x * box.fittedScale_.x,
+                    oy = box.offset_.y * box.fittedScale_.y;
         mass.I = mass.mass * ((w * w + h * h) / 12 + ox * ox + oy * oy);
     }
     link.body->SetMassData(&mass);
@@ -179,8 +180,7 @@ void PhysicsWorld::MakeFixture(BoxCollider2D& collider) {
     const float hx = std::max(collider.size_.x * collider.fittedScale_.x / 2, b2_linearSlop);
     const float hy = std::max(collider.size_.y * collider.fittedScale_.y / 2, b2_linearSlop);
     b2PolygonShape shape;
-    shape.SetAsBox(hx, hy,
-                   {collider.offset_.x * scale.x, collider.offset_.y * scale.y}, 0);
+    shape.SetAsBox(hx, hy, {collider.offset_.x * scale.x, collider.offset_.y * scale.y}, 0);
     b2FixtureDef def;
     def.shape = &shape;
     def.density = 0;  // ApplyMass sets the mass
@@ -242,8 +242,8 @@ void PhysicsWorld::Deliver() {
     const auto began = std::move(began_);
     began_.clear();
     for (const Began& contact : began) {
-        for (const auto& [self, other] : {std::pair{&contact.a, &contact.b},
-                                          std::pair{&contact.b, &contact.a}}) {
+        for (const auto& [self, other] :
+             {std::pair{&contact.a, &contact.b}, std::pair{&contact.b, &contact.a}}) {
             BoxCollider2D* own = self->Get();
             BoxCollider2D* theirs = other->Get();
             if (own && theirs && own->IsActiveAndEnabled() && theirs->IsActiveAndEnabled())
@@ -269,8 +269,9 @@ void PhysicsWorld::Deliver(BoxCollider2D& self, BoxCollider2D& other, bool trigg
                 component->OnCollisionEnter2D(*theirs);
             }
         } catch (const std::exception& error) {
-            Log::Error(component->TypeName() + (trigger ? ".OnTriggerEnter2D" : ".OnCollisionEnter2D") +
-                       " on '" + self.gameObject().Path() + "' failed: " + error.what());
+            Log::Error(component->TypeName() +
+                       (trigger ? ".OnTriggerEnter2D" : ".OnCollisionEnter2D") + " on '" +
+                       self.gameObject().Path() + "' failed: " + error.what());
         }
     }
 }
