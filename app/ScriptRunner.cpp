@@ -13,6 +13,7 @@
 #include "engine/ads/VideoAdSdk.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SecurePrefs.h"
 #include "engine/ui/Text.h"
@@ -179,6 +180,8 @@ void ScriptRunner::RunStep(const std::string& verb, const LayoutNode& arg) {
             throw StepFailed("expected \"YYYY-MM-DD hh:mm:ss\"");
         engine::Clock::SetLocalNow({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),
                                     std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])});
+    } else if (verb == "seed") {
+        engine::Random::Seed(static_cast<uint32_t>(As<int>(arg, "a seed")));
     } else if (verb == "tap") {
         app_.TapHeadless(FindActive(Text(arg)));
     } else if (verb == "drag") {
