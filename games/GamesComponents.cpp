@@ -2,16 +2,22 @@
 
 #include "engine/core/LayoutFields.h"
 #include "games/BackButton.h"
+#include "games/Box.h"
+#include "games/CameraShake.h"
 #include "games/Cat.h"
 #include "games/CatPose.h"
+#include "games/Coin.h"
+#include "games/CoinManager.h"
 #include "games/DestroyZone.h"
 #include "games/GameScene.h"
 #include "games/JumpResultPanel.h"
 #include "games/ObstacleManager.h"
 #include "games/ResizeBoxCollier2D.h"
 #include "games/ResultScene.h"
+#include "games/RetryButton.h"
 #include "games/ScrollAndBack.h"
 #include "games/ShakeObjectsByTween.h"
+#include "games/TimerManager.h"
 
 void RegisterGamesComponents() {
     engine::ComponentRegistry::Register<Game::GameScene>("Game.GameScene");
@@ -26,4 +32,11 @@ void RegisterGamesComponents() {
     engine::ComponentRegistry::Register<ResizeBoxCollier2D>("ResizeBoxCollier2D");
     engine::ComponentRegistry::Register<Other::ShakeObjectsByTween>("Other.ShakeObjectsByTween");
     engine::ComponentRegistry::Register<JumpResultPanel>("JumpResultPanel");
+    // The coin-offering game and its retry panel.
+    engine::ComponentRegistry::Register<TimerManager>("TimerManager");
+    engine::ComponentRegistry::Register<CoinManager>("CoinManager");
+    engine::ComponentRegistry::Register<Coin>("Coin");
+    engine::ComponentRegistry::Register<Box>("Box");
+    engine::ComponentRegistry::Register<CameraShake>("CameraShake");
+    engine::ComponentRegistry::Register<RetryButton>("RetryButton");
 }

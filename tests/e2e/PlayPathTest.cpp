@@ -28,14 +28,18 @@ TEST_F(PlayPath, ANewPlayerSignsUpReachesEveryPageAndComesBackAsAReturningPlayer
     EXPECT_EQ(Server().TakeRequests(), (Requests{"login/authentication"}));
 }
 
-// The README's example script, as written there.
+// The README's example script, as written there; then the same start leads to the coin
+// game: a coin into the box, the retry panel, a second play and home again. The plays
+// themselves send nothing.
 TEST_F(PlayPath, TheReadmeExampleSignsUpAndReachesHome) {
-    Start(NewDevice());
-    EXPECT_EQ(Game().RunScript(std::filesystem::path(SHRINE_E2E_DIR) / "scripts/first_login.yaml",
-                               SHRINE_E2E_SCREENSHOTS),
-              0);
-    EXPECT_EQ(Server().TakeRequests(),
-              (Requests{"login/registerLoginToken", "login/createUser", "login/authentication"}));
+    const auto scripts = std::filesystem::path(SHRINE_E2E_DIR) / "scripts";
+    for (const char* script : {"first_login.yaml", "coin_game.yaml"}) {
+        Start(NewDevice());
+        EXPECT_EQ(Game().RunScript(scripts / script, SHRINE_E2E_SCREENSHOTS), 0) << script;
+        EXPECT_EQ(Server().TakeRequests(), (Requests{"login/registerLoginToken",
+                                                     "login/createUser", "login/authentication"}))
+            << script;
+    }
 }
 
 }  // namespace

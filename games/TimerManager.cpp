@@ -1,0 +1,133 @@
+#include "games/TimerManager.h"
+
+#include <charconv>
+#include <string>
+
+#include "api/ApiUrlSingleton.h"
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LayoutFields.h"
+#include "engine/core/Observable.h"
+#include "games/CoinManager.h"
+#include "shell/AudioManager.h"
+#include "shell/DialogManager.h"
+
+namespace {
+
+constexpr float kShortPlay = 10;
+constexpr float kLongPlay = 20;
+constexpr float kStartThrottle = 2;
+constexpr float kStartDelay = 0.6f;
+constexpr float kEndDelay = 0.8f;
+constexpr int kAdPoints = 10;
+
+const char* const kInstructions =
+    "10ポイント獲得で\nおみくじを引くチャンス！\n\nスワイプして<color=red>お金だけ</color>を\n"
+    "賽銭箱に入れよう！";
+const char* const kRemaining = "残り時間:";
+
+// 10 reads "10", 12.5 "12.5".
+std::string ShortestDecimal(float value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+}
+
+}  // namespace
+
+void TimerManager::Awake() {
+    EndTime = ad_flg ? kLongPlay : kShortPlay;
+    if (engine::Text* line = TimeText.Get())
+        line->text = kRemaining + ShortestDecimal(EndTime);
+}
+
+void TimerManager::Start() {
+    text->text = kInstructions;
+    button_start->OnClickAsObservable()
+        .ThrottleFirst(kStartThrottle)
+        .Subscribe([this] {
+            flg = true;
+            if (engine::Button* button = button_start.Get())
+                engine::Destroy(button->gameObject());
+        })
+        .AddTo(*this);
+}
+
+void TimerManager::Update() {
+    const float deltaTime = engine::Engine::Current().GetTime().deltaTime;
+    if (flg)
+        CountDown(deltaTime);
+    if (start_flg)
+        Play(deltaTime);
+}
+
+void TimerManager::CountDown(float deltaTime) {
+    totalTime -= deltaTime;
+    seconds = static_cast<int>(totalTime);
+    text->text = std::to_string(seconds);
+    if (totalTime > 1)
+        return;
+    flg = false;
+    text->text = "Start!";
+    engine::TimerAfter(kStartDelay)
+        .Subscribe([this] {
+            TimerPanel->SetActive(false);
+            start_flg = true;
+        })
+        .AddTo(*this);
+}
+
+void TimerManager::Play(float deltaTime) {
+    if (EndTime <= 0) {
+        EndPlay();
+        return;
+    }
+    EndSeconds = static_cast<int>(EndTime - deltaTime);
+    EndTime -= deltaTime;
+    TimeText->text = kRemaining + std::to_string(EndSeconds);
+}
+
+void TimerManager::EndPlay() {
+    if (CoinManager* coins = CoinManager::Instance())
+        coins->DeleteCoinObject();
+    start_flg = false;
+    text->text = "終わり！";
+    TimerPanel->SetActive(true);
+    engine::TimerAfter(kEndDelay).Subscribe([this] { AfterPlay(); }).AddTo(*this);
+}
+
+void TimerManager::AfterPlay() {
+    CoinManager* coins = CoinManager::Instance();
+    if (coins && coins->GetPoint() >= kAdPoints) {
+        AdShow();
+        if (engine::GameObject* home = HomeButton.Get())
+            home->SetActive(true);
+        return;
+    }
+    if (Manager::DialogManager* dialogs = Manager::DialogManager::Instance())
+        dialogs->SwitchRetryPanel();
+}
+
+void TimerManager::AdShow() {
+    AdShow(engine::Device::IsDevelopmentBuild());
+}
+
+void TimerManager::AdShow(bool developmentBuild) {
+    if (developmentBuild || Base::ApiUrlSingleton::Instance().SinsaFlg())
+        return;
+    AudioManager* audio = AudioManager::Instance();
+    if (audio)
+        audio->PauseBGM();
+    // No ad is shown today, so no ad's closing would ever bring the music back.
+    if (audio)
+        audio->UnPauseBGM();
+}
+
+void TimerManager::Fields(engine::FieldList<TimerManager>& fields) {
+    fields.Add("text", &TimerManager::text)
+        .Add("TimeText", &TimerManager::TimeText)
+        .Add("TimerPanel", &TimerManager::TimerPanel)
+        .Add("button_start", &TimerManager::button_start)
+        .Add("HomeButton", &TimerManager::HomeButton)
+        .Add("totalTime", &TimerManager::totalTime);
+}

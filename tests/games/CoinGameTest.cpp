@@ -1,0 +1,286 @@
+// The coin game in its real scene: the timer from the start button to the end of play,
+// scoring coins in the offertory box, the coin supply, the ad request and the retry panel.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CoinGameFixture.h"
+#include "api/ApiUrlSingleton.h"
+#include "engine/core/Device.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "shell/FadeManager.h"
+
+namespace {
+
+using CoinGame = CoinGameFixture;
+using Texts = std::vector<std::string>;
+
+TEST_F(CoinGame, TheCountdownThenTenSecondsOfPlayThenTheEnd) {
+    EXPECT_EQ(TextOf("TimeText"), "残り時間:10");
+    EXPECT_EQ(TextOf("TimerPanel/text"),
+              "10ポイント獲得で\nおみくじを引くチャンス！\n\nスワイプして<color=red>お金だけ</"
+              "color>を\n賽銭箱に入れよう！");
+    EXPECT_TRUE(Active("TimerPanel"));
+    EXPECT_EQ(CurrentCoin(), nullptr);
+
+    // A second click in the same moment starts nothing more; the button is gone after it.
+    Click("button_start");
+    Click("button_start");
+    EXPECT_EQ(TextChanges("TimerPanel/text", [&] { return !Timer().GetStartFlg(); }),
+              (Texts{"10ポイント獲得で\nおみくじを引くチャンス！\n\nスワイプして<color=red>"
+                     "お金だけ</color>を\n賽銭箱に入れよう！",
+                     "3", "2", "1", "Start!"}));
+    EXPECT_EQ(Engine().FindByPathEnd("button_start", false), nullptr);
+    EXPECT_FALSE(Active("TimerPanel"));
+    EXPECT_EQ(TextOf("TimeText"), "残り時間:10");
+
+    const Texts remaining = TextChanges("TimeText", [&] { return Timer().GetStartFlg(); });
+    EXPECT_EQ(remaining, (Texts{"残り時間:10", "残り時間:9", "残り時間:8", "残り時間:7",
+                                "残り時間:6", "残り時間:5", "残り時間:4", "残り時間:3",
+                                "残り時間:2", "残り時間:1", "残り時間:0"}));
+    EXPECT_EQ(TextOf("TimerPanel/text"), "終わり！");
+    EXPECT_TRUE(Active("TimerPanel"));
+    Frames(1);
+    EXPECT_EQ(CurrentCoin(), nullptr);  // the last coin went with the end
+    Frames(120);
+    EXPECT_EQ(CurrentCoin(), nullptr);  // and none follows
+}
+
+TEST_F(CoinGame, TheStartLineShowsForSixHundredMilliseconds) {
+    Click("button_start");
+    while (TextOf("TimerPanel/text") != "Start!")
+        Frames(1);
+    Seconds(0.58);
+    EXPECT_TRUE(Active("TimerPanel"));
+    Seconds(0.03);
+    EXPECT_FALSE(Active("TimerPanel"));
+    EXPECT_TRUE(Timer().GetStartFlg());
+}
+
+// What follows the play, 800 ms after "終わり！", by the score reached.
+struct EndCase {
+    int points;
+    bool retryPanel;
+    bool homeButton;
+};
+
+class CoinGameEnd : public CoinGameFixture, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(CoinGameEnd, TheScoreDecidesWhatFollows) {
+    StartPlay();
+    Coins().UpdatePoint(GetParam().points, true);
+    Timer().EndTime = 0.1f;
+    while (TextOf("TimerPanel/text") != "終わり！")
+        Frames(1);
+    Seconds(0.78);
+    EXPECT_FALSE(Active("DialogCanvas/RetryiPanel"));
+    EXPECT_FALSE(Active("TimerPanel/HomeButton"));
+    Seconds(0.04);
+    EXPECT_EQ(Active("DialogCanvas/RetryiPanel"), GetParam().retryPanel);
+    EXPECT_EQ(Active("TimerPanel/HomeButton"), GetParam().homeButton);
+    // A development build asks for no ad: the music plays on.
+    EXPECT_TRUE(MusicPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, CoinGameEnd,
+                         ::testing::Values(EndCase{9, true, false}, EndCase{10, false, true},
+                                           EndCase{0, true, false}));
+
+TEST_F(CoinGame, AMoneyCoinInTheBoxScoresWithItsSoundAndSparkle) {
+    StartPlay();
+    Frames(1);
+    ASSERT_NE(CurrentCoin(), nullptr);
+    CurrentCoin()->SetJpnFlg(true);
+    SwipeIntoTheBox();
+    UntilTheCoinGoes();
+    EXPECT_EQ(TextOf("Score/text"), "ポイント:1");
+    EXPECT_EQ(Starts("coin04"), 1);
+    EXPECT_NE(Engine().FindByPathEnd("Panel/Heavy 1  -  White", false), nullptr);
+}
+
+struct MissCase {
+    int before;
+    const char* after;
+};
+
+class CoinGameMiss : public CoinGameFixture, public ::testing::WithParamInterface<MissCase> {};
+
+TEST_P(CoinGameMiss, AnythingElseInTheBoxCostsAPointButNeverBelowZero) {
+    StartPlay();
+    Coins().UpdatePoint(GetParam().before, true);
+    Frames(1);
+    ASSERT_NE(CurrentCoin(), nullptr);
+    CurrentCoin()->SetJpnFlg(false);
+    SwipeIntoTheBox();
+    UntilTheCoinGoes();
+    EXPECT_EQ(TextOf("Score/text"), GetParam().after);
+    EXPECT_EQ(Coins().GetPoint() >= 0, true);
+    EXPECT_EQ(Starts("kick1"), 1);
+    // Headless, the device cannot vibrate.
+    EXPECT_EQ(engine::Device::VibrationCount(), 0);
+    EXPECT_NE(Engine().FindByPathEnd("Panel/Bite  -  Red", false), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, CoinGameMiss,
+                         ::testing::Values(MissCase{0, "ポイント:0"}, MissCase{3, "ポイント:2"}));
+
+TEST_F(CoinGame, OneCoinAtATimeAndTheNextByTheFollowingFrame) {
+    StartPlay();
+    Frames(1);
+    ASSERT_NE(CurrentCoin(), nullptr);
+    const auto countCoins = [&] {
+        int coins = 0;
+        Engine().FindFirst(true, [&](engine::GameObject& object) {
+            coins += object.GetComponent<Coin>() != nullptr;
+            return false;
+        });
+        return coins;
+    };
+    // Frames until the coin on the screen is another; never two between frames.
+    const auto untilTheNext = [&] {
+        const Coin* coin = CurrentCoin();
+        int frames = 0;
+        while (CurrentCoin() == coin || !CurrentCoin()) {
+            Frames(1);
+            ++frames;
+            EXPECT_LE(countCoins(), 1);
+            if (!CurrentCoin()) {
+                // Gone: the next comes with the following frame.
+                Frames(1);
+                EXPECT_NE(CurrentCoin(), nullptr);
+                EXPECT_EQ(countCoins(), 1);
+                return;
+            }
+            ASSERT_LT(frames, 400);
+        }
+        EXPECT_EQ(countCoins(), 1);
+    };
+
+    SwipeIntoTheBox();  // scores
+    untilTheNext();
+    EXPECT_EQ(TextOf("Score/text"), "ポイント:1");
+    Swipe({100, 150}, {500, 150});  // off the side of the screen
+    untilTheNext();
+    EXPECT_EQ(TextOf("Score/text"), "ポイント:1");
+}
+
+TEST_F(CoinGame, SevenCoinsInTenAreMoneySpreadEvenlyOverTheSixPictures) {
+    StartPlay();
+    Timer().EndTime = 1e6f;
+    constexpr int kCoins = 3000;
+    int money = 0;
+    std::map<std::string, int> pictures;
+    for (int i = 0; i < kCoins; ++i) {
+        Frames(1);
+        Coin* coin = CurrentCoin();
+        ASSERT_NE(coin, nullptr);
+        const std::string picture = coin->GetComponent<engine::SpriteRenderer>()->sprite.path;
+        if (coin->JpnFlg) {
+            ++money;
+            ++pictures[picture];
+        } else {
+            EXPECT_EQ(picture, "Image/0");
+        }
+        Coins().DeleteCoinObject();
+        Coins().DeleteList();
+    }
+    EXPECT_NEAR(money / static_cast<double>(kCoins), 0.7, 0.03);
+    ASSERT_EQ(pictures.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(pictures["Image/okane_" + std::to_string(i)] / static_cast<double>(money),
+                    1.0 / 6, 0.03)
+            << i;
+    }
+}
+
+TEST_F(CoinGame, AReleaseWhosePressCameBeforeTheCoinFlingsNothing) {
+    StartPlay();
+    Frames(1);
+    engine::Input::Post({engine::PointerAction::Down, {270, 150}});
+    Frames(1);
+    // The coin goes while the finger is down; the next one never saw the press.
+    Coins().DeleteCoinObject();
+    Coins().DeleteList();
+    Frames(2);
+    Coin* next = CurrentCoin();
+    ASSERT_NE(next, nullptr);
+    const engine::Vector3 at = next->gameObject().Position();
+    engine::Input::Post({engine::PointerAction::Up, {270, 500}});
+    Frames(5);
+    EXPECT_EQ(next->x_speed, 0);
+    EXPECT_EQ(next->y_speed, 0);
+    EXPECT_EQ(next->gameObject().Position(), at);
+}
+
+TEST_F(CoinGame, TheAdRequestKeepsTheMusicGoingWhateverTheBuild) {
+    ASSERT_TRUE(MusicPlaying());
+    const auto pauses = [&] {
+        const auto& events = app_.Recorder()->Events();
+        return std::count_if(events.begin(), events.end(),
+                             [](const auto& e) { return e.kind == engine::AudioEventKind::Pause; });
+    };
+    Timer().AdShow(true);  // development build: nothing at all
+    EXPECT_EQ(pauses(), 0);
+
+    // A release build pauses the music for the ad; none is shown, so it comes back.
+    Timer().AdShow(false);
+    EXPECT_EQ(pauses(), 1);
+    EXPECT_TRUE(MusicPlaying());
+
+    // The review server's mode asks for nothing either.
+    Base::ApiUrlSingleton::Instance().SetShinsaServer();
+    Timer().AdShow(false);
+    Base::ApiUrlSingleton::Instance().RestoreStartState();
+    EXPECT_EQ(pauses(), 1);
+    EXPECT_TRUE(MusicPlaying());
+}
+
+class CoinGameRetry : public CoinGameFixture {
+  protected:
+    // A play of no points, up to the retry panel.
+    void PlayToTheRetryPanel() {
+        StartPlay();
+        Timer().EndTime = 0.1f;
+        Seconds(1.2);
+        ASSERT_TRUE(Active("DialogCanvas/RetryiPanel"));
+    }
+};
+
+TEST_F(CoinGameRetry, TwoRetryClicksWithinASecondStartOneFreshPlay) {
+    PlayToTheRetryPanel();
+    TimerManager::ad_flg = true;
+    Click("retry_button");
+    Seconds(0.5);
+    Click("retry_button");
+    EXPECT_FALSE(TimerManager::ad_flg);
+    Seconds(1.0);
+    // One toggle only: a second would have opened the panel again.
+    EXPECT_FALSE(Active("DialogCanvas/RetryiPanel"));
+    EXPECT_FALSE(FadeManager::Instance()->isFading);
+    EXPECT_EQ(Engine().ActiveScene().Name(), "NewGameScene");
+    EXPECT_EQ(TextOf("Score/text"), "ポイント:0");
+    EXPECT_TRUE(Active("button_start"));
+}
+
+TEST_F(CoinGameRetry, TheReturnButtonGoesHome) {
+    PlayToTheRetryPanel();
+    Click("return_button");
+    Seconds(1.0);
+    EXPECT_FALSE(Active("DialogCanvas/RetryiPanel"));
+    EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
+}
+
+TEST_F(CoinGame, TheHomeButtonAfterAnAdRequestGoesHome) {
+    StartPlay();
+    Coins().UpdatePoint(10, true);
+    Timer().EndTime = 0.1f;
+    Seconds(1.2);
+    Click("TimerPanel/HomeButton");
+    Seconds(1.0);
+    EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
+}
+
+}  // namespace
