@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LayoutFields.h"
 #include "engine/core/Observable.h"
+#include "fortune/RewardAdScript.h"
 #include "games/CoinManager.h"
 #include "shell/AudioManager.h"
 #include "shell/DialogManager.h"
@@ -118,7 +119,9 @@ void TimerManager::AdShow(bool developmentBuild) {
     AudioManager* audio = AudioManager::Instance();
     if (audio)
         audio->PauseBGM();
-    // No ad is shown today, so no ad's closing would ever bring the music back.
+    if (RewardAdScript* ads = RewardAdScript::Instance())
+        ads->ShowAd();
+    // ShowAd shows no ad, so no ad's closing would ever bring the music back.
     if (audio)
         audio->UnPauseBGM();
 }
