@@ -9,6 +9,7 @@
 #include "games/GamesComponents.h"
 #include "home/NewsComponents.h"
 #include "login/LoginComponents.h"
+#include "prizes/PrizesComponents.h"
 #include "ranking/RankingComponents.h"
 #include "shell/ShellComponents.h"
 
@@ -24,4 +25,5 @@ void RegisterGameComponents() {
     RegisterRankingComponents();
     RegisterNewsComponents();
     RegisterFortuneComponents();
+    RegisterPrizesComponents();
 }

@@ -1,0 +1,89 @@
+#include "prizes/LotteryResult/EntryView.h"
+
+#include <regex>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/ui/ChildText.h"
+#include "shell/ActivityIndicator.h"
+#include "shell/DialogManager.h"
+
+namespace LotteryResult {
+
+namespace {
+
+template <class T>
+T& ChildWith(const engine::GameObject& dialog, size_t index) {
+    const auto& children = dialog.Children();
+    T* component = index < children.size() ? children[index]->GetComponent<T>() : nullptr;
+    if (!component) {
+        throw std::runtime_error("'" + dialog.Path() + "' child " + std::to_string(index) +
+                                 " is not the control it should be");
+    }
+    return *component;
+}
+
+void Inform(const std::string& text) {
+    if (auto* dialogs = Manager::DialogManager::Instance()) {
+        dialogs->SetInfoDialogText(text);
+        dialogs->SwitchInfoDialog();
+    }
+}
+
+}  // namespace
+
+void EntryView::Awake() {
+    ReceiveEntryApi = GetComponent<Commons::Api::ReceiveEntryApi>();
+    const engine::GameObject& dialog = gameObject();
+    MailInputField = engine::Ref(&ChildWith<engine::InputField>(dialog, 0));
+    engine::ChildText(dialog, 1).text = PrizeName;
+    EntryButton = engine::Ref(&ChildWith<engine::Button>(dialog, 2));
+    ReturnButton = engine::Ref(&ChildWith<engine::Button>(dialog, 3));
+    engine::ChildText(dialog, 4).text = "※受け取り申請期間は当選から１週間となります";
+
+    ReturnButton->OnClickAsObservable()
+        .Subscribe([this] { engine::Destroy(gameObject()); })
+        .AddTo(*this);
+    MailInputField->OnEndEditAsObservable()
+        .Subscribe([this](const std::string& text) { MailAddress = text; })
+        .AddTo(*this);
+    EntryButton->OnClickAsObservable().Subscribe([this] { Entry().Forget(); }).AddTo(*this);
+}
+
+bool EntryView::IsMailAddress(const std::optional<std::string>& input) {
+    if (!input || input->empty())
+        return false;
+    static const std::regex pattern(R"(^[A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]{2,4}$)",
+                                    std::regex::ECMAScript | std::regex::icase);
+    return std::regex_match(*input, pattern);
+}
+
+engine::Task<void> EntryView::Entry() {
+    if (!IsMailAddress(MailAddress)) {
+        Inform("正しいメールアドレスを入力してください。");
+        co_return;
+    }
+    Other::ActivityIndicator::ShowIfPresent();
+    std::exception_ptr failure;
+    Contract::ReceiveEntryData reply;
+    try {
+        auto call = ReceiveEntryApi->Execute(PrizeId, *MailAddress);
+        reply = co_await call;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The call has told the player and hidden the indicator.
+    if (failure) {
+        engine::Log::Info("receipt not sent: " + engine::ErrorMessage(failure));
+        co_return;
+    }
+    if (!reply.args.entryFlg || reply.args.errorCode != 0) {
+        Inform("エラーが発生しました\n再度申請してください。");
+    } else {
+        Inform("申請完了しました。");
+    }
+    engine::Log::Info("receipt answered");
+    Other::ActivityIndicator::HideIfPresent();
+}
+
+}  // namespace LotteryResult

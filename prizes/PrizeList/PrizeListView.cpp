@@ -1,0 +1,60 @@
+#include "prizes/PrizeList/PrizeListView.h"
+
+#include <string>
+
+#include "engine/core/LayoutFields.h"
+#include "engine/core/LayoutLoader.h"
+#include "engine/core/Log.h"
+#include "engine/ui/ChildText.h"
+#include "prizes/Prize/PrizeView.h"
+
+namespace PrizeList {
+
+void PrizeListView::Awake() {
+    PrizeListApi = GetComponent<Commons::Api::PrizeListApi>();
+    Load().Forget();
+}
+
+engine::Task<void> PrizeListView::Load() {
+    std::exception_ptr failure;
+    try {
+        auto load = Controller.Execute(PrizeListApi, engine::Ref(this));
+        co_await load;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The call has told the player; the list and the point total stay as they were.
+    if (failure)
+        engine::Log::Info("prizes not loaded: " + engine::ErrorMessage(failure));
+}
+
+void PrizeListView::CreatePrizeItems(const Contract::PrizeListData& prize_data) {
+    for (const auto& item : PrizeListContent->Children())
+        engine::Destroy(*item);
+    auto prefab = engine::LayoutLoader::LoadPrefab("Prefabs/PrizeListButton");
+    for (const auto& prize : prize_data.args.prizeList) {
+        engine::LayoutLoader::InstantiateWith(
+            *prefab, PrizeListContent.Get(), [&](engine::GameObject& item) {
+                engine::ChildText(item, 0).text = prize.prizeName;
+                engine::ChildText(item, 1).text = "応募口数:" + std::to_string(prize.unit);
+                engine::ChildText(item, "PriceText").text =
+                    std::to_string(prize.prizePrice) + "ポイント";
+                auto* view = item.GetComponent<Prize::PrizeView>();
+                if (!view)
+                    throw std::runtime_error("'" + item.Name() + "' has no Prize.PrizeView");
+                view->PrizeId = prize.prizeId;
+                view->PrizeName = prize.prizeName;
+                view->Unit = prize.unit;
+                view->PrizePrice = prize.prizePrice;
+                view->Deadline = prize.deadline;
+                view->BackGroungPanel = BackGroungPanel;
+            });
+    }
+}
+
+void PrizeListView::Fields(engine::FieldList<PrizeListView>& fields) {
+    fields.Add("PrizeListContent", &PrizeListView::PrizeListContent)
+        .Add("BackGroungPanel", &PrizeListView::BackGroungPanel);
+}
+
+}  // namespace PrizeList

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the prize and lottery-result components available to layouts.
+void RegisterPrizesComponents();

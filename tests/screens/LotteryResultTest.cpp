@@ -1,0 +1,137 @@
+// The lottery results: the panel that opens on a win, the claim labels, the receipt
+// dialog and its mail check.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/ChildText.h"
+#include "prizes/LotteryResult/EntryView.h"
+#include "tests/screens/ScreenTest.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Result(int id, const std::string& name, bool won, bool claimed) {
+    return R"({"prizeId":)" + std::to_string(id) + R"(,"prizeName":")" + name +
+           R"(","winnerFlg":)" + (won ? "true" : "false") + R"(,"entryFlg":)" +
+           (claimed ? "true" : "false") + R"(,"preferFlg":false})";
+}
+
+class LotteryResults : public ScreenTest {
+  protected:
+    void Open(const Lines& results) {
+        std::string list;
+        for (const auto& r : results)
+            list += (list.empty() ? "" : ",") + r;
+        Reply(R"("lotteryResultList":[)" + list + "]");
+        Engine().LoadSceneNow("LotteryResultScene");
+        Run(0.3f);
+    }
+    std::vector<engine::GameObject*> Entries() {
+        std::vector<engine::GameObject*> entries;
+        for (const auto& entry : Find("Panel/EntryList/Content").Children())
+            entries.push_back(entry.get());
+        return entries;
+    }
+    Lines Labels() {
+        Lines labels;
+        for (engine::GameObject* entry : Entries()) {
+            labels.push_back(engine::ChildText(*entry, 0).text + " " +
+                             engine::ChildText(*entry, 1).text);
+        }
+        return labels;
+    }
+    engine::GameObject& OpenReceipt(size_t entry) {
+        Tap(*Entries().at(entry));
+        Run(0.1f);
+        return *Find("Canvas/BackGroungPanel").Children().back();
+    }
+    void ReplyReceipt(bool entryFlg, int errorCode) {
+        Reply(std::string(R"("entryFlg":)") + (entryFlg ? "true" : "false") +
+              R"(,"errorCode":)" + std::to_string(errorCode));
+    }
+};
+
+TEST_F(LotteryResults, WithoutAWinThePanelStaysHiddenAndListsNothing) {
+    Open({Result(1, "御守り", false, false), Result(2, "招き猫", false, false)});
+    EXPECT_EQ(TakeRequests(), Lines{"lottery/check"});
+    EXPECT_FALSE(Shown("Canvas/Panel"));
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_TRUE(Shown("NoWinText"));
+    Screenshot("lottery_no_win.png");
+}
+
+TEST_F(LotteryResults, OneWinAmongThreeListsAllThreeWithTheirClaimLabels) {
+    Open({Result(1, "御守り", false, false), Result(2, "招き猫", true, false),
+          Result(3, "特製おみくじ筒", false, true)});
+    EXPECT_TRUE(Shown("Canvas/Panel"));
+    EXPECT_EQ(Labels(), (Lines{"御守り 未申請", "招き猫 未申請", "特製おみくじ筒 申請済み"}));
+    Screenshot("lottery_results.png");
+}
+
+TEST_F(LotteryResults, AReceiptIsSentWithTheTypedMailAndItsAnswerShown) {
+    Open({Result(2, "招き猫", true, false)});
+    engine::GameObject& dialog = OpenReceipt(0);
+    EXPECT_EQ(engine::ChildText(dialog, 1).text, "招き猫");
+    EXPECT_EQ(engine::ChildText(dialog, 4).text, "※受け取り申請期間は当選から１週間となります");
+    TakeRequests();
+
+    // Never edited: nothing to send.
+    Tap(*dialog.Children()[2]);
+    Run(0.4f);
+    EXPECT_TRUE(InfoSays("正しいメールアドレスを入力してください。"));
+    Tap("InfoCloseButton");
+    Run(0.4f);
+    EXPECT_TRUE(TakeRequests().empty());
+
+    Type("EntryDialog/MailInputField", "miko@example.jp");
+    Screenshot("lottery_receipt.png");
+    ReplyReceipt(true, 5);
+    Tap(*dialog.Children()[2]);
+    Run(0.4f);
+    EXPECT_EQ(TakeRequests(), Lines{"receive/entry"});
+    EXPECT_TRUE(server.LastRequest().body.ends_with("&prizeId=2&mail=miko%40example.jp"));
+    EXPECT_TRUE(InfoSays("エラーが発生しました\n再度申請してください。"));
+    Tap("InfoCloseButton");
+    Run(0.4f);
+
+    ReplyReceipt(true, 0);
+    Tap(*dialog.Children()[2]);
+    Run(0.4f);
+    EXPECT_TRUE(InfoSays("申請完了しました。"));
+    Tap("InfoCloseButton");
+    Run(0.4f);
+    ReplyReceipt(false, 0);
+    Tap(*dialog.Children()[2]);
+    Run(0.4f);
+    EXPECT_TRUE(InfoSays("エラーが発生しました\n再度申請してください。"));
+
+    // Back: the dialog goes at once.
+    Tap("InfoCloseButton");
+    Run(0.4f);
+    Tap(*dialog.Children()[3]);
+    Run(0.1f);
+    EXPECT_TRUE(Find("Canvas/BackGroungPanel").Children().empty());
+}
+
+TEST(MailAddress, TheTopLevelPartIsTwoToFourLettersAndLetterCaseIsIgnored) {
+    struct Case {
+        std::optional<std::string> input;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"miko@example.jp", true},     {"MIKO@EXAMPLE.JP", true},
+        {"m.i_k+o%1-@a-b.c.info", true}, {"miko@example.j", false},
+        {"miko@example.museum", false}, {"mi ko@example.jp", false},
+        {"miko@example.jp ", false},    {"mikoexample.jp", false},
+        {"", false},                    {std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LotteryResult::EntryView::IsMailAddress(c.input), c.valid)
+            << (c.input ? *c.input : "(none)");
+    }
+}
+
+}  // namespace
