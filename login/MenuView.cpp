@@ -1,7 +1,9 @@
 #include "login/MenuView.h"
 
 #include "engine/core/LayoutFields.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFields.h"
 #include "shell/SceneMove.h"
 #include "shell/SceneNames.h"
 
@@ -29,13 +31,19 @@ void MenuView::AddItem(const engine::Prefab& prefab, const std::string& key,
         if (auto* text = children.front()->GetComponent<engine::Text>())
             text->text = label;
     }
+    if (index < static_cast<int>(itemIcons.size())) {
+        if (engine::GameObject* icon = item.FindChild("Icon")) {
+            if (auto* image = icon->GetComponent<engine::Image>())
+                image->sprite = itemIcons[static_cast<size_t>(index)];
+        }
+    }
     // The container has no layout of its own: items stack downwards by their own height.
     engine::RectLayout& layout = item.EditLayout();
     layout.anchoredPosition.y -= static_cast<float>(index) * layout.sizeDelta.y;
 }
 
 void MenuView::Fields(engine::FieldList<MenuView>& fields) {
-    fields.Add("MenuContent", &MenuView::MenuContent);
+    fields.Add("MenuContent", &MenuView::MenuContent).Add("itemIcons", &MenuView::itemIcons);
 }
 
 }  // namespace Login

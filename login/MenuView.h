@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/LayoutLoader.h"
+#include "engine/ui/Sprite.h"
 
 namespace Login {
 
@@ -16,6 +17,8 @@ class MenuView : public engine::Component {
     // Key (the scene an item moves to) and label, in menu order.
     std::vector<std::pair<std::string, std::string>> MenuList;
     engine::Ref<engine::GameObject> MenuContent;
+    // Layout: one icon per entry, in menu order, shown in the item's "Icon" child.
+    std::vector<engine::SpriteRef> itemIcons;
 
     void Awake() override;
     static void Fields(engine::FieldList<MenuView>& fields);

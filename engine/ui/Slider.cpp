@@ -12,20 +12,39 @@ void Slider::SetValue(float value) {
     changed_.OnNext(value_);
 }
 
+float Slider::HandleWidth() const {
+    const GameObject* handle = gameObject().FindChild("Handle");
+    return handle && handle->HasRect() ? handle->WorldRect().width : 0.0f;
+}
+
 void Slider::LateUpdate() {
-    GameObject* handle = gameObject().FindChild("Handle");
-    if (!handle || maxValue == minValue)
+    if (maxValue == minValue)
         return;
-    float t = Clamp01((value_ - minValue) / (maxValue - minValue));
-    RectLayout& layout = handle->EditLayout();
-    layout.anchorMin.x = layout.anchorMax.x = t;
+    const float t = Clamp01((value_ - minValue) / (maxValue - minValue));
+    // Half a handle in from either end, so a full slider keeps its knob inside the frame.
+    const float inset = (0.5f - t) * HandleWidth();
+    if (GameObject* handle = gameObject().FindChild("Handle")) {
+        RectLayout& layout = handle->EditLayout();
+        layout.anchorMin.x = layout.anchorMax.x = t;
+        layout.anchoredPosition.x = inset;
+    }
+    if (GameObject* fill = gameObject().FindChild("Fill")) {
+        RectLayout& layout = fill->EditLayout();
+        layout.anchorMin.x = 0;
+        layout.anchorMax.x = t;
+        layout.pivot.x = 0;
+        layout.anchoredPosition.x = 0;
+        layout.sizeDelta.x = inset;
+    }
 }
 
 void Slider::SetValueFromCanvasX(float x) {
-    Rect r = gameObject().WorldRect();
-    if (r.width <= 0)
+    const Rect r = gameObject().WorldRect();
+    const float handle = HandleWidth();
+    const float travel = r.width - handle;
+    if (travel <= 0)
         return;
-    float t = Clamp01((x - r.x) / r.width);
+    const float t = Clamp01((x - r.x - handle / 2) / travel);
     SetValue(Lerp(minValue, maxValue, t));
 }
 

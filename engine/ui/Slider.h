@@ -6,7 +6,9 @@
 
 namespace engine {
 
-// A horizontal slider; its "Handle" child follows the value.
+// A horizontal slider. Its "Handle" child follows the value and stays inside the slider's
+// rectangle at both ends; an optional "Fill" child is the track's filled part, from the
+// left edge to the handle's centre.
 class Slider : public Selectable {
   public:
     float minValue = 0;
@@ -19,12 +21,15 @@ class Slider : public Selectable {
     void SetValueFromCanvasX(float x);
     Observable<float> OnValueChangedAsObservable() { return changed_.AsObservable(); }
 
-    // Keeps the "Handle" child at the value's place along the slider.
+    // Keeps the "Handle" and "Fill" children at the value's place along the slider.
     void LateUpdate() override;
 
     static void Fields(FieldList<Slider>& fields);
 
   private:
+    // The handle's width: the part of the slider its centre cannot reach.
+    float HandleWidth() const;
+
     float value_ = 0;
     Subject<float> changed_;
 };

@@ -213,6 +213,32 @@ TEST_F(Events, SlidersFollowThePointer) {
     EXPECT_FLOAT_EQ(handle.Layout().anchorMax.x, 0.5f);
 }
 
+// A 20-unit knob travels between 10 and 190 units along a 200-unit slider, so it stays
+// inside at both ends; the fill reaches the knob's centre.
+TEST_F(Events, ASliderKeepsItsKnobInsideAndFillsUpToIt) {
+    auto& slider = Box("S", {100, 0, 200, 20}).AddComponent<Slider>();
+    GameObject& handle = CreateObject("Handle", &slider.gameObject());
+    handle.EditLayout() = {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20}};
+    GameObject& fill = CreateObject("Fill", &slider.gameObject());
+    fill.EditLayout() = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    for (float value : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(value);
+        slider.SetValue(value);
+        engine.Frame(1.0f / 60);
+        const Rect knob = handle.WorldRect();
+        EXPECT_FLOAT_EQ(knob.x + knob.width / 2, 110 + 180 * value);
+        EXPECT_GE(knob.x, 100);
+        EXPECT_LE(knob.x + knob.width, 300);
+        const Rect filled = fill.WorldRect();
+        EXPECT_FLOAT_EQ(filled.x, 100);
+        EXPECT_FLOAT_EQ(filled.x + filled.width, 110 + 180 * value);
+    }
+    // A press on the knob's place at full reads full.
+    Input::Post({PointerAction::Down, {290, 10}});
+    engine.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
+}
+
 TEST_F(Events, TextFieldsTakeTypingUntilTheEditEnds) {
     GameObject& fieldObject = Box("Field", {0, 0, 300, 60});
     GameObject& label = CreateObject("Text", &fieldObject);
