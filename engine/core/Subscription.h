@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/Task.h"
+#include "engine/core/SharedOwned.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Task.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::testing {
