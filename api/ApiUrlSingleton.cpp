@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/Device.h"
-#include "engine/http/HttpClient.h"
 
 namespace Base {
 
@@ -19,7 +18,6 @@ ApiUrlSingleton::ApiUrlSingleton() {
 void ApiUrlSingleton::RestoreStartState() {
     developmentUrl_ = SHRINE_API_URL_DEVELOPMENT;
     reviewUrl_ = developmentUrl_;
-    engine::HttpClient::Shared().SetCaBundle(SHRINE_CA_BUNDLE);
     UseBuildUrl();
 }
 
@@ -42,11 +40,10 @@ void ApiUrlSingleton::RequireDevelopmentBuild(const char* operation) {
     }
 }
 
-void ApiUrlSingleton::SetDevelopmentServer(std::string baseUrl, std::string caBundle) {
+void ApiUrlSingleton::SetDevelopmentServer(std::string baseUrl) {
     RequireDevelopmentBuild("SetDevelopmentServer");
     developmentUrl_ = std::move(baseUrl);
     reviewUrl_ = developmentUrl_;
-    engine::HttpClient::Shared().SetCaBundle(std::move(caBundle));
     ServerUrl = developmentUrl_;
     client = std::make_unique<RESTClient>(ServerUrl);
 }

@@ -21,9 +21,9 @@ class ApiUrlSingleton {
     void SetShinsaServer();
     void SetUrl() {}
 
-    // Development builds only (throws in release builds): the script runner and tests
-    // point the game at a server of their own, trusting `caBundle` (empty: the system's).
-    void SetDevelopmentServer(std::string baseUrl, std::string caBundle);
+    // Development builds only (throws in release builds): the game's command line and tests
+    // point the game at a server of their own (whose CA they give the HTTP client).
+    void SetDevelopmentServer(std::string baseUrl);
     // Development builds only: where SetShinsaServer goes from now on, so a test can tell
     // the review server apart from the one it starts on.
     void SetReviewServer(std::string baseUrl);

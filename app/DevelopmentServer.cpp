@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/Device.h"
+
 std::filesystem::path LocalServerCaFile() {
     // Relative values are invalid by the XDG rules, as the server also reads them.
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -16,11 +18,13 @@ std::filesystem::path LocalServerCaFile() {
     return base / "shrine-server" / "ca.pem";
 }
 
-std::string DevelopmentCaBundle(const std::string& given) {
+std::string TrustedCaBundle(const std::string& given) {
     if (!given.empty())
         return given;
     if (!std::string(SHRINE_CA_BUNDLE).empty())
         return SHRINE_CA_BUNDLE;
+    if (!engine::Device::IsDevelopmentBuild())
+        return {};
     std::filesystem::path local = LocalServerCaFile();
     std::error_code ignored;
     return !local.empty() && std::filesystem::is_regular_file(local, ignored) ? local.string()

@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <string>
 
-// The CA bundle to trust: the one given on the command line, else the build's, else the
-// local server's ca.pem when that server ever ran here; empty means the system's.
-std::string DevelopmentCaBundle(const std::string& given);
+// The CA bundle the game trusts: the one given on the command line, else the build's, else
+// (development builds) the local server's ca.pem when that server ever ran here; empty
+// means the system's.
+std::string TrustedCaBundle(const std::string& given);
 
 // $XDG_DATA_HOME/shrine-server/ca.pem, else ~/.local/share/shrine-server/ca.pem.
 std::filesystem::path LocalServerCaFile();

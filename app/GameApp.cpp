@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "api/ApiUrlSingleton.h"
-#include "api/HttpPolling.h"
 #include "app/DevelopmentServer.h"
 #include "app/RegisterGame.h"
 #include "engine/ads/TestAdPlayer.h"
@@ -21,6 +20,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/graphics/UiRaycaster.h"
+#include "engine/http/HttpClient.h"
 #include "engine/store/Store.h"
 #include "engine/ui/InputField.h"
 
@@ -45,7 +45,7 @@ GameApp::GameApp(const AppOptions& options) {
     engine_ = std::make_unique<engine::Engine>();
     // Headless, replies arrive in the frame that polls for them, so a run takes the same
     // frames whatever the machine's speed.
-    InstallHttpPolling(*engine_, options.headless);
+    engine::HttpClient::Shared().HookInto(*engine_, options.headless);
     engine::Engine* engine = engine_.get();
     auto clock = [engine] { return engine->GetTime().time; };
     if (options.headless) {
@@ -78,10 +78,11 @@ GameApp::GameApp(const AppOptions& options) {
 
 void GameApp::ChooseServer(const AppOptions& options) {
     auto& urls = Base::ApiUrlSingleton::Instance();
+    const std::string ca = TrustedCaBundle(options.caFile);
+    engine::HttpClient::Shared().SetCaBundle(ca);
     if (engine::Device::IsDevelopmentBuild()) {
         std::string server = options.server.empty() ? urls.GetServerUrl() : options.server;
-        std::string ca = DevelopmentCaBundle(options.caFile);
-        urls.SetDevelopmentServer(server, ca);
+        urls.SetDevelopmentServer(server);
         if (!options.headless)
             std::printf("shrine: server %s, trusting %s\n", server.c_str(),
                         ca.empty() ? "the system's CAs" : ca.c_str());

@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Subscription.h"
+
 namespace engine {
 namespace {
 
@@ -62,6 +65,7 @@ struct HttpClient::Impl {
     // Finished easy handles are reset and reused: cheaper than new ones, and they keep
     // their TLS session cache.
     std::vector<CURL*> idle;
+    Subscription frameHook;
 
     Impl() {
         multi = curl_multi_init();
@@ -205,11 +209,25 @@ struct HttpClient::Impl {
 };
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
-HttpClient::~HttpClient() = default;
+
+HttpClient::~HttpClient() {
+    impl_->frameHook.Dispose();
+}
 
 HttpClient& HttpClient::Shared() {
     static HttpClient client;
     return client;
+}
+
+void HttpClient::HookInto(Engine& engine, bool waitForReplies) {
+    impl_->frameHook.Dispose();
+    if (!waitForReplies) {
+        impl_->frameHook = engine.AddHook(FramePhase::Scheduled, [this] { Poll(); });
+        return;
+    }
+    impl_->frameHook = engine.AddHook(FramePhase::Scheduled, [this] {
+        PollUntil([this] { return ActiveRequests() == 0; }, std::chrono::seconds(15));
+    });
 }
 
 void HttpClient::SetCaBundle(std::string path) {

@@ -1,11 +1,11 @@
 #pragma once
 // HTTPS requests over libcurl's multi interface, serviced from the frame loop.
 //
-// Send() starts a request and returns at once; the frame loop calls Poll() once per
-// frame, and every request that finished completes its task there, so continuations
-// run on the polling thread (the main thread in the game). Any number of requests may
-// be under way; connections to the same host are kept alive and reused.
-// Certificates are always verified. One thread uses a client.
+// Send() starts a request and returns at once; Poll() services the transfers, and every
+// request that finished completes its task there, so continuations run on the polling
+// thread. HookInto() has an engine poll once per frame (the main thread in the game). Any number of
+// requests may be under way; connections to the same host are kept alive and reused. Certificates
+// are always verified. One thread uses a client.
 
 #include <chrono>
 #include <functional>
@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class Engine;
+
 class HttpClient {
   public:
     HttpClient();
@@ -25,8 +27,14 @@ class HttpClient {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The client the game's frame loop polls.
+    // The client the game's calls go through.
     static HttpClient& Shared();
+
+    // Polls in every frame of `engine`, with the timers and task continuations, until this
+    // client goes or hooks into another engine. With `waitForReplies`, a frame with requests
+    // under way waits (up to 15 s) until none is left, so a headless run takes the same
+    // frames whatever the machine's speed.
+    void HookInto(Engine& engine, bool waitForReplies = false);
 
     // PEM file of the authorities to trust; empty trusts the system's bundle.
     void SetCaBundle(std::string path);

@@ -5,7 +5,6 @@
 
 #include "api/ApiComponents.h"
 #include "api/ApiUrlSingleton.h"
-#include "api/HttpPolling.h"
 #include "api/MyException.h"
 #include "engine/core/Device.h"
 #include "engine/core/LayoutLoader.h"
@@ -59,7 +58,7 @@ ApiCallTest::ApiCallTest() {
     engine::RegisterUiComponents();
     RegisterShellComponents();
     RegisterApiComponents();
-    InstallHttpPolling(engine);
+    http.HookInto(engine);
     engine::LayoutLoader::LoadSceneText(kScene, "api-calls.yaml", engine.ActiveScene());
 }
 
@@ -75,12 +74,14 @@ void ApiCallTest::SetUp() {
             << std::ifstream(review.CaFile()).rdbuf();
     }
     auto& urls = Base::ApiUrlSingleton::Instance();
-    urls.SetDevelopmentServer(server.BaseUrl() + "api/", bundle.string());
+    urls.SetDevelopmentServer(server.BaseUrl() + "api/");
+    http.SetCaBundle(bundle.string());
     urls.SetReviewServer(review.BaseUrl() + "api/");
 }
 
 ApiCallTest::~ApiCallTest() {
     Base::ApiUrlSingleton::Instance().RestoreStartState();
+    http.SetCaBundle({});
     engine::Store::Close();
 }
 

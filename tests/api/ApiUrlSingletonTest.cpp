@@ -4,6 +4,7 @@
 
 #include "api/Contract/OmikujiData.h"
 #include "engine/core/Device.h"
+#include "engine/http/HttpClient.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace {
@@ -12,7 +13,10 @@ using Base::ApiUrlSingleton;
 
 class ApiUrlSingletonTest : public testing::Test {
   protected:
-    ~ApiUrlSingletonTest() override { ApiUrlSingleton::Instance().RestoreStartState(); }
+    ~ApiUrlSingletonTest() override {
+        ApiUrlSingleton::Instance().RestoreStartState();
+        engine::HttpClient::Shared().SetCaBundle({});
+    }
 };
 
 TEST_F(ApiUrlSingletonTest, StartsOnTheBuildsUrlWithoutTheReviewFlag) {
@@ -40,16 +44,17 @@ TEST_F(ApiUrlSingletonTest, ReviewServerIsTheDevelopmentUrl) {
 
 TEST_F(ApiUrlSingletonTest, DevelopmentServerCanBeChosenAtRunTime) {
     if (!engine::Device::IsDevelopmentBuild()) {
-        EXPECT_THROW(ApiUrlSingleton::Instance().SetDevelopmentServer("https://127.0.0.1/", ""),
+        EXPECT_THROW(ApiUrlSingleton::Instance().SetDevelopmentServer("https://127.0.0.1/"),
                      std::logic_error);
         return;
     }
     shrine::test::TestHttpsServer server;
     auto& urls = ApiUrlSingleton::Instance();
-    urls.SetDevelopmentServer(server.BaseUrl() + "api/", server.CaFile());
+    auto& http = engine::HttpClient::Shared();
+    urls.SetDevelopmentServer(server.BaseUrl() + "api/");
+    http.SetCaBundle(server.CaFile());
     EXPECT_EQ(urls.GetServerUrl(), server.BaseUrl() + "api/");
 
-    auto& http = engine::HttpClient::Shared();
     auto first = urls.GetRestClient().Post<Contract::OmikujiData>("fortune/draw/");
     // A request under way finishes on the client that the switch drops.
     urls.SetShinsaServer();

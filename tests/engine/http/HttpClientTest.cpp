@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -38,6 +39,23 @@ class HttpClientTest : public testing::Test {
     TestHttpsServer server;
     HttpClient client;
 };
+
+TEST_F(HttpClientTest, HookedIntoAnEngineItsRepliesCompleteInAFrameUntilTheClientGoes) {
+    engine::Engine engine;
+    {
+        HttpClient hooked;
+        hooked.SetCaBundle(server.CaFile());
+        hooked.HookInto(engine, /*waitForReplies=*/true);
+        server.QueueReply({.status = 200, .body = "framed"});
+        auto task = hooked.Send(Post("frame"));
+        EXPECT_FALSE(task.IsCompleted());
+        engine.Frame(1.0f / 60);
+        ASSERT_TRUE(task.IsCompleted());
+        EXPECT_EQ(task.Result().body, "framed");
+    }
+    // The gone client's hook ended with it: the sanitizer run sees no call into it.
+    engine.Frame(1.0f / 60);
+}
 
 TEST_F(HttpClientTest, PostsBodyAndHeadersAndReturnsTheReply) {
     server.QueueReply({.status = 200, .body = R"({"code":0})"});
