@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -70,20 +71,35 @@ void CoinGameFrame(benchmark::State& state) {
 }
 BENCHMARK(CoinGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
+// This thread's CPU time in milliseconds: the frame's own work, whatever else the machine
+// runs meanwhile.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> values, int percent) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() * percent / 100];
+}
+
 void CoinGameDrawnFrame(benchmark::State& state) {
     PlayingGame game;
-    std::vector<double> frames;
+    std::vector<double> wall, cpu;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
         game.Frame();
         engine::SceneRenderer::Current()->Draw();
-        frames.push_back(
+        cpu.push_back(ThreadCpuMs() - cpuStart);
+        wall.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
-    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p99_ms"] = Percentile(wall, 99);
+    state.counters["p99_cpu_ms"] = Percentile(cpu, 99);
+    state.counters["median_ms"] = Percentile(wall, 50);
 }
 BENCHMARK(CoinGameDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
