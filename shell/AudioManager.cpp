@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LayoutFields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Observable.h"
 #include "engine/core/Resources.h"
 
 namespace {
@@ -77,17 +78,9 @@ void AudioManager::PlaySE(const std::string& seName, float delay) {
         return;
     }
     _nextSEName = seName;
-    std::weak_ptr<engine::SharedOwned> self = weak_from_this();
-    auto play = [self, this] {
-        if (auto alive = self.lock(); alive && !alive->IsDestroyed())
-            PlayDelayedSE();
-    };
-    engine::Engine& engine = engine::Engine::Current();
-    if (delay <= 0) {
-        engine.ScheduleNextFrame(play);
-    } else {
-        engine.ScheduleAfter(delay, play);
-    }
+    (delay <= 0 ? engine::TimerNextFrame() : engine::TimerAfter(delay))
+        .Subscribe([this] { PlayDelayedSE(); })
+        .AddTo(*this);
 }
 
 // Every pending playback plays the name requested last.

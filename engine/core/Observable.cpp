@@ -8,4 +8,10 @@ Observable<> TimerAfter(float seconds) {
     });
 }
 
+Observable<> TimerNextFrame() {
+    return Observable<>([](std::function<void()> observer) {
+        Engine::Current().ScheduleNextFrame(std::move(observer));
+    });
+}
+
 }  // namespace engine

@@ -75,5 +75,7 @@ class Subject {
 
 // Fires once after `seconds` of engine time.
 Observable<> TimerAfter(float seconds);
+// Fires once in the next frame's timers phase.
+Observable<> TimerNextFrame();
 
 }  // namespace engine
