@@ -1,16 +1,17 @@
 #pragma once
 
-#include "engine/ui/Slider.h"
+#include "shell/VolumeSlider.h"
 
 namespace Other {
 
 // The settings page's music volume slider.
-class AudioBgm : public engine::Component {
+class AudioBgm : public VolumeSlider {
   public:
     engine::Ref<engine::Slider> BgmSlider;
 
-    void Awake() override;
-    void ChangeBgm();
+    AudioBgm();
+    void Awake() override { BgmSlider = Bind(); }
+    void ChangeBgm() { Change(BgmSlider); }
 };
 
 }  // namespace Other

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "engine/ui/Slider.h"
+#include "shell/VolumeSlider.h"
 
 namespace Other {
 
 // The settings page's effect volume slider.
-class AudioSe : public engine::Component {
+class AudioSe : public VolumeSlider {
   public:
     engine::Ref<engine::Slider> SeSlider;
 
-    void Awake() override;
-    void ChangeSe();
+    AudioSe();
+    void Awake() override { SeSlider = Bind(); }
+    void ChangeSe() { Change(SeSlider); }
 };
 
 }  // namespace Other
