@@ -36,7 +36,9 @@ int MixerVolume(float volume) {
 
 }  // namespace
 
-MixerAudioDevice::MixerAudioDevice(EngineClock clock) : clock_(std::move(clock)) {
+MixerAudioDevice::MixerAudioDevice(EngineClock clock)
+    : clock_(std::move(clock)),
+      voices_([](const VoiceTable<Channel>::Voice& v) { return Mix_Playing(v.data.number) != 0; }) {
     if (!clock_)
         throw std::invalid_argument("MixerAudioDevice needs an engine clock");
     if (deviceOpen)
@@ -79,51 +81,41 @@ VoiceId MixerAudioDevice::Start(std::string_view source, std::shared_ptr<const A
     }
     Mix_Volume(channel, MixerVolume(volume));
     // The mixer only hands out idle channels, so whatever voice had this one has ended.
-    std::erase_if(voices_, [&](const auto& entry) { return entry.second.channel == channel; });
-    VoiceId id = nextId_++;
-    voices_.emplace(id, Voice{channel, VoiceClock(clock_(), clip->Duration(), loop)});
-    return id;
+    voices_.EraseIf([&](const auto& v) { return v.data.number == channel; });
+    return voices_.Add({channel}, VoiceClock(clock_(), clip->Duration(), loop));
 }
 
 void MixerAudioDevice::Pause(VoiceId voice) {
-    Voice* v = Find(voice);
-    if (v == nullptr || v->clock.Paused())
-        return;
-    Mix_Pause(v->channel);
-    v->clock.Pause(clock_());
+    if (auto* v = voices_.Pause(voice, clock_()))
+        Mix_Pause(v->data.number);
 }
 
 void MixerAudioDevice::Resume(VoiceId voice) {
-    Voice* v = Find(voice);
-    if (v == nullptr || !v->clock.Paused())
-        return;
-    Mix_Resume(v->channel);
-    v->clock.Resume(clock_());
+    if (auto* v = voices_.Resume(voice, clock_()))
+        Mix_Resume(v->data.number);
 }
 
 void MixerAudioDevice::Stop(VoiceId voice) {
-    if (const Voice* v = Find(voice))
-        Mix_HaltChannel(v->channel);
-    voices_.erase(voice);
+    if (const auto* v = voices_.Find(voice))
+        Mix_HaltChannel(v->data.number);
+    voices_.Erase(voice);
 }
 
 void MixerAudioDevice::SetVolume(VoiceId voice, float volume) {
-    if (const Voice* v = Find(voice))
-        Mix_Volume(v->channel, MixerVolume(volume));
+    if (const auto* v = voices_.Find(voice))
+        Mix_Volume(v->data.number, MixerVolume(volume));
 }
 
 bool MixerAudioDevice::IsSounding(VoiceId voice) const {
-    return Find(voice) != nullptr;
+    return voices_.IsSounding(voice);
 }
 
 bool MixerAudioDevice::IsPaused(VoiceId voice) const {
-    const Voice* v = Find(voice);
-    return v != nullptr && v->clock.Paused();
+    return voices_.IsPaused(voice);
 }
 
 double MixerAudioDevice::Position(VoiceId voice) const {
-    const Voice* v = Find(voice);
-    return v == nullptr ? 0.0 : v->clock.Position(clock_());
+    return voices_.Position(voice, clock_());
 }
 
 Mix_Chunk* MixerAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -157,17 +149,6 @@ int MixerAudioDevice::PlayOnFreeChannel(Mix_Chunk* chunk, bool loop) {
         channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     return channel;
-}
-
-const MixerAudioDevice::Voice* MixerAudioDevice::Find(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || Mix_Playing(it->second.channel) == 0)
-        return nullptr;
-    return &it->second;
-}
-
-MixerAudioDevice::Voice* MixerAudioDevice::Find(VoiceId voice) {
-    return const_cast<Voice*>(std::as_const(*this).Find(voice));
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/VoiceClock.h"
+#include "engine/audio/VoiceTable.h"
 
 namespace engine {
 
@@ -46,24 +46,20 @@ class MixerAudioDevice final : public AudioDevice {
         std::vector<Uint8> data;                // owned here; the mixer chunk only points at it
         Mix_Chunk* chunk = nullptr;
     };
-    struct Voice {
-        int channel;
-        VoiceClock clock;
+    struct Channel {
+        int number;
     };
 
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     int PlayOnFreeChannel(Mix_Chunk* chunk, bool loop);
-    // The voice if its channel is still playing it.
-    const Voice* Find(VoiceId voice) const;
-    Voice* Find(VoiceId voice);
 
     EngineClock clock_;
     int channels_ = 0;
     int deviceFrequency_ = 0;
     Uint16 deviceFormat_ = 0;
     int deviceChannels_ = 0;
-    VoiceId nextId_ = 1;
-    std::map<VoiceId, Voice> voices_;
+    // A voice sounds while its channel still plays.
+    VoiceTable<Channel> voices_;
     std::map<const AudioClip*, Chunk> chunks_;
 };
 

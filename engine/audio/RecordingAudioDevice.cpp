@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RecordingAudioDevice::RecordingAudioDevice(EngineClock clock) : clock_(std::move(clock)) {
+RecordingAudioDevice::RecordingAudioDevice(EngineClock clock)
+    : clock_(std::move(clock)),
+      voices_([this](const Voice& v) { return !v.clock.Ended(clock_()); }) {
     if (!clock_)
         throw std::invalid_argument("RecordingAudioDevice needs an engine clock");
 }
@@ -16,87 +18,66 @@ VoiceId RecordingAudioDevice::Start(std::string_view source, std::shared_ptr<con
         return 0;
     // Ended voices are forgotten here so long headless runs do not pile them up.
     double now = clock_();
-    std::erase_if(voices_, [&](const auto& entry) { return entry.second.clock.Ended(now); });
-    VoiceId id = nextId_++;
+    voices_.EraseIf([&](const Voice& v) { return v.clock.Ended(now); });
     VoiceClock clock(now, clip->Duration(), loop);
-    auto [it, inserted] =
-        voices_.emplace(id, Voice{std::string(source), std::move(clip), volume, clock});
-    Record(AudioEventKind::Start, id, it->second);
+    VoiceId id = voices_.Add({std::string(source), std::move(clip), volume}, clock);
+    Record(AudioEventKind::Start, id, voices_.All().at(id));  // even a clip of no length
     return id;
 }
 
 void RecordingAudioDevice::Pause(VoiceId voice) {
-    Voice* v = Find(voice);
-    if (v == nullptr || v->clock.Paused())
-        return;
-    v->clock.Pause(clock_());
-    Record(AudioEventKind::Pause, voice, *v);
+    if (const Voice* v = voices_.Pause(voice, clock_()))
+        Record(AudioEventKind::Pause, voice, *v);
 }
 
 void RecordingAudioDevice::Resume(VoiceId voice) {
-    Voice* v = Find(voice);
-    if (v == nullptr || !v->clock.Paused())
-        return;
-    v->clock.Resume(clock_());
-    Record(AudioEventKind::Resume, voice, *v);
+    if (const Voice* v = voices_.Resume(voice, clock_()))
+        Record(AudioEventKind::Resume, voice, *v);
 }
 
 void RecordingAudioDevice::Stop(VoiceId voice) {
-    Voice* v = Find(voice);
+    const Voice* v = voices_.Find(voice);
     if (v == nullptr)
         return;
     Record(AudioEventKind::Stop, voice, *v);
-    voices_.erase(voice);
+    voices_.Erase(voice);
 }
 
 void RecordingAudioDevice::SetVolume(VoiceId voice, float volume) {
-    Voice* v = Find(voice);
-    if (v == nullptr || v->volume == volume)
+    Voice* v = voices_.Find(voice);
+    if (v == nullptr || v->data.volume == volume)
         return;
-    v->volume = volume;
+    v->data.volume = volume;
     Record(AudioEventKind::Volume, voice, *v);
 }
 
 bool RecordingAudioDevice::IsSounding(VoiceId voice) const {
-    return Find(voice) != nullptr;
+    return voices_.IsSounding(voice);
 }
 
 bool RecordingAudioDevice::IsPaused(VoiceId voice) const {
-    const Voice* v = Find(voice);
-    return v != nullptr && v->clock.Paused();
+    return voices_.IsPaused(voice);
 }
 
 double RecordingAudioDevice::Position(VoiceId voice) const {
-    const Voice* v = Find(voice);
-    return v == nullptr ? 0.0 : v->clock.Position(clock_());
+    return voices_.Position(voice, clock_());
 }
 
 std::vector<RecordedVoice> RecordingAudioDevice::Voices() const {
     std::vector<RecordedVoice> sounding;
     double now = clock_();
-    for (const auto& [id, v] : voices_) {
+    for (const auto& [id, v] : voices_.All()) {
         if (v.clock.Ended(now))
             continue;
-        sounding.push_back({id, v.source, v.clip->Name(), v.volume, v.clock.Loop(),
+        sounding.push_back({id, v.data.source, v.data.clip->Name(), v.data.volume, v.clock.Loop(),
                             v.clock.Paused(), v.clock.Position(now)});
     }
     return sounding;
 }
 
-const RecordingAudioDevice::Voice* RecordingAudioDevice::Find(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.clock.Ended(clock_()))
-        return nullptr;
-    return &it->second;
-}
-
-RecordingAudioDevice::Voice* RecordingAudioDevice::Find(VoiceId voice) {
-    return const_cast<Voice*>(std::as_const(*this).Find(voice));
-}
-
 void RecordingAudioDevice::Record(AudioEventKind kind, VoiceId id, const Voice& voice) {
-    events_.push_back(
-        {kind, id, voice.source, voice.clip->Name(), clock_(), voice.volume, voice.clock.Loop()});
+    events_.push_back({kind, id, voice.data.source, voice.data.clip->Name(), clock_(),
+                       voice.data.volume, voice.clock.Loop()});
 }
 
 }  // namespace engine

@@ -4,12 +4,11 @@
 // duration has passed on the engine clock, so headless runs see the same "is it
 // still playing" answers as real sound would give.
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/VoiceClock.h"
+#include "engine/audio/VoiceTable.h"
 
 namespace engine {
 
@@ -54,21 +53,18 @@ class RecordingAudioDevice final : public AudioDevice {
     std::vector<RecordedVoice> Voices() const;
 
   private:
-    struct Voice {
+    struct Playing {
         std::string source;
         std::shared_ptr<const AudioClip> clip;
         float volume;
-        VoiceClock clock;
     };
+    using Voice = VoiceTable<Playing>::Voice;
 
-    // The voice if it is still sounding at the current engine time.
-    const Voice* Find(VoiceId voice) const;
-    Voice* Find(VoiceId voice);
     void Record(AudioEventKind kind, VoiceId id, const Voice& voice);
 
     EngineClock clock_;
-    VoiceId nextId_ = 1;
-    std::map<VoiceId, Voice> voices_;
+    // A voice sounds until its clip has run out on the engine clock.
+    VoiceTable<Playing> voices_;
     std::vector<AudioEvent> events_;
 };
 
