@@ -13,6 +13,7 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/SortingOrder.h"
 #include "engine/graphics/SpriteRenderer.h"
+#include "engine/graphics/WorldDrawable.h"
 #include "engine/render/FadeOverlay.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenOverlay.h"
@@ -164,10 +165,12 @@ void SceneRenderer::Gather(GameObject& object) {
             continue;
         const auto order = static_cast<uint32_t>(world_.size());
         if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
-            world_.push_back({sprite->sortingOrder, order, sprite, nullptr});
+            world_.push_back({sprite->sortingOrder, order, sprite, nullptr, nullptr});
         } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
             if (particles->Emitter())
-                world_.push_back({particles->sortingOrder, order, nullptr, particles});
+                world_.push_back({particles->sortingOrder, order, nullptr, particles, nullptr});
+        } else if (auto* drawable = dynamic_cast<WorldDrawable*>(c)) {
+            world_.push_back({drawable->WorldSortingOrder(), order, nullptr, nullptr, drawable});
         } else if (auto* volume = dynamic_cast<BloomVolume*>(c)) {
             strongestBloom_ = std::max(strongestBloom_, volume->intensity);
         } else if (auto* overlay = dynamic_cast<ScreenOverlay*>(c)) {
@@ -191,6 +194,10 @@ void SceneRenderer::DrawWorld(render::Painter& painter, const render::OrthoCamer
         }
         if (!painting_)
             continue;
+        if (item.drawable) {
+            item.drawable->DrawWorld(*this, painter, camera);
+            continue;
+        }
         const ParticleSystem& particles = *item.particles;
         SDL_Texture* texture = nullptr;
         if (!particles.sprite.Empty()) {

@@ -37,6 +37,7 @@ class ScreenOverlay;
 class SpriteRenderer;
 class ParticleSystem;
 class Text;
+class WorldDrawable;
 
 class SceneRenderer {
   public:
@@ -61,6 +62,9 @@ class SceneRenderer {
     // A picture's own size in pixels; zero when it cannot be read (logged once).
     Vector2 NaturalSize(const SpriteRef& sprite);
 
+    // The texture to draw a picture at `pixels`, or none (reported once with `where`).
+    SDL_Texture* TextureOf(const SpriteRef& sprite, const GameObject& where, Size pixels);
+
     // The glow applied in the last frame.
     float BloomIntensity() const { return bloom_.intensity; }
     render::TextureCache& Textures() { return textures_; }
@@ -73,8 +77,9 @@ class SceneRenderer {
     struct WorldItem {
         int sortingOrder;
         uint32_t order;
-        SpriteRenderer* sprite;  // one of these two
+        SpriteRenderer* sprite;  // one of these three
         ParticleSystem* particles;
+        WorldDrawable* drawable;
     };
 
     void Gather(GameObject& object);
@@ -89,7 +94,6 @@ class SceneRenderer {
     void NotifyInvisible();
     // The file behind a sprite path, or none (reported once with where it was wanted).
     const std::string* FileOf(const SpriteRef& sprite, const GameObject* where);
-    SDL_Texture* TextureOf(const SpriteRef& sprite, const GameObject& where, Size pixels);
 
     Engine& engine_;
     render::Display& display_;

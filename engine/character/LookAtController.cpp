@@ -1,0 +1,40 @@
+#include "engine/character/LookAtController.h"
+
+#include <cmath>
+
+#include "engine/character/LookTarget.h"
+#include "engine/character/ModelPose.h"
+#include "engine/core/LayoutFields.h"
+
+namespace engine {
+
+const LookTarget* LookAtController::FindTarget() const {
+    const GameObject* target = Target.Get();
+    if (!target)
+        return nullptr;
+    for (const auto& component : target->Components()) {
+        if (auto* look = dynamic_cast<const LookTarget*>(component.get());
+            look && component->IsActiveAndEnabled())
+            return look;
+    }
+    return nullptr;
+}
+
+void LookAtController::Drive(ModelPose& pose, float deltaTime) {
+    const LookTarget* target = FindTarget();
+    const Vector3 goal = target && target->IsActive() ? target->GetPosition() : Vector3{};
+    const ModelData& data = pose.Data();
+    // Frame-rate independent easing: the same share of the way per second at any rate.
+    const float step = 1 - std::exp(-data.lookAtSpeed * deltaTime);
+    for (const LookAtBinding& binding : data.lookAt) {
+        const float wanted = (binding.vertical ? goal.y : goal.x) * binding.scale;
+        const float now = pose.Get(binding.parameter);
+        pose.Set(binding.parameter, now + (wanted - now) * step);
+    }
+}
+
+void LookAtController::Fields(FieldList<LookAtController>& fields) {
+    fields.Add("Target", &LookAtController::Target);
+}
+
+}  // namespace engine

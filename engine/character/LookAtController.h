@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/character/ParameterDriver.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+
+class LookTarget;
+
+// Eases the model's head, eye and body parameters (the model file's lookAt bindings)
+// towards its target's position; an inactive or missing target counts as the centre.
+class LookAtController : public Component, public ParameterDriver {
+  public:
+    Ref<GameObject> Target;  // layout: an object with a LookTarget component
+
+    void Drive(ModelPose& pose, float deltaTime) override;
+
+    static void Fields(FieldList<LookAtController>& fields);
+
+  private:
+    const LookTarget* FindTarget() const;
+};
+
+}  // namespace engine
