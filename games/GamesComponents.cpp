@@ -9,9 +9,11 @@
 #include "games/Coin.h"
 #include "games/CoinManager.h"
 #include "games/DestroyZone.h"
+#include "games/GameButton.h"
 #include "games/GameScene.h"
 #include "games/JumpResultPanel.h"
 #include "games/ObstacleManager.h"
+#include "games/PointPanelManager.h"
 #include "games/ResizeBoxCollier2D.h"
 #include "games/ResultScene.h"
 #include "games/RetryButton.h"
@@ -21,6 +23,9 @@
 
 void RegisterGamesComponents() {
     engine::ComponentRegistry::Register<Game::GameScene>("Game.GameScene");
+    engine::ComponentRegistry::Register<Game::GameButton>("Game.GameButton");
+    engine::ComponentRegistry::Register<Script::Manager::PointPanelManager>(
+        "Script.Manager.PointPanelManager");
     engine::ComponentRegistry::Register<Result::ResultScene>("Result.ResultScene");
     engine::ComponentRegistry::Register<Result::BackButton>("Result.BackButton");
     // The jump game.

@@ -86,8 +86,10 @@ void AudioManager::PlaySE(const std::string& seName, float delay) {
 // Every pending playback plays the name requested last.
 void AudioManager::PlayDelayedSE() {
     auto clip = _seDic.find(_nextSEName);
-    if (clip != _seDic.end())
-        AttachSESource->PlayOneShot(clip->second);
+    if (clip == _seDic.end())
+        return;
+    AttachSESource->PlayOneShot(clip->second);
+    seStarted_.OnNext(_nextSEName);
 }
 
 float AudioManager::GetBgmVolume() const {

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Observable.h"
 #include "shell/SingletonComponent.h"
 #include "shell/store/PrefKeys.h"
 
@@ -44,6 +45,9 @@ class AudioManager : public SingletonComponent<AudioManager> {
     void StopSE() { AttachSESource->Stop(); }
     void PauseSe() { AttachSESource->Pause(); }
     void UnPauseSe() { AttachSESource->UnPause(); }
+    // Each effect or voice as it starts, by name; the speech balloon follows the voices.
+    engine::Observable<std::string> OnSEStarted() { return seStarted_.AsObservable(); }
+    bool IsSEPlaying() const { return AttachSESource->IsPlaying(); }
     float GetBgmVolume() const;
     float GetSeVolume();
     void ChangeVolume(float BGMVolume, float SEVolume);
@@ -54,4 +58,6 @@ class AudioManager : public SingletonComponent<AudioManager> {
 
   private:
     void PlayDelayedSE();
+
+    engine::Subject<std::string> seStarted_;
 };

@@ -1,0 +1,55 @@
+#include "home/InfoMenu.h"
+
+#include "engine/core/LayoutFields.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+
+namespace Other {
+
+void InfoMenu::Start() {
+    InfoMenuText = engine::Ref(gameObject().FindChild("InfoMenuText"));
+    CloseButton = engine::Ref(gameObject().FindChild("CloseButton"));
+    if (engine::GameObject* close = CloseButton.Get())
+        close->SetActive(false);
+    currenthoge = 0;
+    ViewExec();
+}
+
+void InfoMenu::Next() {
+    if (currenthoge <= kLastPage - 1) {
+        ++currenthoge;
+        ViewExec();
+    }
+    if (currenthoge == kLastPage) {
+        if (engine::GameObject* close = CloseButton.Get())
+            close->SetActive(true);
+        engine::Log::Info("クローズボタンだすぜ！");
+    }
+}
+
+void InfoMenu::Prev() {
+    engine::Log::Info(std::to_string(currenthoge));
+    if (currenthoge > 0) {
+        --currenthoge;
+        ViewExec();
+    }
+}
+
+std::string InfoMenu::Current() const {
+    const auto page = static_cast<size_t>(currenthoge);
+    return page < hoge.size() ? hoge[page] : std::string();
+}
+
+void InfoMenu::ViewExec() {
+    engine::GameObject* label = InfoMenuText.Get();
+    if (auto* text = label ? label->GetComponentInChildren<engine::Text>(true) : nullptr)
+        text->text = Current();
+}
+
+void InfoMenu::Fields(engine::FieldList<InfoMenu>& fields) {
+    fields.Add("hoge", &InfoMenu::hoge)
+        .Method("Next", &InfoMenu::Next)
+        .Method("Prev", &InfoMenu::Prev);
+}
+
+}  // namespace Other

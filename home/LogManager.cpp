@@ -1,0 +1,7 @@
+#include "home/LogManager.h"
+
+namespace Manager {
+
+void LogManager::Log(const std::string& /*text*/) {}
+
+}  // namespace Manager

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Top {
+
+// The draw button's model: the draw keeps its own state elsewhere.
+class TopModel {};
+
+}  // namespace Top
