@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "fortune/FortuneCollection.h"
+#include "fortune/Miko.h"
 #include "fortune/OmikujiData.h"
 #include "shell/AudioManager.h"
 #include "shell/SceneNames.h"
@@ -29,6 +30,8 @@ void GameScene::Start() {
         engine::Prefs::Save();
         if (AudioManager* audio = AudioManager::Instance())
             audio->PlaySE("n27", 0);
+        if (Chara::Miko* miko = Chara::Miko::Instance())
+            miko->StartMotion();
     } else if (last == SceneNames::ResultScene) {
         AddDrawnFortune();
     }

@@ -1,0 +1,115 @@
+#include "fortune/Miko.h"
+
+#include "engine/core/LayoutFields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/graphics/Camera.h"
+#include "engine/input/Input.h"
+#include "shell/AudioManager.h"
+
+namespace Chara {
+
+void Miko::Start() {
+    _model = engine::Ref(GetComponent<engine::CharacterModel>());
+    LookControllerComponent = engine::Ref(GetComponent<engine::LookAtController>());
+    PhysicsControllerComponent = engine::Ref(GetComponent<engine::PhysicsController>());
+    AnimatorComponent = engine::Ref(GetComponent<engine::Animator>());
+    MikoModel = Models::MikoModel{};
+}
+
+void Miko::Update() {
+    if (!engine::Input::GetMouseButtonDown(0))
+        return;
+    engine::Camera* camera = engine::Camera::Main();
+    engine::CharacterModel* model = _model.Get();
+    if (!camera || !model)
+        return;
+    const engine::Ray ray =
+        camera->ScreenPointToRay(engine::Vector3(engine::Input::MousePosition()));
+    React(HitText(model->Raycast(ray, kMaxHits)));
+}
+
+std::string Miko::HitText(const std::vector<engine::ModelHit>& hits) {
+    std::string text = std::to_string(hits.size());
+    for (const engine::ModelHit& hit : hits)
+        text += "\n" + hit.drawable;
+    return text;
+}
+
+// Substring tests on the whole text, so "ArtMesh720" counts as a sleeve too; a tap on both
+// groups leaves "hikimasyou" running.
+void Miko::React(const std::string& hitText) {
+    animator = engine::Ref(GetComponent<engine::Animator>());
+    if (hitText.find("ArtMesh72") != std::string::npos ||
+        hitText.find("ArtMesh73") != std::string::npos) {
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->StopSE();
+            audio->PlaySE("1", 0);
+        }
+        Play("hentai2");
+    }
+    if (hitText.find("ArtMesh118") != std::string::npos)
+        Play("hikimasyou");
+}
+
+void Miko::StartMotion() {
+    animator = engine::Ref(GetComponent<engine::Animator>());
+    Play("matakitekureta");
+}
+
+void Miko::ExecuteVoice() {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio)
+        return;
+    audio->StopSE();
+    audio->PlaySE("n" + std::to_string(engine::Random::Range(1, kVoiceCount + 1)), 0);
+}
+
+void Miko::SwitchAnimatorComponent() {
+    if (engine::Animator* component = AnimatorComponent.Get())
+        MikoModel.SwitchAnimator(*component);
+}
+
+void Miko::SwitchFreeMode() {
+    if (FreeModeFlg) {
+        OffFreeMode();
+        FreeModeFlg = false;
+    } else {
+        OnFreeMode();
+        FreeModeFlg = true;
+    }
+}
+
+void Miko::OnFreeMode() {
+    engine::Log::Info("FreeModeOn");
+    if (auto* physics = PhysicsControllerComponent.Get())
+        physics->SetEnabled(true);
+    if (auto* component = AnimatorComponent.Get())
+        component->SetEnabled(false);
+    if (auto* look = LookControllerComponent.Get())
+        look->SetEnabled(true);
+}
+
+void Miko::OffFreeMode() {
+    engine::Log::Info("FreeModeOff");
+    if (auto* physics = PhysicsControllerComponent.Get())
+        physics->SetEnabled(false);
+    if (auto* component = AnimatorComponent.Get())
+        component->SetEnabled(true);
+    if (auto* look = LookControllerComponent.Get())
+        look->SetEnabled(false);
+}
+
+void Miko::Play(const std::string& state) {
+    if (engine::Animator* component = animator.Get())
+        component->Play(state);
+}
+
+void Miko::Fields(engine::FieldList<Miko>& fields) {
+    fields.Method("StartMotion", &Miko::StartMotion)
+        .Method("ExecuteVoice", &Miko::ExecuteVoice)
+        .Method("SwitchAnimatorComponent", &Miko::SwitchAnimatorComponent)
+        .Method("SwitchFreeMode", &Miko::SwitchFreeMode);
+}
+
+}  // namespace Chara

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/character/CharacterModel.h"
+#include "engine/character/LookAtController.h"
+#include "engine/character/PhysicsController.h"
+#include "engine/core/ComponentRegistry.h"
+#include "fortune/MikoModel.h"
+#include "shell/SingletonComponent.h"
+
+namespace Chara {
+
+// The shrine maiden on the home screen: her greeting, her reactions to taps on her sleeves
+// and her hand, random voice lines, and free mode (she follows the pointer instead of
+// playing her motions).
+class Miko : public SingletonComponent<Miko> {
+  public:
+    static constexpr size_t kMaxHits = 4;
+    static constexpr int kVoiceCount = 46;
+
+    engine::Ref<engine::CharacterModel> _model;
+    engine::Ref<engine::LookAtController> LookControllerComponent;
+    engine::Ref<engine::PhysicsController> PhysicsControllerComponent;
+    engine::Ref<engine::Animator> AnimatorComponent;
+    engine::Ref<engine::Animator> animator;
+    bool FreeModeFlg = false;
+    Models::MikoModel MikoModel;
+
+    void Start() override;
+    void Update() override;
+
+    void StartMotion();
+    void ExecuteVoice();
+    void SwitchAnimatorComponent();
+    void SwitchFreeMode();
+    void OnFreeMode();
+    void OffFreeMode();
+
+    // The text a tap is tested against: the hit count, then each hit drawable's name.
+    static std::string HitText(const std::vector<engine::ModelHit>& hits);
+    // What a tap's text sets off; the motions show only while the animator runs.
+    void React(const std::string& hitText);
+
+    static void Fields(engine::FieldList<Miko>& fields);
+
+  private:
+    void Play(const std::string& state);
+};
+
+}  // namespace Chara

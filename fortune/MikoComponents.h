@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the shrine maiden's components available to layouts.
+void RegisterMikoComponents();
