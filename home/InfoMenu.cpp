@@ -6,9 +6,24 @@
 
 namespace Other {
 
+namespace {
+
+// Anywhere under the menu, however its frame is laid out.
+engine::GameObject* FindByName(const engine::GameObject& root, std::string_view name) {
+    for (const auto& child : root.Children()) {
+        if (child->Name() == name)
+            return child.get();
+        if (engine::GameObject* found = FindByName(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void InfoMenu::Start() {
-    InfoMenuText = engine::Ref(gameObject().FindChild("InfoMenuText"));
-    CloseButton = engine::Ref(gameObject().FindChild("CloseButton"));
+    InfoMenuText = engine::Ref(FindByName(gameObject(), "InfoMenuText"));
+    CloseButton = engine::Ref(FindByName(gameObject(), "CloseButton"));
     if (engine::GameObject* close = CloseButton.Get())
         close->SetActive(false);
     currenthoge = 0;
