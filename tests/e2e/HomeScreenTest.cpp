@@ -1,0 +1,284 @@
+// The home screen from the player's side: the shrine maiden, the side menu, the info menu
+// and the panels, in the real game against the reference server.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/animation/Animator.h"
+#include "engine/character/CharacterModel.h"
+#include "engine/character/LookAtController.h"
+#include "engine/character/PhysicsController.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "fortune/Miko.h"
+#include "fortune/PointerLookTarget.h"
+#include "home/Button.h"
+#include "home/PanelSlider.h"
+#include "tests/e2e/E2eFixture.h"
+
+namespace shrine::e2e {
+namespace {
+
+class HomeScreen : public E2eTest {
+  protected:
+    // Home without a login: the title's login button goes straight there.
+    void GoHome() {
+        Start(NewDevice());
+        Game().Tap("LoginButton");
+        Game().Run(1.0f);
+        ASSERT_EQ(Game().Scene(), "GameScene");
+    }
+    Chara::Miko& Miko() { return *Chara::Miko::Instance(); }
+    engine::Animator& Animator() { return *Game().Find("Miko")->GetComponent<engine::Animator>(); }
+    size_t Count(const std::string& clip) {
+        auto played = Game().Played();
+        return static_cast<size_t>(std::count(played.begin(), played.end(), clip));
+    }
+    // A press and release at a screen point, a frame each.
+    void TapAt(engine::Vector2 at) {
+        engine::Input::Post({engine::PointerAction::Down, at});
+        Game().App().StepHeadless();
+        engine::Input::Post({engine::PointerAction::Up, at});
+        Game().App().StepHeadless();
+    }
+    // A screen point where a drawable of hers is the first thing a tap meets and neither
+    // reaction group is hit besides.
+    engine::Vector2 ScreenPointOfDrawable(const std::string& name) {
+        auto& model = *Game().Find("Miko")->GetComponent<engine::CharacterModel>();
+        engine::Camera& camera = *engine::Camera::Main();
+        for (int y = 0; y < 960; y += 4) {
+            for (int x = 0; x < 540; x += 4) {
+                const engine::Vector2 at{static_cast<float>(x), static_cast<float>(y)};
+                auto hits = model.Raycast(camera.ScreenPointToRay({at.x, at.y, 0}), 4);
+                const std::string text = Chara::Miko::HitText(hits);
+                const bool sleeve = text.find("ArtMesh72") != std::string::npos ||
+                                    text.find("ArtMesh73") != std::string::npos;
+                const bool hand = text.find("ArtMesh118") != std::string::npos;
+                if (!hits.empty() && hits[0].drawable == name && sleeve != hand)
+                    return at;
+            }
+        }
+        ADD_FAILURE() << "no clear point on " << name;
+        return {};
+    }
+    std::string Shot(const std::string& name) {
+        return std::string(SHRINE_E2E_SCREENSHOTS) + "/" + name;
+    }
+};
+
+TEST_F(HomeScreen, AfterALoginSheGreetsWithN27AndHerWelcomeMotionAndWords) {
+    Start(NewDevice());
+    Game().ConsentAs("おかえり巫女");
+    Game().Run(0.4f);
+    ASSERT_EQ(Game().Scene(), "GameScene");
+    Game().Run(0.1f);
+    EXPECT_EQ(Count("n27"), 1u);
+    EXPECT_EQ(Animator().CurrentState(), "matakitekureta");
+    EXPECT_TRUE(Game().Active("Fukidashi"));
+    EXPECT_EQ(Game().TextOf("FukidashiText"), "おかえりなさい！\nまた来てくれたんですね");
+    Game().Run(1.2f);
+    Game().App().Screenshot(Shot("home_greeting.png"));
+    Game().Run(3.0f);
+    EXPECT_EQ(Animator().CurrentState(), "idle");
+    EXPECT_FALSE(Game().Active("Fukidashi"));
+}
+
+TEST_F(HomeScreen, TapsOnHerSleevesAndHerHandSetOffTheirReactions) {
+    GoHome();
+    TapAt(ScreenPointOfDrawable("ArtMesh73"));
+    Game().Run(0.1f);
+    EXPECT_EQ(Count("1"), 1u);
+    EXPECT_EQ(Animator().CurrentState(), "hentai2");
+    EXPECT_EQ(Game().TextOf("FukidashiText"), "ひゃっ！？\nそ、袖はだめですっ");
+    Game().App().Screenshot(Shot("home_startled.png"));
+
+    TapAt(ScreenPointOfDrawable("ArtMesh118"));
+    Game().Run(0.1f);
+    EXPECT_EQ(Count("1"), 1u) << "the hand has no voice";
+    EXPECT_EQ(Animator().CurrentState(), "hikimasyou");
+
+    // The tests are on the whole text: a longer name matches, both groups end on the hand.
+    const struct {
+        const char* text;
+        size_t voices;
+        const char* state;
+    } cases[] = {
+        {"1\nArtMesh720", 2, "hentai2"},
+        {"2\nArtMesh72\nArtMesh118", 3, "hikimasyou"},
+        {"0", 3, "hikimasyou"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Miko().React(c.text);
+        Game().Run(0.1f);
+        EXPECT_EQ(Count("1"), c.voices);
+        EXPECT_EQ(Animator().CurrentState(), c.state);
+    }
+    EXPECT_EQ(Chara::Miko::HitText({{"ArtMesh73", 3}, {"ArtMesh10", 1}}),
+              "2\nArtMesh73\nArtMesh10");
+}
+
+TEST_F(HomeScreen, FreeModeStopsHerMotionsAndTwiceComesBack) {
+    GoHome();
+    auto* miko = Game().Find("Miko");
+    auto& look = *miko->GetComponent<engine::LookAtController>();
+    auto& physics = *miko->GetComponent<engine::PhysicsController>();
+    Game().Tap("SideMenuButton");
+    Game().Run(0.6f);
+    Game().Tap("FreeModeButton");
+    EXPECT_TRUE(Miko().FreeModeFlg);
+    EXPECT_FALSE(Animator().Enabled());
+    EXPECT_TRUE(look.Enabled());
+    EXPECT_TRUE(physics.Enabled());
+    EXPECT_TRUE(Game().Log().Contains("FreeModeOn"));
+    // A sleeve tap still speaks, but the motion does not show.
+    Miko().React("1\nArtMesh72");
+    Game().Run(0.2f);
+    EXPECT_EQ(Count("1"), 1u);
+    EXPECT_EQ(Animator().StateTime(), 0);
+
+    Game().Tap("FreeModeButton");
+    EXPECT_FALSE(Miko().FreeModeFlg);
+    EXPECT_TRUE(Animator().Enabled());
+    EXPECT_FALSE(look.Enabled());
+    EXPECT_FALSE(physics.Enabled());
+    EXPECT_TRUE(Game().Log().Contains("FreeModeOff"));
+
+    Game().Tap("AnimatorButton");
+    EXPECT_FALSE(Animator().Enabled());
+    Game().Tap("AnimatorButton");
+    EXPECT_TRUE(Animator().Enabled());
+}
+
+TEST_F(HomeScreen, TheLookTargetFollowsAHeldPointerAcrossTheScreen) {
+    GoHome();
+    PointerLookTarget& target = *Game().Find("LookTarget")->GetComponent<PointerLookTarget>();
+    EXPECT_TRUE(target.IsActive());
+    engine::Input::Post({engine::PointerAction::Down, {270, 480}});
+    Game().App().StepHeadless();
+    EXPECT_NEAR(target.GetPosition().x, 0, 0.01f);
+    EXPECT_NEAR(target.GetPosition().y, 0, 0.01f);
+    engine::Input::Post({engine::PointerAction::Move, {540, 960}});
+    Game().App().StepHeadless();
+    EXPECT_NEAR(target.GetPosition().x, 1, 0.01f);
+    EXPECT_NEAR(target.GetPosition().y, 1, 0.01f);
+    engine::Input::Post({engine::PointerAction::Up, {540, 960}});
+    Game().App().StepHeadless();
+    const engine::Vector3 released = target.GetPosition();
+    EXPECT_EQ(released, engine::Vector3(0, 0, 0));
+}
+
+TEST_F(HomeScreen, HerRandomVoiceIsAlwaysOneOfHerFortySixLines) {
+    GoHome();
+    std::set<std::string> lines;
+    for (int i = 1; i <= 46; ++i)
+        lines.insert("n" + std::to_string(i));
+    const size_t before = Game().Played().size();
+    for (int i = 0; i < 150; ++i) {
+        Miko().ExecuteVoice();
+        Game().App().StepHeadless();
+    }
+    auto played = Game().Played();
+    std::set<std::string> heard(played.begin() + static_cast<long>(before), played.end());
+    EXPECT_GT(heard.size(), 20u);
+    for (const std::string& name : heard)
+        EXPECT_TRUE(lines.contains(name)) << name;
+}
+
+TEST_F(HomeScreen, TheSideMenuSlidesInAndOutAndTurnsBackMidway) {
+    GoHome();
+    engine::GameObject& menu = *Game().Find("SideMenu");
+    PanelSlider& slider = *menu.GetComponent<PanelSlider>();
+    EXPECT_FLOAT_EQ(menu.Position().x, -20);
+    EXPECT_FALSE(slider.MenuOpenFlg);
+    Game().Tap("SideMenuButton");
+    Game().Run(0.6f);
+    EXPECT_TRUE(slider.MenuOpenFlg);
+    EXPECT_NEAR(menu.Position().x, slider.BasePosition.x, 0.01f);
+    Game().App().Screenshot(Shot("home_side_menu.png"));
+    Game().Tap("SideMenuButton");
+    Game().Run(0.6f);
+    EXPECT_NEAR(menu.Position().x, -15, 0.01f);
+
+    // Open again and turn back a quarter of the way in: it heads out from where it is.
+    Game().Tap("SideMenuButton");
+    Game().Run(0.1f);
+    const float midway = menu.Position().x;
+    EXPECT_GT(midway, -15);
+    EXPECT_LT(midway, slider.BasePosition.x);
+    Game().Tap("SideMenuButton");
+    Game().Run(0.6f);
+    EXPECT_FALSE(slider.MenuOpenFlg);
+    EXPECT_NEAR(menu.Position().x, -15, 0.01f);
+}
+
+TEST_F(HomeScreen, TheInfoMenuPagesForwardAndBackAndShowsCloseOnTheLastPage) {
+    GoHome();
+    Game().Tap("SideMenuButton");
+    Game().Run(0.6f);
+    Game().Tap("InfoMenuButton");
+    Game().Run(0.1f);
+    ASSERT_TRUE(Game().Active("InfoMenu"));
+    EXPECT_FALSE(Game().Active("InfoMenu/Frame/CloseButton"));
+    const std::string first = Game().TextOf("InfoMenuText");
+    Game().Tap("InfoMenu/Frame/PrevButton");
+    EXPECT_EQ(Game().TextOf("InfoMenuText"), first) << "no page before the first";
+    Game().App().Screenshot(Shot("home_info_menu.png"));
+    Game().Tap("InfoMenu/Frame/NextButton");
+    Game().Tap("InfoMenu/Frame/NextButton");
+    const std::string last = Game().TextOf("InfoMenuText");
+    EXPECT_NE(last, first);
+    EXPECT_TRUE(Game().Active("InfoMenu/Frame/CloseButton"));
+    EXPECT_TRUE(Game().Log().Contains("クローズボタンだすぜ！"));
+    Game().Tap("InfoMenu/Frame/NextButton");
+    EXPECT_EQ(Game().TextOf("InfoMenuText"), last) << "no page after the last";
+    Game().Tap("InfoMenu/Frame/PrevButton");
+    EXPECT_TRUE(Game().Active("InfoMenu/Frame/CloseButton")) << "once shown it stays";
+    Game().Tap("InfoMenu/Frame/CloseButton");
+    EXPECT_FALSE(Game().Active("InfoMenu"));
+}
+
+TEST_F(HomeScreen, TheCountersExplainThemselvesAndASecondTapReplacesTheTextAndCloses) {
+    GoHome();
+    Game().Tap("StatusStrip/Ticket");
+    Game().Run(0.5f);
+    ASSERT_TRUE(Game().Active("InfoDialog"));
+    EXPECT_EQ(Game().TextOf("InfoDialogText"), Other::Button::kTicketInfo);
+    // The dialog covers the strip, so the second press comes through the handler.
+    Other::Button::Instance()->CoinButton();
+    EXPECT_EQ(Game().TextOf("InfoDialogText"), Other::Button::kCoinInfo);
+    Game().Run(0.5f);
+    EXPECT_FALSE(Game().Active("InfoDialog"));
+    Game().Tap("StatusStrip/Point");
+    Game().Run(0.5f);
+    EXPECT_EQ(Game().TextOf("InfoDialogText"), Other::Button::kLotteryPointInfo);
+}
+
+TEST_F(HomeScreen, OnAFreshInstallTheCountersAndThePointPanelShowNothingYet) {
+    GoHome();
+    EXPECT_EQ(Game().TextOf("CoinText"), "0枚");
+    EXPECT_EQ(Game().TextOf("StatusStrip/Point/PointText"), "0ポイント");
+    Game().Tap("SideMenuButton");
+    Game().Run(0.6f);
+    Game().Tap("PointPanelButton");
+    Game().Run(0.5f);
+    ASSERT_TRUE(Game().Active("PointPanel"));
+    EXPECT_EQ(Game().TextOf("PointPanel/Frame/CoinRow/CoinText"), "0枚");
+    EXPECT_EQ(Game().TextOf("TicketRow/TicketText"), "0枚");
+    EXPECT_EQ(Game().TextOf("lotteryPointText"), "0ポイント");
+}
+
+TEST_F(HomeScreen, TheThreePlainMovesAllAskForTheSameSceneAtOnce) {
+    GoHome();
+    Other::Button& buttons = *Other::Button::Instance();
+    for (void (Other::Button::*move)() :
+         {&Other::Button::MoveScene, &Other::Button::MoveScene2, &Other::Button::MoveSceneHome})
+        (buttons.*move)();
+    // The build carries no such scene: each asks for it and is refused at once.
+    EXPECT_EQ(Game().Log().Count("scene 'MoveScene' does not exist"), 3u);
+}
+
+}  // namespace
+}  // namespace shrine::e2e
