@@ -25,9 +25,6 @@ class Coin : public engine::Component {
     std::shared_ptr<engine::Prefab> Effect;   // hit effect of a money coin
     std::shared_ptr<engine::Prefab> Effect2;  // hit effect of anything else
     engine::Ref<engine::GameObject> Panel;
-    // Whether this coin saw the press of the current swipe: a release whose press came
-    // while the coin before it was still out flings nothing.
-    bool pressSeen_ = false;
 
     void SetCoinName(std::string name) { CoinName = std::move(name); }
     void SetPoint(int point) { Point = point; }
@@ -37,4 +34,9 @@ class Coin : public engine::Component {
     void Update() override;
     void OnTriggerEnter2D(engine::Component& other) override;
     void OnBecameInvisible() override;
+
+  private:
+    // Whether this coin saw the press of the current swipe: a release whose press came
+    // while the coin before it was still out flings nothing.
+    bool pressSeen_ = false;
 };
