@@ -2,42 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineService.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
-namespace {
-
-struct Registration {
-    const Engine* engine;
-    std::weak_ptr<Physics2D> physics;
-};
-
-// The engine's hook owns its physics, so it expires with its engine and a later engine at
-// the same address never finds a stale one.
-std::vector<Registration>& Registrations() {
-    static std::vector<Registration> registrations;
-    return registrations;
-}
-
-}  // namespace
 
 Physics2D::Physics2D() = default;
 Physics2D::~Physics2D() = default;
 
 Physics2D& Physics2D::Current() {
-    Engine& engine = Engine::Current();
-    auto& registrations = Registrations();
-    std::erase_if(registrations, [](const Registration& r) { return r.physics.expired(); });
-    for (auto& r : registrations) {
-        if (r.engine == &engine)
-            return *r.physics.lock();
-    }
-    auto physics = std::make_shared<Physics2D>();
-    registrations.push_back({&engine, physics});
-    engine.AddHook(FramePhase::Physics,
-                   [physics, &engine] { physics->Step(engine.GetTime().fixedDeltaTime); });
-    return *physics;
+    return EngineService<Physics2D>(FramePhase::Physics, [](Physics2D& physics, Engine& engine) {
+        physics.Step(engine.GetTime().fixedDeltaTime);
+    });
 }
 
 void Physics2D::SetGravity(Vector2 gravity) {

@@ -3,38 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineService.h"
 
 namespace engine {
-namespace {
-
-struct Registration {
-    const Engine* engine;
-    std::weak_ptr<TweenSystem> system;
-};
-
-// The engine's hook owns its system, so a system expires with its engine and a later
-// engine at the same address never finds a stale one.
-std::vector<Registration>& Registrations() {
-    static std::vector<Registration> registrations;
-    return registrations;
-}
-
-}  // namespace
 
 TweenSystem& TweenSystem::Current() {
-    Engine& engine = Engine::Current();
-    auto& registrations = Registrations();
-    std::erase_if(registrations, [](const Registration& r) { return r.system.expired(); });
-    for (auto& r : registrations) {
-        if (r.engine == &engine)
-            return *r.system.lock();
-    }
-    auto system = std::make_shared<TweenSystem>();
-    registrations.push_back({&engine, system});
-    engine.AddHook(FramePhase::Tweens,
-                   [system, &engine] { system->Step(engine.GetTime().deltaTime); });
-    return *system;
+    return EngineService<TweenSystem>(FramePhase::Tweens, [](TweenSystem& system, Engine& engine) {
+        system.Step(engine.GetTime().deltaTime);
+    });
 }
 
 void TweenSystem::Add(std::shared_ptr<detail::Playable> playable) {
