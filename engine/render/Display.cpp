@@ -1,6 +1,12 @@
 #include "engine/render/Display.h"
 
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+
+#ifdef SHRINE_HAS_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <stdexcept>
 
@@ -12,6 +18,33 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error("Display: " + what + ": " + SDL_GetError());
+}
+
+// A running window manager announces itself on the root window (EWMH); elsewhere than
+// under X the platform always has one.
+bool HasWindowManager(SDL_Window* window) {
+#ifdef SHRINE_HAS_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    ::Display* x = info.info.x11.display;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
+    if (data)
+        XFree(data);
+    return status == Success && type == XA_WINDOW && count == 1;
+#else
+    (void)window;
+    return true;
+#endif
 }
 
 }  // namespace
@@ -51,9 +84,7 @@ std::unique_ptr<Display> Display::CreateWindowed(const WindowOptions& options) {
         engine::Log::Error("Display: no display found, the window is invisible (driver " + driver +
                            "); name a driver or use headless mode");
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     display->window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.size.w, options.size.h, flags);
@@ -65,6 +96,8 @@ std::unique_ptr<Display> Display::CreateWindowed(const WindowOptions& options) {
     display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
     if (display->renderer_ == nullptr)
         Fail("SDL_CreateRenderer");
+    if (options.fullscreen)
+        display->SetFullscreen(true);
     display->UpdateLayout();
     return display;
 }
@@ -111,15 +144,37 @@ bool Display::HandleEvent(const SDL_Event& event) {
 }
 
 bool Display::IsFullscreen() const {
-    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return window_ != nullptr &&
+           (coversScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 void Display::ToggleFullscreen() {
-    if (window_ == nullptr)
+    SetFullscreen(!IsFullscreen());
+}
+
+void Display::SetFullscreen(bool on) {
+    if (window_ == nullptr || on == IsFullscreen())
         return;
-    const Uint32 mode = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window_, mode) != 0) {
-        engine::Log::Error(std::string("Display: full-screen toggle failed: ") + SDL_GetError());
+    if (!coversScreen_ && (HasWindowManager(window_) || !on)) {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            engine::Log::Error(std::string("Display: full-screen toggle failed: ") + SDL_GetError());
+    } else if (on) {
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) {
+            engine::Log::Error(std::string("Display: no screen size: ") + SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        coversScreen_ = true;
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        coversScreen_ = false;
     }
     UpdateLayout();
 }

@@ -43,6 +43,10 @@ class Display {
     // Handles resize and the F11 toggle; returns true when the event was the display's own.
     bool HandleEvent(const SDL_Event& event);
     void ToggleFullscreen();
+    // Fills the screen or goes back to the window as it was. Without a window manager
+    // (bare X) the window itself is moved and sized over the screen, since nobody would
+    // honour a full-screen request and the picture would fill only part of it.
+    void SetFullscreen(bool on);
     bool IsFullscreen() const;
 
     const Letterbox& Layout() const { return layout_; }
@@ -65,6 +69,8 @@ class Display {
     SDL_Surface* surface_ = nullptr;  // headless target
     SDL_Renderer* renderer_ = nullptr;
     bool ownsVideo_ = false;
+    bool coversScreen_ = false;  // full screen by the window's own geometry
+    SDL_Rect windowed_{};        // where the window was before it covered the screen
     Letterbox layout_;
 };
 
