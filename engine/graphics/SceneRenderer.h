@@ -67,6 +67,8 @@ class SceneRenderer {
 
     // The glow applied in the last frame.
     float BloomIntensity() const { return bloom_.intensity; }
+    // Frames the glow has read back from the renderer so far.
+    int BloomReadBacks() const { return bloom_.ReadBacks(); }
     render::TextureCache& Textures() { return textures_; }
     const TextTextureCache& TextTextures() const { return texts_; }
 

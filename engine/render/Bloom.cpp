@@ -10,13 +10,16 @@ Bloom::Bloom(SDL_Renderer* renderer, BloomSettings settings)
     : settings_(settings), renderer_(renderer) {
     if (renderer_ == nullptr)
         throw std::invalid_argument("Bloom: no renderer");
-    if (settings_.downscale < 1 || settings_.blurRadius < 0 || settings_.blurPasses < 0) {
+    if (settings_.downscale < 1 || settings_.blurRadius < 0 || settings_.blurPasses < 0 ||
+        settings_.refreshFrames < 1) {
         throw std::invalid_argument(
-            "Bloom: downscale must be at least 1, blur radius and passes not negative");
+            "Bloom: downscale and refresh frames must be at least 1, blur radius and passes "
+            "not negative");
     }
 }
 
 void Bloom::Apply(Painter& painter) {
+    ++framesSinceReadBack_;
     if (!(intensity > 0))
         return;
     if (painter.Renderer() != renderer_) {
@@ -27,16 +30,32 @@ void Bloom::Apply(Painter& painter) {
     const int width = (canvas.w + ds - 1) / ds;
     const int height = (canvas.h + ds - 1) / ds;
 
-    frame_.resize(static_cast<size_t>(canvas.w) * canvas.h);
-    // With the viewport on the canvas, a null rectangle reads exactly the canvas.
-    if (SDL_RenderReadPixels(painter.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, frame_.data(),
-                             canvas.w * 4) != 0) {
-        throw std::runtime_error(std::string("Bloom: SDL_RenderReadPixels failed: ") +
-                                 SDL_GetError());
+    if (GlowIsStale(painter)) {
+        frame_.resize(static_cast<size_t>(canvas.w) * canvas.h);
+        // With the viewport on the canvas, a null rectangle reads exactly the canvas.
+        if (SDL_RenderReadPixels(painter.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                 frame_.data(), canvas.w * 4) != 0) {
+            throw std::runtime_error(std::string("Bloom: SDL_RenderReadPixels failed: ") +
+                                     SDL_GetError());
+        }
+        ++readBacks_;
+        framesSinceReadBack_ = 0;
+        glowSignature_ = painter.Signature();
+        glowCanvas_ = canvas;
+        Extract(canvas);
+        Blur(width, height);
     }
-    Extract(canvas);
-    Blur(width, height);
     Composite(painter, width, height);
+}
+
+// A painter without a signature cannot tell a changed frame: its glow is always new.
+bool Bloom::GlowIsStale(const Painter& painter) const {
+    if (glow_.empty() || glowCanvas_ != painter.CanvasSize())
+        return true;
+    const std::optional<uint64_t> now = painter.Signature();
+    if (!now)
+        return true;
+    return *now != glowSignature_ && framesSinceReadBack_ >= settings_.refreshFrames;
 }
 
 // Averages each block and keeps only what lies above the threshold, scaled so that a colour
@@ -134,10 +153,44 @@ void Bloom::Composite(Painter& painter, int width, int height) {
         packed_[i] = 0xFF000000u | (channel(0) << 16) | (channel(1) << 8) | channel(2);
     }
     SDL_UpdateTexture(texture_.get(), nullptr, packed_.data(), width * 4);
+    // Adding black changes nothing: only the bands of rows that glow are copied, each as
+    // wide as its glow, a cell wider on every side for the filtering's sake.
     const Size canvas = painter.CanvasSize();
-    const SDL_Rect all{0, 0, canvas.w, canvas.h};
-    if (SDL_RenderCopy(renderer, texture_.get(), nullptr, &all) != 0) {
-        throw std::runtime_error(std::string("Bloom: SDL_RenderCopy failed: ") + SDL_GetError());
+    const float sx = static_cast<float>(canvas.w) / static_cast<float>(width);
+    const float sy = static_cast<float>(canvas.h) / static_cast<float>(height);
+    auto copy = [&](int x0, int x1, int y0, int y1) {
+        x0 = std::max(0, x0 - 1), x1 = std::min(width, x1 + 1);
+        y0 = std::max(0, y0 - 1), y1 = std::min(height, y1 + 1);
+        const SDL_Rect from{x0, y0, x1 - x0, y1 - y0};
+        const SDL_FRect to{static_cast<float>(x0) * sx, static_cast<float>(y0) * sy,
+                           static_cast<float>(x1 - x0) * sx, static_cast<float>(y1 - y0) * sy};
+        if (SDL_RenderCopyF(renderer, texture_.get(), &from, &to) != 0) {
+            throw std::runtime_error(std::string("Bloom: SDL_RenderCopyF failed: ") +
+                                     SDL_GetError());
+        }
+    };
+    constexpr Uint32 kBlack = 0xFF000000u;
+    int bandTop = -1, bandLeft = width, bandRight = 0;
+    for (int y = 0; y <= height; ++y) {
+        int left = width, right = 0;
+        if (y < height) {
+            const Uint32* row = &packed_[static_cast<size_t>(y) * width];
+            for (int x = 0; x < width; ++x) {
+                if (row[x] != kBlack) {
+                    left = std::min(left, x);
+                    right = x + 1;
+                }
+            }
+        }
+        if (right > left) {
+            if (bandTop < 0)
+                bandTop = y;
+            bandLeft = std::min(bandLeft, left);
+            bandRight = std::max(bandRight, right);
+        } else if (bandTop >= 0) {
+            copy(bandLeft, bandRight, bandTop, y);
+            bandTop = -1, bandLeft = width, bandRight = 0;
+        }
     }
 }
 

@@ -2,9 +2,17 @@
 // Glow over the finished frame: the bright parts are picked out at a reduced resolution,
 // blurred, scaled by the intensity and added back. Runs on the CPU so it behaves the same on
 // the software renderer as on a window; intensity 0 skips everything, reading no pixels.
+//
+// Picking out the bright parts reads the frame back from the renderer, which stalls a GPU.
+// So the blurred glow is kept and only worked out again when the frame under it changed
+// (by its FrameSignature), and then at most every `refreshFrames` frames: a raised
+// intensity over a still picture reads nothing, and a soft glow that trails moving things by
+// a frame or two does not show.
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Painter.h"
@@ -17,6 +25,7 @@ struct BloomSettings {
     int downscale = 4;       // canvas pixels per glow pixel, each way
     int blurRadius = 6;      // in glow pixels
     int blurPasses = 2;      // box passes; two look close to a Gaussian
+    int refreshFrames = 3;   // frames at least between two read-backs of a changing frame
 };
 
 class Bloom {
@@ -30,8 +39,11 @@ class Bloom {
     float intensity = 0;
 
     void Apply(Painter& painter);
+    // Frames read back so far (tests and benchmarks).
+    int ReadBacks() const { return readBacks_; }
 
   private:
+    bool GlowIsStale(const Painter& painter) const;
     void Extract(Size canvas);
     void Blur(int width, int height);
     void Composite(Painter& painter, int width, int height);
@@ -45,6 +57,11 @@ class Bloom {
     SDL_Renderer* renderer_;
     TexturePtr texture_;
     Size textureSize_;
+    // What the kept glow was worked out from.
+    std::optional<uint64_t> glowSignature_;
+    Size glowCanvas_;
+    int framesSinceReadBack_ = 0;
+    int readBacks_ = 0;
 };
 
 }  // namespace engine::render

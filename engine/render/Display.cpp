@@ -180,6 +180,7 @@ void Display::SetFullscreen(bool on) {
 }
 
 void Display::BeginFrame(Color background) {
+    signature_.Reset();
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

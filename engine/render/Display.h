@@ -55,7 +55,8 @@ class Display {
 
     // Clears the output (bars black), points drawing at the canvas and clears it.
     void BeginFrame(Color background = {0, 0, 0, 1});
-    Painter GetPainter() const { return Painter(renderer_, CanvasSize()); }
+    // Painters of one frame share its signature, which BeginFrame starts afresh.
+    Painter GetPainter() { return Painter(renderer_, CanvasSize(), &signature_); }
     // Writes the canvas as drawn so far as a PNG; call before Present. Throws on failure.
     void SaveScreenshot(const std::string& path) const;
     void Present();
@@ -72,6 +73,7 @@ class Display {
     bool coversScreen_ = false;  // full screen by the window's own geometry
     SDL_Rect windowed_{};        // where the window was before it covered the screen
     Letterbox layout_;
+    FrameSignature signature_;
 };
 
 }  // namespace engine::render

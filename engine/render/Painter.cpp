@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -19,11 +20,26 @@ void Check(int result, const char* what) {
 
 }  // namespace
 
+void FrameSignature::Mix(uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        hash_ ^= (value >> (8 * i)) & 0xFF;
+        hash_ *= 1099511628211ull;
+    }
+}
+
+void FrameSignature::Mix(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Mix(static_cast<uint64_t>(bits));
+}
+
 Uint8 Painter::ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
 void Painter::Clear(Color color) {
+    Note(uint64_t{1});
+    Note(color);
     Check(SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
                                  ToByte(color.a)),
           "SDL_SetRenderDrawColor");
@@ -37,6 +53,9 @@ void Painter::SetClip(const std::optional<Rect>& clip) {
     if (clip == clip_)
         return;
     clip_ = clip;
+    Note(uint64_t{2});
+    if (clip)
+        Note(*clip);
     if (!clip) {
         Check(SDL_RenderSetClipRect(renderer_, nullptr), "SDL_RenderSetClipRect");
         return;
@@ -51,6 +70,10 @@ void Painter::SetClip(const std::optional<Rect>& clip) {
 }
 
 void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vector2 pivot) {
+    Note(uint64_t{3});
+    Note(rect);
+    Note(color);
+    Note(rotationDegrees, pivot.x, pivot.y);
     // Geometry rather than SDL_RenderFillRect, because the spinner, particles and turned UI
     // need rotation.
     const float px = rect.x + rect.width * pivot.x;
@@ -78,6 +101,11 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawPara
     if (texture == nullptr) {
         throw std::invalid_argument("Painter::DrawTexture: no texture");
     }
+    Note(uint64_t{4}, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(texture)));
+    Note(rect);
+    Note(params.tint);
+    Note(params.rotationDegrees, params.pivot.x, params.pivot.y, params.opacity);
+    Note(static_cast<uint64_t>(params.flipX) | static_cast<uint64_t>(params.flipY) << 1);
     const SDL_FRect dst{rect.x, static_cast<float>(canvas_.h) - (rect.y + rect.height), rect.width,
                         rect.height};
     const SDL_FPoint pivot{params.pivot.x * rect.width, (1 - params.pivot.y) * rect.height};

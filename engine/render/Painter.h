@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -19,14 +20,34 @@ struct DrawParams {
     bool flipY = false;
 };
 
+// A fingerprint of the calls that drew a frame so far: a frame drawn with the same calls,
+// in the same order, from the same textures gets the same value. Lets post-processing keep
+// what it worked out from a frame that did not change instead of reading it back again.
+class FrameSignature {
+  public:
+    void Reset() { hash_ = kOffset; }
+    uint64_t Value() const { return hash_; }
+    void Mix(uint64_t value);
+    void Mix(float value);
+
+  private:
+    static constexpr uint64_t kOffset = 14695981039346656037ull;  // FNV-1a
+    uint64_t hash_ = kOffset;
+};
+
 class Painter {
   public:
     // canvas: the renderer's current viewport size; the display keeps the viewport on the
-    // letterboxed canvas.
-    Painter(SDL_Renderer* renderer, Size canvas) : renderer_(renderer), canvas_(canvas) {}
+    // letterboxed canvas. With a `signature`, every call is noted in it.
+    Painter(SDL_Renderer* renderer, Size canvas, FrameSignature* signature = nullptr)
+        : renderer_(renderer), canvas_(canvas), signature_(signature) {}
 
     SDL_Renderer* Renderer() const { return renderer_; }
     Size CanvasSize() const { return canvas_; }
+    // The frame's fingerprint so far; none for a painter that keeps no signature.
+    std::optional<uint64_t> Signature() const {
+        return signature_ ? std::optional(signature_->Value()) : std::nullopt;
+    }
 
     void Clear(Color color);
     // Turns about `pivot`, a fraction of the rectangle from its bottom-left corner.
@@ -39,8 +60,17 @@ class Painter {
     static Uint8 ToByte(float channel);
 
   private:
+    template <class... V>
+    void Note(V... values) {
+        if (signature_)
+            (signature_->Mix(values), ...);
+    }
+    void Note(const Rect& rect) { Note(rect.x, rect.y, rect.width, rect.height); }
+    void Note(Color color) { Note(color.r, color.g, color.b, color.a); }
+
     SDL_Renderer* renderer_;
     Size canvas_;
+    FrameSignature* signature_;
     std::optional<Rect> clip_;
 };
 

@@ -75,5 +75,32 @@ TEST_F(BloomTest, WorksOnCanvasesThatDoNotDivideEvenly) {
     EXPECT_EQ(PixelAt(*odd, 5, 5).r, 0);
 }
 
+// The glow comes from reading the frame back, which stalls a GPU: it is kept while the frame
+// under it stays the same, and a changing frame is read at most every third frame.
+TEST_F(BloomTest, ReadsTheFrameBackOnlyWhenItChangedAndThenAtMostEveryThirdFrame) {
+    Bloom bloom(display_->Renderer());
+    for (int frame = 0; frame < 10; ++frame) {
+        DrawScene();
+        Painter painter = display_->GetPainter();
+        bloom.intensity = 1.0f + 0.1f * static_cast<float>(frame);
+        bloom.Apply(painter);
+    }
+    EXPECT_EQ(bloom.ReadBacks(), 1) << "a still picture under a rising glow";
+
+    for (int frame = 0; frame < 9; ++frame) {
+        display_->BeginFrame({0.1f, 0.1f, 0.1f, 1});
+        Painter painter = display_->GetPainter();
+        painter.FillRect({250.0f + static_cast<float>(frame), 460, 40, 40}, {1, 1, 1, 1});
+        bloom.Apply(painter);
+    }
+    EXPECT_EQ(bloom.ReadBacks(), 1 + 3) << "a lantern moving every frame";
+
+    DrawScene();
+    Painter plain(display_->Renderer(), display_->CanvasSize());
+    bloom.Apply(plain);
+    bloom.Apply(plain);
+    EXPECT_EQ(bloom.ReadBacks(), 1 + 3 + 2) << "a painter without a signature always reads";
+}
+
 }  // namespace
 }  // namespace engine::render
