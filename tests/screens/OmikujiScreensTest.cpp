@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/TestAdPlayer.h"
+#include "engine/ads/VideoAdSdk.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Engine.h"
@@ -172,6 +174,26 @@ TEST_F(OmikujiScreens, AnEmptyOrUnreadableCollectionShowsHowToFillIt) {
     EXPECT_EQ(TextOf("CountText"), "0/70　のこり 70");
     EXPECT_EQ(engine::Prefs::GetString("chara.unreadable"), "%%% not base64 %%%");
     Screenshot("omikuji_collection_empty.png");
+}
+
+// The window's test ad, as a player sees it over the home screen.
+TEST_F(OmikujiScreens, TheTestAdCoversTheGameUntilItIsClosed) {
+    auto& sdk = engine::ads::VideoAdSdk::Shared();
+    engine::ads::TestAdPlayer::Install(sdk);
+    Open("GameScene");
+    sdk.Start("m");
+    sdk.Show("z");
+    Run(3.0f);
+    Screenshot("omikuji_test_ad.png");
+    const std::string before = PrefKeys::Read(PrefKeys::NowTime);
+    Tap("ShowOmikujiDrawButton");
+    EXPECT_EQ(PrefKeys::Read(PrefKeys::NowTime), before) << "the ad takes the touch";
+    Run(2.5f);
+    Tap("TestAdPlayer/CloseButton");
+    Run(0.1f);
+    EXPECT_EQ(Engine().FindObjectOfType<engine::ads::TestAdPlayer>(), nullptr);
+    sdk.SetPresenter(nullptr);
+    sdk.Reset();
 }
 
 TEST(CollectionBands, TenIdsAGradeFromTheBest) {
