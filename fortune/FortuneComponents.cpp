@@ -2,6 +2,7 @@
 
 #include "engine/core/LayoutFields.h"
 #include "fortune/Omikuji/Button.h"
+#include "fortune/Omikuji/GlowVeil.h"
 #include "fortune/OmikujiApi.h"
 #include "fortune/OmikujiList/OmikujiListView.h"
 #include "fortune/RewardAdInitializer.h"
@@ -11,6 +12,7 @@ void RegisterFortuneComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<Game::OmikujiApi>("Game.OmikujiApi");
     ComponentRegistry::Register<Omikuji::Button>("Omikuji.Button");
+    ComponentRegistry::Register<Omikuji::GlowVeil>("Omikuji.GlowVeil");
     ComponentRegistry::Register<OmikujiList::OmikujiListView>("OmikujiList.OmikujiListView");
     ComponentRegistry::Register<RewardAdInitializer>("RewardAdInitializer");
     ComponentRegistry::Register<RewardAdScript>("RewardAdScript");
