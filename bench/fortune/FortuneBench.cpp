@@ -1,0 +1,178 @@
+// The fortune screens' frame costs in the real game, headless at 540x960: the reveal scene
+// while its glow swells and the result scene, each without drawing (the frame's CPU) and
+// with software drawing (the 99th-percentile frame a machine without a GPU sees); and the
+// draw button's press to the reveal scene's first drawn frame.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/BloomVolume.h"
+#include "engine/graphics/SceneRenderer.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "fortune/Omikuji/Button.h"
+#include "fortune/OmikujiData.h"
+#include "shell/store/PrefKeys.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameBudget = 1.0 / 60;
+
+fs::path TempDir(const std::string& name) {
+    fs::path dir =
+        fs::temp_directory_path() / ("shrine-bench-" + name + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Per-iteration samples, reported as median and 99th percentile in milliseconds.
+void ReportPercentiles(benchmark::State& state, std::vector<double> samples) {
+    if (samples.empty())
+        return;
+    std::sort(samples.begin(), samples.end());
+    auto at = [&](double q) {
+        return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))];
+    };
+    state.counters["p50_ms"] = at(0.5) * 1e3;
+    state.counters["p99_ms"] = at(0.99) * 1e3;
+}
+
+class QuietGame {
+  public:
+    explicit QuietGame(const std::string& firstScene) : dir_(TempDir(firstScene)) {
+        engine::Log::SetEcho(engine::LogEcho::Nothing);
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = (dir_ / "data").string();
+        options.firstScene = firstScene;
+        app_ = std::make_unique<GameApp>(options);
+    }
+    ~QuietGame() {
+        app_.reset();
+        engine::Log::SetEcho(engine::LogEcho::Everything);
+        fs::remove_all(dir_);
+    }
+    GameApp& App() { return *app_; }
+    engine::GameObject& Find(const std::string& path) {
+        return *app_->GetEngine().FindByPathEnd(path, false);
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i)
+            app_->StepHeadless();
+    }
+    // One frame, drawn as a window would draw it when `draw`; its wall time.
+    double Frame(bool draw) {
+        const auto start = Clock::now();
+        app_->StepHeadless();
+        if (draw)
+            engine::SceneRenderer::Current()->Draw();
+        return Seconds(start);
+    }
+
+  private:
+    fs::path dir_;
+    std::unique_ptr<GameApp> app_;
+};
+
+void RevealWhileGlowing(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
+    Base::OmikujiData::OmikujiData_d(23, "CHUKICHI", "新しい習い事を始めるのに良い時期です。", 0);
+    QuietGame game("OmikujiScene");
+    game.Run(30);
+    auto& box = *game.Find("OmikujiBox").GetComponent<Omikuji::Button>();
+    auto& glow = *game.Find("PostProcess").GetComponent<engine::BloomVolume>();
+    for (int i = 0; i < Omikuji::Button::kTapsToOpen; ++i)
+        box.MoveScene();
+    std::vector<double> samples;
+    const int readBacksBefore = engine::SceneRenderer::Current()->BloomReadBacks();
+    for (auto _ : state) {
+        // Keep it glowing: just short of the limit it starts over from the profile's value.
+        if (glow.intensity > Omikuji::Button::kGlowLimit - 0.5f)
+            glow.intensity = 1;
+        const double seconds = game.Frame(draw);
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
+    }
+    const int readBacks = engine::SceneRenderer::Current()->BloomReadBacks() - readBacksBefore;
+    state.counters["read_backs"] = readBacks;
+    ReportPercentiles(state, std::move(samples));
+}
+BENCHMARK(RevealWhileGlowing)->Arg(0)->Arg(1)->ArgNames({"draw"})->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+void Result(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
+    Base::OmikujiData::OmikujiData_d(23, "CHUKICHI", "新しい習い事を始めるのに良い時期です。", 0);
+    QuietGame game("ResultScene");
+    game.Run(30);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double seconds = game.Frame(draw);
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
+    }
+    ReportPercentiles(state, std::move(samples));
+}
+BENCHMARK(Result)->Arg(0)->Arg(1)->ArgNames({"draw"})->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// From the draw button's click to the reveal scene's first drawn frame, every frame drawn.
+// The fade itself takes its 0.3 s each way on the engine clock; what counts is what the
+// frames cost beyond their 1/60 s, and the longest frame (the scene load and its first
+// drawing). The first press meets cold texture caches.
+void PressToReveal(benchmark::State& state) {
+    QuietGame game("LoginScene");
+    game.Run(30);
+    double coldWorst = 0, worst = 0, beyond = 0, total = 0;
+    int presses = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.App().GetEngine().LoadSceneNow("GameScene");
+        game.Run(10);
+        PrefKeys::Write(PrefKeys::NowTime, "2018/03/04 2:27:52");  // a free draw
+        auto* button = game.Find("ShowOmikujiDrawButton").GetComponent<engine::Button>();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        button->Click();
+        double pressWorst = 0, pressBeyond = 0;
+        bool revealed = false;
+        while (!revealed) {
+            revealed = game.App().GetEngine().ActiveScene().Name() == "OmikujiScene";
+            const double frame = game.Frame(true);  // the reveal's first frame ends the loop
+            pressWorst = std::max(pressWorst, frame);
+            pressBeyond += std::max(0.0, frame - kFrameBudget);
+        }
+        const double elapsed = Seconds(start);
+        state.SetIterationTime(elapsed);
+        if (presses++ == 0) {
+            coldWorst = pressWorst;
+        } else {
+            worst = std::max(worst, pressWorst);
+            beyond = std::max(beyond, pressBeyond);
+            total += elapsed;
+        }
+    }
+    state.counters["cold_worst_frame_ms"] = coldWorst * 1e3;
+    state.counters["worst_frame_ms"] = worst * 1e3;
+    state.counters["beyond_fade_ms"] = beyond * 1e3;
+    state.counters["all_frames_cpu_ms"] = presses > 1 ? total / (presses - 1) * 1e3 : 0;
+}
+BENCHMARK(PressToReveal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
