@@ -1,7 +1,5 @@
 #include "app/GameApp.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,16 +19,9 @@
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/graphics/UiRaycaster.h"
 #include "engine/http/HttpClient.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/Store.h"
 #include "engine/ui/InputField.h"
-
-namespace {
-
-engine::Vector2 ToScreen(engine::Vector2 canvasPixel) {
-    return {canvasPixel.x, canvasPixel.y};
-}
-
-}  // namespace
 
 GameApp::GameApp(const AppOptions& options) {
     std::filesystem::path dataDir = options.dataDir.empty()
@@ -52,16 +43,15 @@ GameApp::GameApp(const AppOptions& options) {
         display_ = engine::render::Display::CreateHeadless({options.width, options.height});
         audio_ = engine::OpenAudioDevice(engine::AudioBackend::Recording, clock);
     } else {
-        engine::render::WindowOptions window;
+        engine::WindowOptions window;
         window.title = kTitle;
         window.size = {options.width, options.height};
         window.fullscreen = options.fullscreen;
-        display_ = engine::render::Display::CreateWindowed(window);
+        display_ = engine::Platform::OpenWindow(window);
         audio_ = engine::OpenAudioDevice(engine::AudioBackend::Mixer, clock);
     }
     engine::Audio::SetDevice(audio_.get());
     if (!options.headless) {
-        OpenVibrator();
         // Headless runs script how ads end; a window plays a test ad the player can watch.
         engine::ads::TestAdPlayer::Install(engine::ads::VideoAdSdk::Shared());
     }
@@ -72,6 +62,8 @@ GameApp::GameApp(const AppOptions& options) {
     events_ = std::make_unique<engine::EventSystem>(
         *engine_, [this](engine::Vector2 canvasPoint) { return raycaster_->Raycast(canvasPoint); },
         [this](engine::Vector2 screen) { return renderer_->ScreenToCanvas(screen); });
+    if (!options.headless)
+        platform_ = std::make_unique<engine::Platform>(*display_, *events_);
     RegisterGameComponents();
     engine_->LoadSceneNow(options.firstScene);
 }
@@ -94,31 +86,16 @@ void GameApp::ChooseServer(const AppOptions& options) {
 GameApp::~GameApp() {
     // Scenes go before the devices their components use; a normal quit saves the store.
     engine_.reset();
+    platform_.reset();
     events_.reset();
     raycaster_.reset();
     renderer_.reset();
     engine::Audio::SetDevice(nullptr);
-    if (haptic_) {
-        engine::Device::SetVibrator(nullptr);
-        SDL_HapticClose(haptic_);
-    }
     audio_.reset();
     display_.reset();
     engine::Store::Close();
     engine::Log::SetFile({});
     engine::Log::SetEcho(engine::LogEcho::Everything);
-}
-
-// Phones and game pads rumble; a desktop without one simply cannot vibrate.
-void GameApp::OpenVibrator() {
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1)
-        return;
-    haptic_ = SDL_HapticOpen(0);
-    if (!haptic_ || SDL_HapticRumbleInit(haptic_) != 0) {
-        engine::Log::Info(std::string("vibration unavailable: ") + SDL_GetError());
-        return;
-    }
-    engine::Device::SetVibrator([haptic = haptic_] { SDL_HapticRumblePlay(haptic, 0.75f, 300); });
 }
 
 engine::RecordingAudioDevice* GameApp::Recorder() const {
@@ -174,94 +151,18 @@ void GameApp::Screenshot(const std::string& path) {
     display_->SaveScreenshot(path);
 }
 
-void GameApp::SyncTextInput() {
-    bool want = events_->FocusedField() != nullptr;
-    if (want == textInputOn_)
-        return;
-    textInputOn_ = want;
-    if (want) {
-        SDL_StartTextInput();
-    } else {
-        SDL_StopTextInput();
-    }
-}
-
-void GameApp::PumpEvents(bool& quit) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (display_->HandleEvent(e))
-            continue;
-        switch (e.type) {
-            case SDL_QUIT:
-                quit = true;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
-                    break;
-                engine::Input::Post({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerAction::Down
-                                                                   : engine::PointerAction::Up,
-                                     ToScreen(display_->WindowToCanvas(e.button.x, e.button.y))});
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID)
-                    break;
-                engine::Input::Post({engine::PointerAction::Move,
-                                     ToScreen(display_->WindowToCanvas(e.motion.x, e.motion.y))});
-                break;
-            case SDL_MOUSEWHEEL: {
-                if (e.wheel.which == SDL_TOUCH_MOUSEID)
-                    break;
-                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-                engine::Input::Post(
-                    {engine::PointerAction::Wheel,
-                     ToScreen(display_->WindowToCanvas(e.wheel.mouseX, e.wheel.mouseY)),
-                     e.wheel.preciseY * flip});
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                if (e.tfinger.fingerId != 0)
-                    break;  // the first finger is the pointer
-                auto action = e.type == SDL_FINGERDOWN ? engine::PointerAction::Down
-                              : e.type == SDL_FINGERUP ? engine::PointerAction::Up
-                                                       : engine::PointerAction::Move;
-                engine::Input::Post(
-                    {action, ToScreen(display_->Layout().TouchToCanvas(e.tfinger.x, e.tfinger.y))});
-                break;
-            }
-            case SDL_TEXTINPUT:
-                events_->PostText(e.text.text);
-                break;
-            case SDL_TEXTEDITING:
-                events_->PostComposition(e.edit.text);
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_BACKSPACE)
-                    events_->PostBackspace();
-                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-                    events_->PostSubmit();
-                }
-                break;
-            default:
-                break;
-        }
-    }
-}
-
 int GameApp::RunWindowed() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool quit = false;
     while (!quit) {
-        PumpEvents(quit);
+        platform_->PumpEvents(quit);
         auto now = clock::now();
         // A long stall (a dragged window) must not become one giant step.
         float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         engine_->Frame(dt);  // draws in its render phase
-        SyncTextInput();
+        platform_->FollowTextFocus();
         display_->Present();
         int fps = engine_->TargetFrameRate() > 0 ? engine_->TargetFrameRate() : 60;
         auto frameEnd = now + std::chrono::microseconds(1000000 / fps);

@@ -2,8 +2,6 @@
 // The running game: engine, display, sound, store, input and the first scene. The
 // window loop runs in real time; headless runs step frames of 1/60 s on the manual clock.
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "engine/render/Display.h"
 
 namespace engine {
+class Platform;
 class SceneRenderer;
 class RecordingAudioDevice;
 class UiRaycaster;
@@ -54,9 +53,6 @@ class GameApp {
 
   private:
     void ChooseServer(const AppOptions& options);
-    void OpenVibrator();
-    void PumpEvents(bool& quit);
-    void SyncTextInput();
 
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::render::Display> display_;
@@ -64,6 +60,5 @@ class GameApp {
     std::unique_ptr<engine::SceneRenderer> renderer_;
     std::unique_ptr<engine::UiRaycaster> raycaster_;
     std::unique_ptr<engine::EventSystem> events_;
-    bool textInputOn_ = false;
-    SDL_Haptic* haptic_ = nullptr;
+    std::unique_ptr<engine::Platform> platform_;  // windowed runs only
 };

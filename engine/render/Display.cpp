@@ -66,38 +66,13 @@ std::unique_ptr<Display> Display::CreateHeadless(Size canvas) {
     return display;
 }
 
-std::unique_ptr<Display> Display::CreateWindowed(const WindowOptions& options) {
-    if (options.size.w <= 0 || options.size.h <= 0) {
-        throw std::invalid_argument("Display: window size must be positive");
-    }
+std::unique_ptr<Display> Display::ForWindow(SDL_Window* window, SDL_Renderer* renderer,
+                                            Size aspect) {
     std::unique_ptr<Display> display(new Display());
-    display->aspect_ = options.size;
-    if (!options.videoDriver.empty()) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        Fail("SDL_InitSubSystem(video)");
+    display->aspect_ = aspect;
+    display->window_ = window;
+    display->renderer_ = renderer;
     display->ownsVideo_ = true;
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    engine::Log::Info("Display: video driver " + driver);
-    if (options.videoDriver.empty() && (driver == "offscreen" || driver == "dummy")) {
-        engine::Log::Error("Display: no display found, the window is invisible (driver " + driver +
-                           "); name a driver or use headless mode");
-    }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    display->window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.size.w, options.size.h, flags);
-    if (display->window_ == nullptr)
-        Fail("SDL_CreateWindow");
-    if (!options.renderDriver.empty()) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
-    }
-    display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
-    if (display->renderer_ == nullptr)
-        Fail("SDL_CreateRenderer");
-    if (options.fullscreen)
-        display->SetFullscreen(true);
     display->UpdateLayout();
     return display;
 }
@@ -157,7 +132,8 @@ void Display::SetFullscreen(bool on) {
         return;
     if (!coversScreen_ && (HasWindowManager(window_) || !on)) {
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-            engine::Log::Error(std::string("Display: full-screen toggle failed: ") + SDL_GetError());
+            engine::Log::Error(std::string("Display: full-screen toggle failed: ") +
+                               SDL_GetError());
     } else if (on) {
         SDL_Rect screen;
         if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) {

@@ -1,7 +1,7 @@
 #pragma once
-// Where frames are drawn: a real SDL window (resizable, F11 for desktop full-screen,
-// HiDPI-aware, letterboxed to the canvas aspect) or a headless memory surface drawn by SDL's
-// software renderer, which needs no display. The same Painter calls work on both.
+// Where frames are drawn: a real SDL window opened by the platform (resizable, F11 for
+// desktop full-screen, HiDPI-aware, letterboxed to the canvas aspect) or a headless memory surface
+// drawn by SDL's software renderer, which needs no display. The same Painter calls work on both.
 //
 // Per frame: BeginFrame; through GetPainter() the world, the canvases, Bloom::Apply,
 // DrawFadeOverlay and last the BusySpinner; optionally SaveScreenshot; then Present.
@@ -17,21 +17,13 @@
 
 namespace engine::render {
 
-struct WindowOptions {
-    std::string title{};  // the application's name
-    Size size{540, 960};  // window points; also the canvas aspect
-    bool fullscreen = false;
-    // SDL video driver ("x11", "wayland", "offscreen"...). Empty: SDL_VIDEODRIVER or SDL's own
-    // pick. Tests name one; with no display SDL would silently pick an invisible one.
-    std::string videoDriver;
-    // SDL render driver ("opengl", "software"...). Empty: SDL's best.
-    std::string renderDriver;
-};
-
 class Display {
   public:
     static std::unique_ptr<Display> CreateHeadless(Size canvas = {540, 960});
-    static std::unique_ptr<Display> CreateWindowed(const WindowOptions& options);
+    // Draws into a window the platform opened (engine/platform), taking it, its renderer and
+    // the video subsystem over.
+    static std::unique_ptr<Display> ForWindow(SDL_Window* window, SDL_Renderer* renderer,
+                                              Size aspect);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

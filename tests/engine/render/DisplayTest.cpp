@@ -8,6 +8,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::render {
@@ -59,7 +60,7 @@ TEST(Display, ScreenshotFailureNamesThePath) {
 // no EGL, whose driver leaks at unload would fail the sanitizer run.
 TEST(Display, WindowFollowsResizesAndF11) {
     LogCapture log;
-    auto display = Display::CreateWindowed(
+    auto display = Platform::OpenWindow(
         {.size = {540, 960}, .videoDriver = "dummy", .renderDriver = "software"});
     ASSERT_FALSE(display->IsHeadless());
     EXPECT_TRUE(log.Contains("video driver dummy"));
