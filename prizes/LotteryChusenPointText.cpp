@@ -2,13 +2,21 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "fortune/OmikujiData.h"
 #include "fortune/UserData.h"
 
 namespace Other {
 
-void LotteryChusenPointText::OnEnable() {
+void LotteryChusenPointText::RefreshShown() {
+    if (!engine::Engine::HasCurrent())
+        return;
+    if (auto* shown = engine::Engine::Current().FindObjectOfType<LotteryChusenPointText>())
+        shown->Refresh();
+}
+
+void LotteryChusenPointText::Refresh() {
     auto* text = GetComponent<engine::Text>();
     if (!text)
         return;

@@ -8,6 +8,7 @@
 #include "engine/ui/ChildText.h"
 #include "engine/ui/UiTweens.h"
 #include "fortune/OmikujiData.h"
+#include "prizes/LotteryChusenPointText.h"
 #include "shell/ActivityIndicator.h"
 #include "shell/DialogManager.h"
 
@@ -103,6 +104,7 @@ bool ApplyView::IsApply() const {
 void ApplyView::CompleteApply() {
     const auto left = static_cast<int32_t>(Base::OmikujiData::GetOmikujiPoint() - Cost());
     Base::OmikujiData::SaveData(left);
+    Other::LotteryChusenPointText::RefreshShown();
     engine::Log::Info("消費おみくじポイント数:" + std::to_string(left));
 }
 

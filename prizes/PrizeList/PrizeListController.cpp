@@ -1,6 +1,7 @@
 #include "prizes/PrizeList/PrizeListController.h"
 
 #include "fortune/OmikujiData.h"
+#include "prizes/LotteryChusenPointText.h"
 #include "prizes/PrizeList/PrizeListView.h"
 
 namespace PrizeList {
@@ -11,8 +12,9 @@ engine::Task<void> PrizeListController::Execute(engine::Ref<Commons::Api::PrizeL
     Contract::PrizeListData prizes = co_await call;
     if (PrizeListView* shown = view.Get())
         shown->CreatePrizeItems(prizes);
-    // The server's figure wins over the device's copy.
+    // The server's figure wins over the device's copy, also on the screen.
     Base::OmikujiData::SaveData(prizes.args.omikujiPoint);
+    Other::LotteryChusenPointText::RefreshShown();
 }
 
 }  // namespace PrizeList

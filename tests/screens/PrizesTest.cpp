@@ -198,10 +198,15 @@ TEST_F(Prizes, ARefusedApplicationSpendsNothing) {
     EXPECT_EQ(Points(), 100);
 }
 
-TEST_F(Prizes, TheHeldPointsTextShowsLotteryAndOmikujiPoints) {
-    PrefKeys::Write(PrefKeys::AllOmikujiPoint, 25);
-    Open({}, 25);
+TEST_F(Prizes, TheHeldPointsTextFollowsTheTotalThisScreenStores) {
+    PrefKeys::Write(PrefKeys::AllOmikujiPoint, 5);
+    Open({Prize(1, "御守り", 0, 10)}, 25);
     EXPECT_EQ(TextOf("PointText"), "所持ポイント\n抽選ポイント:0\nおみくじポイント25");
+    engine::GameObject& dialog = OpenDialog(0);
+    Reply(R"("omikujiPoint":15)");
+    Press(dialog, "ApplyButton");
+    Run(0.4f);
+    EXPECT_EQ(TextOf("PointText"), "所持ポイント\n抽選ポイント:0\nおみくじポイント15");
 }
 
 }  // namespace
