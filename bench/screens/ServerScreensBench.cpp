@@ -1,0 +1,172 @@
+// The ranking panel with 100 rows, headless on the software renderer at 540x960, against a
+// local HTTPS peer that answers "game/ranking" with 100 entries (the reference server
+// lists ten at most).
+//   RankingTapToRows: wall time from a tap on the ranking button to the frame that draws
+//     the rows, the panel's 0.3 s fade excluded: the fade runs on the manual clock, so it
+//     costs only the frames stepped through it. "engine_s" is the game time it took.
+//   RankingScrollFrame: a frame of the list scrolled by a drag, drawn; p99 and max of the
+//     wall time, and p99 of this thread's processor time (steady on a loaded machine).
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/ApiUrlSingleton.h"
+#include "app/GameApp.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/SceneRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/ui/ScrollList.h"
+#include "shell/store/PrefKeys.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestHttpsServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// This thread's processor time in milliseconds: what a frame costs whatever else the
+// machine is running.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double P99(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() * 99 / 100];
+}
+
+std::string HundredEntries() {
+    std::string list;
+    for (int rank = 1; rank <= 100; ++rank) {
+        list += (list.empty() ? "" : ",") + std::string(R"({"rank":)") + std::to_string(rank) +
+                R"(,"name":"プレイヤー)" + std::to_string(rank) + R"(","record":)" +
+                std::to_string(10000 - rank * 7) + "}";
+    }
+    return R"({"code":0,"args":{"topRanking":[)" + list +
+           R"(],"userRanking":[],"version":"0.0.0","mainteFlg":false}})";
+}
+
+class RankingHome {
+  public:
+    RankingHome() {
+        engine::Log::SetEcho(engine::LogEcho::Nothing);
+        shrine::test::ScriptedReply ranking;
+        ranking.body = HundredEntries();
+        peer_.SetDefaultReply(ranking);
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = (data_.Path() / "device").string();
+        options.server = peer_.BaseUrl() + "api/";
+        options.caFile = peer_.CaFile();
+        app_ = std::make_unique<GameApp>(options);
+        PrefKeys::Write(PrefKeys::UserId, "7");
+        PrefKeys::Write(PrefKeys::SessionToken, "session");
+        app_->GetEngine().LoadSceneNow("GameScene");
+        app_->RunHeadless(0.5);
+    }
+    ~RankingHome() {
+        app_.reset();
+        Base::ApiUrlSingleton::Instance().RestoreStartState();
+        engine::Log::SetEcho(engine::LogEcho::Everything);
+    }
+
+    GameApp& App() { return *app_; }
+    engine::GameObject& Find(const char* path) {
+        return *app_->GetEngine().FindByPathEnd(path, false);
+    }
+    size_t Rows() {
+        size_t rows = 0;
+        for (const auto& row : Find("RankingContent/Rows").Children())
+            rows += row->DestroyQueued() ? 0 : 1;
+        return rows;
+    }
+    void Draw() { engine::SceneRenderer::Current()->Draw(); }
+
+  private:
+    TempDir data_;
+    shrine::test::TestHttpsServer peer_;
+    std::unique_ptr<GameApp> app_;
+};
+
+void RankingTapToRows(benchmark::State& state) {
+    RankingHome home;
+    double engineSeconds = 0;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        const double engineStart = home.App().GetEngine().GetTime().time;
+        const auto start = Clock::now();
+        const double cpuStart = ThreadCpuMs();
+        home.App().TapHeadless(home.Find("RankingButton"));
+        while (home.Rows() < 100)
+            home.App().StepHeadless();
+        home.App().StepHeadless();  // the rows stacked in their list
+        home.Draw();
+        cpu.push_back(ThreadCpuMs() - cpuStart);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        engineSeconds = home.App().GetEngine().GetTime().time - engineStart;
+
+        state.PauseTiming();
+        // Closed again, and past the button's one-second throttle.
+        home.App().TapHeadless(home.Find("RankingCloseButton"));
+        home.App().RunHeadless(1.2);
+        state.ResumeTiming();
+    }
+    state.counters["engine_s"] = engineSeconds;
+    state.counters["median_cpu_ms"] = [&] {
+        std::sort(cpu.begin(), cpu.end());
+        return cpu[cpu.size() / 2];
+    }();
+}
+BENCHMARK(RankingTapToRows)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void RankingScrollFrame(benchmark::State& state) {
+    RankingHome home;
+    home.App().TapHeadless(home.Find("RankingButton"));
+    home.App().RunHeadless(0.5);
+    auto& list = *home.Find("RankingContent").GetComponent<engine::ScrollList>();
+    const engine::Vector2 centre = home.App().ScreenPointOf(home.Find("RankingContent"));
+    engine::Input::Post({engine::PointerAction::Down, centre});
+    home.App().StepHeadless();
+    std::vector<double> frames, cpu;
+    float y = centre.y;
+    float step = 24;  // pixels a frame: the whole list in about five seconds
+    for (auto _ : state) {
+        // Back and forth between the ends, one press per sweep.
+        if ((step > 0 && list.Offset() >= list.MaxOffset()) || (step < 0 && list.Offset() <= 0)) {
+            engine::Input::Post({engine::PointerAction::Up, {centre.x, y}});
+            home.App().StepHeadless();
+            step = -step;
+            y = centre.y;
+            engine::Input::Post({engine::PointerAction::Down, {centre.x, y}});
+            home.App().StepHeadless();
+        }
+        y += step;
+        engine::Input::Post({engine::PointerAction::Move, {centre.x, y}});
+        const auto start = Clock::now();
+        const double cpuStart = ThreadCpuMs();
+        home.App().StepHeadless();
+        home.Draw();
+        cpu.push_back(ThreadCpuMs() - cpuStart);
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        frames.push_back(took.count() * 1000);
+    }
+    state.counters["p99_ms"] = P99(frames);
+    state.counters["p99_cpu_ms"] = P99(cpu);
+    state.counters["max_ms"] = *std::max_element(frames.begin(), frames.end());
+}
+BENCHMARK(RankingScrollFrame)->UseManualTime()->Iterations(2400)->Unit(benchmark::kMillisecond);
+
+
+}  // namespace
+
+BENCHMARK_MAIN();
