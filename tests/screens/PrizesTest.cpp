@@ -100,6 +100,10 @@ TEST_F(Prizes, TheTermsPanelOpensByItselfOnTheFirstVisitOnly) {
     Run(0.1f);
     Open({}, 0);
     EXPECT_FALSE(Shown("DialogCanvas/TermsPanel"));
+    // Its button still opens it.
+    Tap("TermsButton");
+    Run(0.5f);
+    EXPECT_TRUE(Shown("DialogCanvas/TermsPanel"));
 }
 
 TEST_F(Prizes, AnEmptyListRemovesTheOldItemsAndStillStoresTheServersTotal) {
