@@ -28,12 +28,13 @@ class Flight {
   public:
     Flight() : dir_(fs::temp_directory_path() / ("shrine-bench-jump-" + std::to_string(::getpid()))) {
         fs::remove_all(dir_);
-        engine::Log::SetEcho(engine::LogEcho::Nothing);
         AppOptions options;
         options.headless = true;
         options.dataDir = (dir_ / "data").string();
         options.firstScene = "JumpGameScene";
         app_ = std::make_unique<GameApp>(options);
+        // Quiet after start-up, which sets up the log of a headless run.
+        engine::Log::SetEcho(engine::LogEcho::Nothing);
         engine::Input::Post({engine::PointerAction::Down, {270, 480}});
         engine::Input::Post({engine::PointerAction::Up, {270, 480}});
         app_->StepHeadless();
@@ -83,25 +84,30 @@ void JumpFlightDrawnFrame(benchmark::State& state) {
         frames.push_back(took.count() * 1000);
     }
     std::sort(frames.begin(), frames.end());
+    state.counters["p50_ms"] = frames[frames.size() / 2];
     state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
     state.counters["max_ms"] = frames.back();
 }
 // Three and a half minutes of play: spawns, new pillar heights and clean-ups included.
 BENCHMARK(JumpFlightDrawnFrame)->UseManualTime()->Iterations(12000)->Unit(benchmark::kMillisecond);
 
-// The course's own step (the scroll, the spawns) runs untimed before each physics step, so
-// every step has moved triggers to sync and contacts to find.
+// Untimed before each physics step: a whole frame (which ends with the clean-up of what
+// left the course) and one more scroll of the course, so every timed step has moved
+// triggers to sync and contacts to find.
 void JumpPhysicsStep(benchmark::State& state) {
     Flight flight;
     engine::Physics2D& physics = engine::Physics2D::Current();
     auto* course = flight.App().GetEngine().FindObjectOfType<ObstacleManager>();
+    double objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        flight.App().StepHeadless();
         course->FixedUpdate();
+        objects += flight.CourseObjects();
         state.ResumeTiming();
         physics.Step(0.02f);
     }
-    state.counters["course_objects"] = flight.CourseObjects();
+    state.counters["course_objects"] = objects / static_cast<double>(state.iterations());
 }
 BENCHMARK(JumpPhysicsStep)->Unit(benchmark::kMicrosecond);
 
