@@ -4,11 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <vector>
-
+#include "FrameTimes.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -71,35 +67,18 @@ void CoinGameFrame(benchmark::State& state) {
 }
 BENCHMARK(CoinGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
-// This thread's CPU time in milliseconds: the frame's own work, whatever else the machine
-// runs meanwhile.
-double ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double Percentile(std::vector<double> values, int percent) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() * percent / 100];
-}
-
 void CoinGameDrawnFrame(benchmark::State& state) {
     PlayingGame game;
-    std::vector<double> wall, cpu;
+    FrameTimes times;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadCpuMs();
-        game.Frame();
-        engine::SceneRenderer::Current()->Draw();
-        cpu.push_back(ThreadCpuMs() - cpuStart);
-        wall.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        times.Measure([&] {
+            game.Frame();
+            engine::SceneRenderer::Current()->Draw();
+        });
     }
-    state.counters["p99_ms"] = Percentile(wall, 99);
-    state.counters["p99_cpu_ms"] = Percentile(cpu, 99);
-    state.counters["median_ms"] = Percentile(wall, 50);
+    state.counters["p99_ms"] = times.Wall(99);
+    state.counters["p99_cpu_ms"] = times.Cpu(99);
+    state.counters["median_ms"] = times.Wall(50);
 }
 BENCHMARK(CoinGameDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
 

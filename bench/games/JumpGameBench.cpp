@@ -8,11 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <vector>
+#include <memory>
 
+#include "FrameTimes.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/SceneRenderer.h"
@@ -20,17 +18,16 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "games/ObstacleManager.h"
+#include "tests/support/TempDir.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 class Flight {
   public:
-    Flight() : dir_(fs::temp_directory_path() / ("shrine-bench-jump-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir_);
+    Flight() {
         AppOptions options;
         options.headless = true;
-        options.dataDir = (dir_ / "data").string();
+        options.dataDir = dir_.File("data");
         options.firstScene = "JumpGameScene";
         app_ = std::make_unique<GameApp>(options);
         // Quiet after start-up, which sets up the log of a headless run.
@@ -49,7 +46,6 @@ class Flight {
     ~Flight() {
         app_.reset();
         engine::Log::SetEcho(engine::LogEcho::Everything);
-        fs::remove_all(dir_);
     }
     GameApp& App() { return *app_; }
     double CourseObjects() const {
@@ -57,7 +53,7 @@ class Flight {
     }
 
   private:
-    fs::path dir_;
+    TempDir dir_;
     std::unique_ptr<GameApp> app_;
 };
 
@@ -74,22 +70,19 @@ BENCHMARK(JumpFlightFrame)->Unit(benchmark::kMicrosecond);
 
 void JumpFlightDrawnFrame(benchmark::State& state) {
     Flight flight;
-    std::vector<double> frames;
+    FrameTimes times;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        flight.App().StepHeadless();
-        engine::SceneRenderer::Current()->Draw();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        frames.push_back(took.count() * 1000);
+        times.Measure([&] {
+            flight.App().StepHeadless();
+            engine::SceneRenderer::Current()->Draw();
+        });
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["p50_ms"] = frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
-    state.counters["max_ms"] = frames.back();
+    state.counters["p99_ms"] = times.Wall(99);
+    state.counters["p99_cpu_ms"] = times.Cpu(99);
+    state.counters["median_ms"] = times.Wall(50);
 }
 // Three and a half minutes of play: spawns, new pillar heights and clean-ups included.
-BENCHMARK(JumpFlightDrawnFrame)->UseManualTime()->Iterations(12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(JumpFlightDrawnFrame)->Iterations(12000)->Unit(benchmark::kMillisecond);
 
 // Untimed before each physics step: a whole frame (which ends with the clean-up of what
 // left the course) and one more scroll of the course, so every timed step has moved
