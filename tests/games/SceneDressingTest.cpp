@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/graphics/SpriteRenderer.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "games/ResizeBoxCollier2D.h"
 #include "games/ScrollAndBack.h"
@@ -33,13 +34,15 @@ TEST_F(SceneDressing, EachPairOfStripsStaysJoinedWithoutAGap) {
     for (int second = 0; second < 30; ++second) {
         Run(1);
         for (const char* layer : {"Sky", "Town", "Ground"}) {
-            const float a = Object(std::string(layer) + "A").Position().x;
+            engine::GameObject& first = Object(std::string(layer) + "A");
+            const float width = first.GetComponent<engine::SpriteRenderer>()->Size().x;
+            const float a = first.Position().x;
             const float b = Object(std::string(layer) + "B").Position().x;
             // One strip's width apart, whichever leads.
-            EXPECT_NEAR(std::abs(a - b), 5.7f, 1e-3) << layer << " after " << second << " s";
+            EXPECT_NEAR(std::abs(a - b), width, 1e-3) << layer << " after " << second << " s";
             // Between them they cover the screen, 5.625 wide round 0.
-            EXPECT_LE(std::min(a, b) - 5.74f / 2, -2.82f) << layer;
-            EXPECT_GE(std::max(a, b) + 5.74f / 2, 2.82f) << layer;
+            EXPECT_LE(std::min(a, b) - width / 2, -2.82f) << layer;
+            EXPECT_GE(std::max(a, b) + width / 2, 2.82f) << layer;
         }
     }
 }
