@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,51 +20,59 @@
 #include "fortune/Omikuji/Button.h"
 #include "fortune/OmikujiData.h"
 #include "shell/store/PrefKeys.h"
+#include "tests/support/TempDir.h"
 
 namespace {
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameBudget = 1.0 / 60;
-
-fs::path TempDir(const std::string& name) {
-    fs::path dir =
-        fs::temp_directory_path() / ("shrine-bench-" + name + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Per-iteration samples, reported as median and 99th percentile in milliseconds.
-void ReportPercentiles(benchmark::State& state, std::vector<double> samples) {
-    if (samples.empty())
+// This thread's CPU time: what a frame costs even when a loaded machine delays it.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct FrameTime {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Per-frame samples: median and 99th percentile of wall time, and 99th of thread CPU time,
+// in milliseconds.
+void ReportPercentiles(benchmark::State& state, const std::vector<FrameTime>& frames) {
+    if (frames.empty())
         return;
-    std::sort(samples.begin(), samples.end());
-    auto at = [&](double q) {
-        return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))];
+    auto percentile = [&](double FrameTime::*which, double q) {
+        std::vector<double> values;
+        for (const FrameTime& f : frames)
+            values.push_back(f.*which);
+        std::sort(values.begin(), values.end());
+        return values[std::min(values.size() - 1, static_cast<size_t>(q * values.size()))] * 1e3;
     };
-    state.counters["p50_ms"] = at(0.5) * 1e3;
-    state.counters["p99_ms"] = at(0.99) * 1e3;
+    state.counters["p50_ms"] = percentile(&FrameTime::wall, 0.5);
+    state.counters["p99_ms"] = percentile(&FrameTime::wall, 0.99);
+    state.counters["p99_cpu_ms"] = percentile(&FrameTime::cpu, 0.99);
 }
 
 class QuietGame {
   public:
-    explicit QuietGame(const std::string& firstScene) : dir_(TempDir(firstScene)) {
+    explicit QuietGame(const std::string& firstScene) {
         engine::Log::SetEcho(engine::LogEcho::Nothing);
         AppOptions options;
         options.headless = true;
-        options.dataDir = (dir_ / "data").string();
+        options.dataDir = (dir_.Path() / "data").string();
         options.firstScene = firstScene;
         app_ = std::make_unique<GameApp>(options);
     }
     ~QuietGame() {
         app_.reset();
         engine::Log::SetEcho(engine::LogEcho::Everything);
-        fs::remove_all(dir_);
     }
     GameApp& App() { return *app_; }
     engine::GameObject& Find(const std::string& path) {
@@ -74,17 +82,18 @@ class QuietGame {
         for (int i = 0; i < frames; ++i)
             app_->StepHeadless();
     }
-    // One frame, drawn as a window would draw it when `draw`; its wall time.
-    double Frame(bool draw) {
+    // One frame, drawn as a window would draw it when `draw`.
+    FrameTime Frame(bool draw) {
         const auto start = Clock::now();
+        const double cpu = ThreadSeconds();
         app_->StepHeadless();
         if (draw)
             engine::SceneRenderer::Current()->Draw();
-        return Seconds(start);
+        return {Seconds(start), ThreadSeconds() - cpu};
     }
 
   private:
-    fs::path dir_;
+    TempDir dir_;
     std::unique_ptr<GameApp> app_;
 };
 
@@ -97,19 +106,19 @@ void RevealWhileGlowing(benchmark::State& state) {
     auto& glow = *game.Find("PostProcess").GetComponent<engine::BloomVolume>();
     for (int i = 0; i < Omikuji::Button::kTapsToOpen; ++i)
         box.MoveScene();
-    std::vector<double> samples;
+    std::vector<FrameTime> samples;
     const int readBacksBefore = engine::SceneRenderer::Current()->BloomReadBacks();
     for (auto _ : state) {
         // Keep it glowing: just short of the limit it starts over from the profile's value.
         if (glow.intensity > Omikuji::Button::kGlowLimit - 0.5f)
             glow.intensity = 1;
-        const double seconds = game.Frame(draw);
-        state.SetIterationTime(seconds);
-        samples.push_back(seconds);
+        const FrameTime frame = game.Frame(draw);
+        state.SetIterationTime(frame.wall);
+        samples.push_back(frame);
     }
     const int readBacks = engine::SceneRenderer::Current()->BloomReadBacks() - readBacksBefore;
     state.counters["read_backs"] = readBacks;
-    ReportPercentiles(state, std::move(samples));
+    ReportPercentiles(state, samples);
 }
 BENCHMARK(RevealWhileGlowing)->Arg(0)->Arg(1)->ArgNames({"draw"})->UseManualTime()
     ->Unit(benchmark::kMicrosecond)->Iterations(1200);
@@ -119,13 +128,13 @@ void Result(benchmark::State& state) {
     Base::OmikujiData::OmikujiData_d(23, "CHUKICHI", "新しい習い事を始めるのに良い時期です。", 0);
     QuietGame game("ResultScene");
     game.Run(30);
-    std::vector<double> samples;
+    std::vector<FrameTime> samples;
     for (auto _ : state) {
-        const double seconds = game.Frame(draw);
-        state.SetIterationTime(seconds);
-        samples.push_back(seconds);
+        const FrameTime frame = game.Frame(draw);
+        state.SetIterationTime(frame.wall);
+        samples.push_back(frame);
     }
-    ReportPercentiles(state, std::move(samples));
+    ReportPercentiles(state, samples);
 }
 BENCHMARK(Result)->Arg(0)->Arg(1)->ArgNames({"draw"})->UseManualTime()
     ->Unit(benchmark::kMicrosecond)->Iterations(1200);
@@ -152,7 +161,7 @@ void PressToReveal(benchmark::State& state) {
         bool revealed = false;
         while (!revealed) {
             revealed = game.App().GetEngine().ActiveScene().Name() == "OmikujiScene";
-            const double frame = game.Frame(true);  // the reveal's first frame ends the loop
+            const double frame = game.Frame(true).wall;  // the reveal's first frame ends it
             pressWorst = std::max(pressWorst, frame);
             pressBeyond += std::max(0.0, frame - kFrameBudget);
         }

@@ -4,28 +4,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
-#include "engine/store/Store.h"
 #include "fortune/FortuneCollection.h"
 #include "fortune/OmikujiData.h"
 #include "fortune/UserData.h"
 #include "shell/store/PrefKeys.h"
 #include "shell/store/PrefsUtility.h"
-#include "tests/support/TempDir.h"
+#include "tests/engine/store/StoreFixture.h"
 
 namespace {
 
 using Base::OmikujiData;
 
-class FortuneData : public testing::Test {
-  protected:
-    void SetUp() override { engine::Store::Open(dir_.Path()); }
-    void TearDown() override { engine::Store::Close(); }
-    void Reopen() {
-        engine::Store::Close();
-        engine::Store::Open(dir_.Path());
-    }
-    TempDir dir_;
-};
+using FortuneData = StoreFixture;
 
 TEST(GradeTable, ExactCodesGiveTheirWordsAndAnythingElseTheResultWord) {
     const std::pair<const char*, const char*> cases[] = {
