@@ -18,7 +18,7 @@ Engine::Engine() : active_(std::make_unique<Scene>("Untitled")), previous_(g_cur
 Engine::~Engine() {
     DestroyScene(*active_);
     DestroyScene(persistent_);
-    // Tasks still waiting on this engine are dropped with it.
+    // Tasks still waiting on this engine are destroyed with it (see ResumeOnce).
     scheduled_.clear();
     nextFrame_.clear();
     g_current = previous_;

@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ResumeOnce.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Subscription.h"
 
@@ -156,7 +157,7 @@ class Engine {
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle) const {
-        Engine::Current().ScheduleNextFrame([handle] { handle.resume(); });
+        Engine::Current().ScheduleNextFrame(ResumeOnce(handle));
     }
     void await_resume() const noexcept {}
 };
@@ -166,7 +167,7 @@ struct Delay {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle) const {
-        Engine::Current().ScheduleAfter(seconds, [handle] { handle.resume(); });
+        Engine::Current().ScheduleAfter(seconds, ResumeOnce(handle));
     }
     void await_resume() const noexcept {}
 };

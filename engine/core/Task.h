@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ResumeOnce.h"
+
 #include "engine/core/SharedOwned.h"
 
 namespace engine {
@@ -84,9 +86,17 @@ template <class T>
 struct PromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
     std::shared_ptr<SharedOwned> keepAlive;
+    bool finished = false;  // the body ran to its end; the task completes as the frame goes
     std::shared_ptr<SharedOwned> keepHolder;  // a component's object
 
     PromiseBase() = default;
+    // A frame destroyed before it finished (see ResumeOnce) never completes its task:
+    // whoever awaits it is released with it rather than left waiting forever.
+    ~PromiseBase() {
+        if (!finished) {
+            auto abandoned = std::move(state->waiters);
+        }
+    }
     template <class First, class... Rest>
     explicit PromiseBase(First& first, Rest&...) {
         using Owner = std::remove_cvref_t<First>;
@@ -106,13 +116,16 @@ struct PromiseBase {
         void await_suspend(std::coroutine_handle<Promise> handle) noexcept {
             // The frame goes first so that the owner it kept alive is released before
             // awaiters run; the shared state outlives it.
-            auto finished = handle.promise().state;
+            auto state = handle.promise().state;
             handle.destroy();
-            finished->Finish();
+            state->Finish();
         }
         void await_resume() noexcept {}
     };
-    FinalAwaiter final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept {
+        finished = true;
+        return {};
+    }
 
     void unhandled_exception() noexcept { state->error = std::current_exception(); }
 };
@@ -137,7 +150,7 @@ class TaskHandle {
 
     bool await_ready() const noexcept { return state_->done; }
     void await_suspend(std::coroutine_handle<> awaiter) const {
-        state_->OnDone([awaiter] { awaiter.resume(); });
+        state_->OnDone(ResumeOnce(awaiter));
     }
 
   protected:

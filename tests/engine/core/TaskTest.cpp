@@ -79,5 +79,32 @@ TEST(Task, MainThreadQueueRunsPostedWorkInTheFrame) {
     EXPECT_EQ(ran, 1);
 }
 
+// Counts its destruction, so a test sees whether a suspended frame was released.
+struct Released {
+    int* count;
+    ~Released() { ++*count; }
+};
+
+Task<void> WaitForeverOnTheEngine(int* released) {
+    Released guard{released};
+    co_await Delay{1000.0f};
+}
+
+Task<void> AwaitAnother(Task<void> inner, int* released) {
+    Released guard{released};
+    co_await inner;
+}
+
+TEST(Task, FramesStillWaitingWhenTheEngineGoesAreReleasedNotLeaked) {
+    int released = 0;
+    {
+        Engine engine;
+        AwaitAnother(WaitForeverOnTheEngine(&released), &released).Forget();
+        engine.Frame(0.1f);
+        EXPECT_EQ(released, 0);
+    }
+    EXPECT_EQ(released, 2) << "the waiting frame, then the frame that awaited it";
+}
+
 }  // namespace
 }  // namespace engine
