@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "engine/animation/Animator.h"
@@ -64,6 +65,7 @@ class HomeScreen : public E2eTest {
         return {};
     }
     std::string Shot(const std::string& name) {
+        std::filesystem::create_directories(SHRINE_E2E_SCREENSHOTS);
         return std::string(SHRINE_E2E_SCREENSHOTS) + "/" + name;
     }
 };
