@@ -4,19 +4,16 @@
 //   RankingTapToRows: wall time from a tap on the ranking button to the frame that draws
 //     the rows, the panel's 0.3 s fade excluded: the fade runs on the manual clock, so it
 //     costs only the frames stepped through it. "engine_s" is the game time it took.
-//   RankingScrollFrame: a frame of the list scrolled by a drag, drawn; p99 and max of the
-//     wall time, and p99 of this thread's processor time (steady on a loaded machine).
+//   RankingScrollFrame: a frame of the list scrolled by a drag, drawn; the 99th percentile of its
+//     wall time and of this thread's processor time (steady on a loaded machine).
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "FrameTimes.h"
 #include "api/ApiUrlSingleton.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
@@ -30,19 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// This thread's processor time in milliseconds: what a frame costs whatever else the
-// machine is running.
-double ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double P99(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() * 99 / 100];
-}
 
 std::string HundredEntries() {
     std::string list;
@@ -100,17 +84,17 @@ class RankingHome {
 void RankingTapToRows(benchmark::State& state) {
     RankingHome home;
     double engineSeconds = 0;
-    std::vector<double> cpu;
+    FrameTimes times;
     for (auto _ : state) {
         const double engineStart = home.App().GetEngine().GetTime().time;
         const auto start = Clock::now();
-        const double cpuStart = ThreadCpuMs();
-        home.App().TapHeadless(home.Find("RankingButton"));
-        while (home.Rows() < 100)
-            home.App().StepHeadless();
-        home.App().StepHeadless();  // the rows stacked in their list
-        home.Draw();
-        cpu.push_back(ThreadCpuMs() - cpuStart);
+        times.Measure([&] {
+            home.App().TapHeadless(home.Find("RankingButton"));
+            while (home.Rows() < 100)
+                home.App().StepHeadless();
+            home.App().StepHeadless();  // the rows stacked in their list
+            home.Draw();
+        });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         engineSeconds = home.App().GetEngine().GetTime().time - engineStart;
 
@@ -121,10 +105,7 @@ void RankingTapToRows(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["engine_s"] = engineSeconds;
-    state.counters["median_cpu_ms"] = [&] {
-        std::sort(cpu.begin(), cpu.end());
-        return cpu[cpu.size() / 2];
-    }();
+    state.counters["median_cpu_ms"] = times.Cpu(50);
 }
 BENCHMARK(RankingTapToRows)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -136,7 +117,7 @@ void RankingScrollFrame(benchmark::State& state) {
     const engine::Vector2 centre = home.App().ScreenPointOf(home.Find("RankingContent"));
     engine::Input::Post({engine::PointerAction::Down, centre});
     home.App().StepHeadless();
-    std::vector<double> frames, cpu;
+    FrameTimes times;
     float y = centre.y;
     float step = 24;  // pixels a frame: the whole list in about five seconds
     for (auto _ : state) {
@@ -152,17 +133,14 @@ void RankingScrollFrame(benchmark::State& state) {
         y += step;
         engine::Input::Post({engine::PointerAction::Move, {centre.x, y}});
         const auto start = Clock::now();
-        const double cpuStart = ThreadCpuMs();
-        home.App().StepHeadless();
-        home.Draw();
-        cpu.push_back(ThreadCpuMs() - cpuStart);
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.SetIterationTime(took.count());
-        frames.push_back(took.count() * 1000);
+        times.Measure([&] {
+            home.App().StepHeadless();
+            home.Draw();
+        });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    state.counters["p99_ms"] = P99(frames);
-    state.counters["p99_cpu_ms"] = P99(cpu);
-    state.counters["max_ms"] = *std::max_element(frames.begin(), frames.end());
+    state.counters["p99_ms"] = times.Wall(99);
+    state.counters["p99_cpu_ms"] = times.Cpu(99);
 }
 BENCHMARK(RankingScrollFrame)->UseManualTime()->Iterations(2400)->Unit(benchmark::kMillisecond);
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/ChildText.h"
+#include "prizes/InfoDialog.h"
 #include "shell/ActivityIndicator.h"
-#include "shell/DialogManager.h"
 
 namespace LotteryResult {
 
@@ -21,13 +21,6 @@ T& ChildWith(const engine::GameObject& dialog, size_t index) {
                                  " is not the control it should be");
     }
     return *component;
-}
-
-void Inform(const std::string& text) {
-    if (auto* dialogs = Manager::DialogManager::Instance()) {
-        dialogs->SetInfoDialogText(text);
-        dialogs->SwitchInfoDialog();
-    }
 }
 
 }  // namespace
@@ -60,7 +53,7 @@ bool EntryView::IsMailAddress(const std::optional<std::string>& input) {
 
 engine::Task<void> EntryView::Entry() {
     if (!IsMailAddress(MailAddress)) {
-        Inform("正しいメールアドレスを入力してください。");
+        Prizes::ShowInfo("正しいメールアドレスを入力してください。");
         co_return;
     }
     Other::ActivityIndicator::ShowIfPresent();
@@ -78,9 +71,9 @@ engine::Task<void> EntryView::Entry() {
         co_return;
     }
     if (!reply.args.entryFlg || reply.args.errorCode != 0) {
-        Inform("エラーが発生しました\n再度申請してください。");
+        Prizes::ShowInfo("エラーが発生しました\n再度申請してください。");
     } else {
-        Inform("申請完了しました。");
+        Prizes::ShowInfo("申請完了しました。");
     }
     engine::Log::Info("receipt answered");
     Other::ActivityIndicator::HideIfPresent();

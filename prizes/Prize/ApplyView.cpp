@@ -8,9 +8,9 @@
 #include "engine/ui/ChildText.h"
 #include "engine/ui/UiTweens.h"
 #include "fortune/OmikujiData.h"
+#include "prizes/InfoDialog.h"
 #include "prizes/LotteryChusenPointText.h"
 #include "shell/ActivityIndicator.h"
-#include "shell/DialogManager.h"
 
 namespace Prize {
 
@@ -31,13 +31,6 @@ T& ControlWith(const engine::GameObject& dialog, const char* name) {
     if (!component)
         throw std::runtime_error("'" + object.Path() + "' is not the control it should be");
     return *component;
-}
-
-void Inform(const std::string& text) {
-    if (auto* dialogs = Manager::DialogManager::Instance()) {
-        dialogs->SetInfoDialogText(text);
-        dialogs->SwitchInfoDialog();
-    }
 }
 
 }  // namespace
@@ -110,7 +103,7 @@ void ApplyView::CompleteApply() {
 
 engine::Task<void> ApplyView::Apply() {
     if (!IsApply()) {
-        Inform("必要おみくじポイントが足りません。");
+        Prizes::ShowInfo("必要おみくじポイントが足りません。");
         co_return;
     }
     Other::ActivityIndicator::ShowIfPresent();
@@ -132,7 +125,7 @@ engine::Task<void> ApplyView::Apply() {
     if (reply.code != 0)
         co_return;
     CompleteApply();
-    Inform("応募完了しました。");
+    Prizes::ShowInfo("応募完了しました。");
 }
 
 }  // namespace Prize
