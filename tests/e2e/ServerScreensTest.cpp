@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@ class ServerScreens : public E2eTest {
         ASSERT_EQ(Game().Scene(), scene);
     }
     void Shot(const std::string& name) {
-        Game().App().Screenshot(std::string(SHRINE_E2E_SCREENSHOTS) + "/" + name);
+        const std::filesystem::path folder = SHRINE_E2E_SCREENSHOTS;
+        std::filesystem::create_directories(folder);
+        Game().App().Screenshot((folder / name).string());
     }
     std::string Info() { return Game().TextOf("InfoDialog/Frame/InfoDialogText"); }
     void CloseInfo() {
