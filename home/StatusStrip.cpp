@@ -30,12 +30,15 @@ void StatusStrip::Refresh() {
     Show(CoinText, std::to_string(PrefKeys::Read(PrefKeys::Coin)) + "枚");
     Show(TicketText, std::to_string(PrefKeys::Read(PrefKeys::Ticket)) + "枚");
     Show(PointText, std::to_string(PrefKeys::Read(PrefKeys::AllOmikujiPoint)) + "ポイント");
+    const std::string name = PrefKeys::Read(PrefKeys::UserName);
+    Show(NameText, name.empty() ? "" : name + " さん");
 }
 
 void StatusStrip::Fields(engine::FieldList<StatusStrip>& fields) {
     fields.Add("CoinText", &StatusStrip::CoinText)
         .Add("TicketText", &StatusStrip::TicketText)
-        .Add("PointText", &StatusStrip::PointText);
+        .Add("PointText", &StatusStrip::PointText)
+        .Add("NameText", &StatusStrip::NameText);
 }
 
 }  // namespace Other

@@ -6,8 +6,9 @@
 
 namespace Other {
 
-// The home screen's strip of counters: coins, tickets and omikuji points as stored, read
-// again now and then because the games and the prize screens change them.
+// The home screen's strip: the player's name and the counters (coins, tickets, omikuji
+// points) as stored, read again now and then because the games and the prize screens
+// change them.
 class StatusStrip : public engine::Component {
   public:
     static constexpr float kRefreshSeconds = 0.5f;
@@ -15,6 +16,7 @@ class StatusStrip : public engine::Component {
     engine::Ref<engine::Text> CoinText;    // layout
     engine::Ref<engine::Text> TicketText;  // layout
     engine::Ref<engine::Text> PointText;   // layout
+    engine::Ref<engine::Text> NameText;    // layout
 
     void Start() override;
     void Update() override;

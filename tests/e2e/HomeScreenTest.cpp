@@ -80,6 +80,7 @@ TEST_F(HomeScreen, AfterALoginSheGreetsWithN27AndHerWelcomeMotionAndWords) {
     EXPECT_EQ(Animator().CurrentState(), "matakitekureta");
     EXPECT_TRUE(Game().Active("Fukidashi"));
     EXPECT_EQ(Game().TextOf("FukidashiText"), "おかえりなさい！\nまた来てくれたんですね");
+    EXPECT_EQ(Game().TextOf("StatusStrip/PlayerName/NameText"), "おかえり巫女 さん");
     Game().Run(1.2f);
     Game().App().Screenshot(Shot("home_greeting.png"));
     Game().Run(3.0f);
