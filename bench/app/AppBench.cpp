@@ -14,23 +14,17 @@
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/SceneRenderer.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
 
-fs::path TempDir(const std::string& name) {
-    fs::path dir =
-        fs::temp_directory_path() / ("shrine-bench-" + name + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 // One process that draws its first frame and exits; wall time and peak resident memory.
 void StartToFirstFrame(benchmark::State& state) {
-    fs::path dir = TempDir("start");
+    const TempDir temp;
+    const fs::path& dir = temp.Path();
     fs::path script = dir / "first-frame.yaml";
     std::ofstream(script) << "- screenshot: first.png\n";
     long peakKb = 0;
@@ -57,13 +51,13 @@ void StartToFirstFrame(benchmark::State& state) {
         peakKb = std::max(peakKb, usage.ru_maxrss);
     }
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
-    fs::remove_all(dir);
 }
 BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void HeadlessFrame(benchmark::State& state) {
     bool draw = state.range(0) != 0;
-    fs::path dir = TempDir("frame");
+    const TempDir temp;
+    const fs::path& dir = temp.Path();
     engine::Log::SetEcho(engine::LogEcho::Nothing);
     {
         AppOptions options;
@@ -79,7 +73,7 @@ void HeadlessFrame(benchmark::State& state) {
         }
     }
     engine::Log::SetEcho(engine::LogEcho::Everything);
-    fs::remove_all(dir);
+    
 }
 BENCHMARK(HeadlessFrame)->Arg(0)->Arg(1)->ArgNames({"draw"})->Unit(benchmark::kMicrosecond);
 

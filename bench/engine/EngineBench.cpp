@@ -11,6 +11,7 @@
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/LayoutNode.h"
 #include "engine/core/Resources.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ BENCHMARK(LoadFiveHundredObjectLayoutCold)->Unit(benchmark::kMillisecond);
 // A scene file loaded again (the parse is kept): every later visit of a scene.
 void LoadFiveHundredObjectLayout(benchmark::State& state) {
     engine::ComponentRegistry::Register<Tuned>("Bench.Tuned");
-    auto dir = std::filesystem::temp_directory_path() / "shrine-bench-layout";
+    const TempDir temp;
+    const std::filesystem::path& dir = temp.Path();
     std::filesystem::create_directories(dir / "Scenes");
     std::ofstream(dir / "Scenes" / "Bench.yaml") << LayoutOf(500);
     auto roots = engine::Resources::Roots();
@@ -96,7 +98,6 @@ void LoadFiveHundredObjectLayout(benchmark::State& state) {
         state.ResumeTiming();
     }
     engine::Resources::SetRoots(roots);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(LoadFiveHundredObjectLayout)->Unit(benchmark::kMillisecond);
 

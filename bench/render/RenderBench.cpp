@@ -8,6 +8,7 @@
 #include "engine/render/Bloom.h"
 #include "engine/render/Display.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::render {
 namespace {
@@ -42,8 +43,9 @@ void BM_FrameWithBloom(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithBloom)->Unit(benchmark::kMillisecond);
 
-std::string WriteSvg() {
-    const auto path = std::filesystem::temp_directory_path() / "shrine-bench-sprite.svg";
+// Into the folder, which the caller keeps for as long as it draws.
+std::string WriteSvg(const TempDir& folder) {
+    const auto path = folder.Path() / "sprite.svg";
     std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="160">)"
                            R"(<ellipse cx="100" cy="80" rx="90" ry="70" fill="#d03030"/>)"
                            R"(<rect x="60" y="40" width="80" height="80" fill="#ffffff"/></svg>)";
@@ -52,7 +54,8 @@ std::string WriteSvg() {
 
 void BM_SvgRaster(benchmark::State& state) {
     auto display = Display::CreateHeadless();
-    const std::string path = WriteSvg();
+    const TempDir folder;
+    const std::string path = WriteSvg(folder);
     for (auto _ : state) {
         TextureCache cache(display->Renderer());
         benchmark::DoNotOptimize(cache.Get(path, {200, 160}));
@@ -63,7 +66,8 @@ BENCHMARK(BM_SvgRaster)->Unit(benchmark::kMillisecond);
 void BM_SvgCacheHit(benchmark::State& state) {
     auto display = Display::CreateHeadless();
     TextureCache cache(display->Renderer());
-    const std::string path = WriteSvg();
+    const TempDir folder;
+    const std::string path = WriteSvg(folder);
     cache.Get(path, {200, 160});
     for (auto _ : state) {
         benchmark::DoNotOptimize(cache.Get(path, {200, 160}));

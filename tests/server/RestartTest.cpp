@@ -28,8 +28,8 @@ Json PostTo(int port, const std::filesystem::path& dir, const std::string& endpo
 }
 
 TEST(RestartTest, SecondStartKeepsEverythingAndSeedsOnce) {
-    char pattern[] = "/tmp/shrine-restart-test-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(pattern);
+    const TempDir temp;
+    const std::filesystem::path& dir = temp.Path();
     shrine_server::ServerOptions options;
     options.dataDir = dir;
     options.port = 0;
@@ -61,7 +61,6 @@ TEST(RestartTest, SecondStartKeepsEverythingAndSeedsOnce) {
     }
     EXPECT_EQ(ReadFile(dir / "ca.pem"), ca);
     EXPECT_EQ(prizes, 3u);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ HttpResult HttpClient::Send(const std::string& method, const std::string& path,
 std::unique_ptr<shrine_server::ShrineServer> ServerSuite::server_;
 std::unique_ptr<shrine_server::Database> ServerSuite::database_;
 std::unique_ptr<HttpClient> ServerSuite::client_;
-std::filesystem::path ServerSuite::dataDir_;
+std::unique_ptr<TempDir> ServerSuite::dataDir_;
 int ServerSuite::port_ = 0;
 int ServerSuite::nameCounter_ = 0;
 
@@ -94,10 +94,9 @@ void ServerSuite::SetUpTestSuite() {
 }
 
 void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog) {
-    char pattern[] = "/tmp/shrine-server-test-XXXXXX";
-    dataDir_ = mkdtemp(pattern);
+    dataDir_ = std::make_unique<TempDir>();
     shrine_server::ServerOptions options;
-    options.dataDir = dataDir_;
+    options.dataDir = dataDir_->Path();
     options.port = 0;
     options.testClock = true;
     options.requestLog = requestLog;
@@ -105,14 +104,14 @@ void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* reque
     server_ = std::make_unique<shrine_server::ShrineServer>(options);
     port_ = server_->Start();
     database_ = std::make_unique<shrine_server::Database>(options.DatabaseFile().string());
-    client_ = std::make_unique<HttpClient>(port_, dataDir_ / "ca.pem");
+    client_ = std::make_unique<HttpClient>(port_, dataDir_->Path() / "ca.pem");
 }
 
 void ServerSuite::TearDownTestSuite() {
     client_.reset();
     database_.reset();
     server_.reset();
-    std::filesystem::remove_all(dataDir_);
+    dataDir_.reset();
 }
 
 void ServerSuite::SetUp() {
@@ -136,7 +135,7 @@ int ServerSuite::Port() {
     return port_;
 }
 std::filesystem::path ServerSuite::DataDir() {
-    return dataDir_;
+    return dataDir_->Path();
 }
 
 HttpResult ServerSuite::Raw(const std::string& method, const std::string& endpoint,

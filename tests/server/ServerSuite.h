@@ -15,6 +15,7 @@
 
 #include "server/Database.h"
 #include "server/ShrineServer.h"
+#include "tests/support/TempDir.h"
 
 namespace shrine_test {
 
@@ -104,7 +105,7 @@ class ServerSuite : public ::testing::Test {
     static std::unique_ptr<shrine_server::ShrineServer> server_;
     static std::unique_ptr<shrine_server::Database> database_;
     static std::unique_ptr<HttpClient> client_;
-    static std::filesystem::path dataDir_;
+    static std::unique_ptr<TempDir> dataDir_;
     static int port_;
     static int nameCounter_;
 };
