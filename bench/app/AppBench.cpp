@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // One process that draws its first frame and exits; wall time and peak resident memory.
 void StartToFirstFrame(benchmark::State& state) {
-    const TempDir temp;
+    const shrine::test::TempDir temp;
     const fs::path& dir = temp.Path();
     fs::path script = dir / "first-frame.yaml";
     std::ofstream(script) << "- screenshot: first.png\n";
@@ -56,7 +56,7 @@ BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 void HeadlessFrame(benchmark::State& state) {
     bool draw = state.range(0) != 0;
-    const TempDir temp;
+    const shrine::test::TempDir temp;
     const fs::path& dir = temp.Path();
     engine::Log::SetEcho(engine::LogEcho::Nothing);
     {

@@ -84,7 +84,7 @@ BENCHMARK(LoadFiveHundredObjectLayoutCold)->Unit(benchmark::kMillisecond);
 // A scene file loaded again (the parse is kept): every later visit of a scene.
 void LoadFiveHundredObjectLayout(benchmark::State& state) {
     engine::ComponentRegistry::Register<Tuned>("Bench.Tuned");
-    const TempDir temp;
+    const shrine::test::TempDir temp;
     const std::filesystem::path& dir = temp.Path();
     std::filesystem::create_directories(dir / "Scenes");
     std::ofstream(dir / "Scenes" / "Bench.yaml") << LayoutOf(500);

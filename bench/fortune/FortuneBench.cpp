@@ -93,7 +93,7 @@ class QuietGame {
     }
 
   private:
-    TempDir dir_;
+    shrine::test::TempDir dir_;
     std::unique_ptr<GameApp> app_;
 };
 

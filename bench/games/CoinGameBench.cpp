@@ -48,14 +48,14 @@ class PlayingGame {
     }
 
   private:
-    static AppOptions Options(const TempDir& dir) {
+    static AppOptions Options(const shrine::test::TempDir& dir) {
         AppOptions options;
         options.headless = true;
         options.dataDir = dir.File("data");
         return options;
     }
 
-    TempDir dir_;
+    shrine::test::TempDir dir_;
     GameApp app_;
     int frame_ = 0;
 };

@@ -53,7 +53,7 @@ class Flight {
     }
 
   private:
-    TempDir dir_;
+    shrine::test::TempDir dir_;
     std::unique_ptr<GameApp> app_;
 };
 

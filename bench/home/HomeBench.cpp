@@ -19,7 +19,7 @@
 namespace {
 
 // From the title through its login button: home without a server.
-std::unique_ptr<GameApp> AtHome(const TempDir& dir) {
+std::unique_ptr<GameApp> AtHome(const shrine::test::TempDir& dir) {
     AppOptions options;
     options.headless = true;
     options.dataDir = (dir.Path() / "data").string();
@@ -31,7 +31,7 @@ std::unique_ptr<GameApp> AtHome(const TempDir& dir) {
 }
 
 void HomeFrameHeadless(benchmark::State& state) {
-    TempDir dir;
+    shrine::test::TempDir dir;
     engine::Log::SetEcho(engine::LogEcho::Nothing);
     {
         auto app = AtHome(dir);
@@ -45,7 +45,7 @@ BENCHMARK(HomeFrameHeadless)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTi
 // Ten seconds of frames, each timed; the counters carry the median, the 99th percentile
 // and the peak resident memory of the whole process so far.
 void HomeFrameDrawn(benchmark::State& state) {
-    TempDir dir;
+    shrine::test::TempDir dir;
     engine::Log::SetEcho(engine::LogEcho::Nothing);
     std::vector<double> frames;
     {

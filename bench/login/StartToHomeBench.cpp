@@ -15,12 +15,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using shrine::e2e::GameSession;
-using shrine::e2e::ServerProcess;
+using shrine::test::GameSession;
+using shrine::test::ServerProcess;
 
 // Made before the server, so it goes after it, with the folder.
 const fs::path& Root() {
-    static const TempDir root;
+    static const shrine::test::TempDir root;
     return root.Path();
 }
 

@@ -44,7 +44,7 @@ void BM_FrameWithBloom(benchmark::State& state) {
 BENCHMARK(BM_FrameWithBloom)->Unit(benchmark::kMillisecond);
 
 // Into the folder, which the caller keeps for as long as it draws.
-std::string WriteSvg(const TempDir& folder) {
+std::string WriteSvg(const shrine::test::TempDir& folder) {
     const auto path = folder.Path() / "sprite.svg";
     std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="160">)"
                            R"(<ellipse cx="100" cy="80" rx="90" ry="70" fill="#d03030"/>)"
@@ -54,7 +54,7 @@ std::string WriteSvg(const TempDir& folder) {
 
 void BM_SvgRaster(benchmark::State& state) {
     auto display = Display::CreateHeadless();
-    const TempDir folder;
+    const shrine::test::TempDir folder;
     const std::string path = WriteSvg(folder);
     for (auto _ : state) {
         TextureCache cache(display->Renderer());
@@ -66,7 +66,7 @@ BENCHMARK(BM_SvgRaster)->Unit(benchmark::kMillisecond);
 void BM_SvgCacheHit(benchmark::State& state) {
     auto display = Display::CreateHeadless();
     TextureCache cache(display->Renderer());
-    const TempDir folder;
+    const shrine::test::TempDir folder;
     const std::string path = WriteSvg(folder);
     cache.Get(path, {200, 160});
     for (auto _ : state) {

@@ -76,7 +76,7 @@ class RankingHome {
     void Draw() { engine::SceneRenderer::Current()->Draw(); }
 
   private:
-    TempDir data_;
+    shrine::test::TempDir data_;
     shrine::test::TestHttpsServer peer_;
     std::unique_ptr<GameApp> app_;
 };

@@ -62,5 +62,5 @@ class ApiCallTest : public testing::Test {
     static std::string PlainMessage(const std::exception_ptr& error);
     engine::GameObject& Object(const char* name) const;
 
-    TempDir root_;
+    shrine::test::TempDir root_;
 };

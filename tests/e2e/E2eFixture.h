@@ -13,7 +13,7 @@
 #include "tests/e2e/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 
 class E2eTest : public ::testing::Test {
   protected:
@@ -60,4 +60,4 @@ class E2eTest : public ::testing::Test {
 
 using Requests = std::vector<std::string>;
 
-}  // namespace shrine::e2e
+}  // namespace shrine::test

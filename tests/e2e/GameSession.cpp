@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "tests/e2e/ServerProcess.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 
 namespace {
 
@@ -93,4 +93,4 @@ int GameSession::RunScript(const std::filesystem::path& script,
     return ScriptRunner(*app_, log_).Run(script.string(), screenshots.string());
 }
 
-}  // namespace shrine::e2e
+}  // namespace shrine::test

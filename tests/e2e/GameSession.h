@@ -11,7 +11,7 @@
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 
 class ServerProcess;
 
@@ -47,4 +47,4 @@ class GameSession {
     std::unique_ptr<GameApp> app_;
 };
 
-}  // namespace shrine::e2e
+}  // namespace shrine::test

@@ -19,7 +19,7 @@
 #include "home/PanelSlider.h"
 #include "tests/e2e/E2eFixture.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 namespace {
 
 class HomeScreen : public E2eTest {
@@ -284,4 +284,4 @@ TEST_F(HomeScreen, TheThreePlainMovesAllAskForTheSameSceneAtOnce) {
 }
 
 }  // namespace
-}  // namespace shrine::e2e
+}  // namespace shrine::test

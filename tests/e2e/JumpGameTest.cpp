@@ -13,7 +13,7 @@
 #include "tests/e2e/E2eFixture.h"
 #include "tests/games/JumpPilot.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 namespace {
 
 class JumpGame : public E2eTest {
@@ -106,4 +106,4 @@ TEST_F(JumpGame, ARunFromHomeIsRankedAndItsCoinsCountedOnceEvenAfterALostReply) 
 }
 
 }  // namespace
-}  // namespace shrine::e2e
+}  // namespace shrine::test

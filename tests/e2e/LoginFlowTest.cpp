@@ -7,7 +7,7 @@
 
 #include "tests/e2e/E2eFixture.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 namespace {
 
 using LoginFlow = E2eTest;
@@ -241,4 +241,4 @@ TEST_F(LoginFlow, DecliningClosesTheTermsPanelAndSendsNothing) {
 }
 
 }  // namespace
-}  // namespace shrine::e2e
+}  // namespace shrine::test

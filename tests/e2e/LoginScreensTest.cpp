@@ -8,7 +8,7 @@
 #include "shell/DialogManager.h"
 #include "tests/e2e/E2eFixture.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 namespace {
 
 using LoginScreens = E2eTest;
@@ -166,4 +166,4 @@ TEST_F(LoginScreens, TheMenuListsFourPagesInOrderAndEachLeadsThereAndBack) {
 }
 
 }  // namespace
-}  // namespace shrine::e2e
+}  // namespace shrine::test

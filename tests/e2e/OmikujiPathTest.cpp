@@ -18,7 +18,7 @@
 #include "tests/engine/store/ReferenceStreams.h"
 #include "tests/engine/store/StreamBytes.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 namespace {
 
 // The formatter's buffer for a Dictionary<Int32, String> filled by adds, written out from the
@@ -97,4 +97,4 @@ TEST_F(OmikujiPath, ANewPlayerDrawsTwiceOnTheFirstDayAndCollectsBoth) {
 }
 
 }  // namespace
-}  // namespace shrine::e2e
+}  // namespace shrine::test

@@ -6,7 +6,7 @@
 
 #include "tests/e2e/E2eFixture.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 namespace {
 
 using PlayPath = E2eTest;
@@ -43,4 +43,4 @@ TEST_F(PlayPath, TheReadmeExampleSignsUpAndReachesHome) {
 }
 
 }  // namespace
-}  // namespace shrine::e2e
+}  // namespace shrine::test

@@ -10,14 +10,14 @@
 
 #include "tests/support/ChildProcess.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 
 ServerProcess::ServerProcess(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
     std::filesystem::create_directories(dataDir_);
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
-    pid_ = testing::Spawn({SHRINE_SERVER_BINARY, "serve", "--data-dir", dataDir_.string(),
+    pid_ = Spawn({SHRINE_SERVER_BINARY, "serve", "--data-dir", dataDir_.string(),
                            "--listen", "127.0.0.1:0", "--test-clock"},
                           pipeFds[1]);
     close(pipeFds[1]);
@@ -74,9 +74,9 @@ void ServerProcess::Admin(const std::vector<std::string>& args) const {
     std::vector<std::string> command{SHRINE_SERVER_BINARY, "admin", "--data-dir",
                                      dataDir_.string()};
     command.insert(command.end(), args.begin(), args.end());
-    if (testing::WaitForExit(testing::Spawn(command)) != 0) {
+    if (WaitForExit(Spawn(command)) != 0) {
         throw std::runtime_error("shrine-server admin failed: " + args.front());
     }
 }
 
-}  // namespace shrine::e2e
+}  // namespace shrine::test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace shrine::e2e {
+namespace shrine::test {
 
 class ServerProcess {
   public:
@@ -34,4 +34,4 @@ class ServerProcess {
     std::string pending_;
 };
 
-}  // namespace shrine::e2e
+}  // namespace shrine::test

@@ -17,7 +17,7 @@
 #include "shell/DialogManager.h"
 #include "tests/e2e/E2eFixture.h"
 
-namespace shrine::e2e {
+namespace shrine::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -170,4 +170,4 @@ TEST_F(ServerScreens, TheNewsListShowsTheServersItems) {
 }
 
 }  // namespace
-}  // namespace shrine::e2e
+}  // namespace shrine::test

@@ -79,7 +79,7 @@ class DailyDraw : public testing::Test {
         return drew;
     }
 
-    TempDir dir_;
+    shrine::test::TempDir dir_;
     engine::ads::VideoAdSdk& sdk = engine::ads::VideoAdSdk::Shared();
     engine::Engine engine;
     OmikujiApi* api = nullptr;

@@ -30,7 +30,7 @@ class CoinGameFixture : public ::testing::Test {
         Frames(2);
     }
 
-    static AppOptions Options(const TempDir& dir) {
+    static AppOptions Options(const shrine::test::TempDir& dir) {
         AppOptions options;
         options.headless = true;
         options.dataDir = dir.File("data");
@@ -110,6 +110,6 @@ class CoinGameFixture : public ::testing::Test {
         }));
     }
 
-    TempDir dir_;
+    shrine::test::TempDir dir_;
     GameApp app_;
 };

@@ -46,5 +46,5 @@ class JumpGameTest : public testing::Test {
     std::unique_ptr<GameApp> app;
 
   private:
-    TempDir root_;
+    shrine::test::TempDir root_;
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-AppOptions Options(const shrine::test::TestHttpsServer& server, const TempDir& data) {
+AppOptions Options(const shrine::test::TestHttpsServer& server, const shrine::test::TempDir& data) {
     AppOptions options;
     options.headless = true;
     options.dataDir = (data.Path() / "device").string();

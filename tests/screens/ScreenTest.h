@@ -46,7 +46,7 @@ class ScreenTest : public testing::Test {
     shrine::test::TestHttpsServer server;
 
   private:
-    TempDir data_;
+    shrine::test::TempDir data_;
     std::unique_ptr<GameApp> app_;
     size_t requestsSeen_ = 0;
 };

@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace screenshots {
+namespace shrine::test {
 namespace {
 
 constexpr int kFarOff = 64;
@@ -67,4 +67,4 @@ std::string Difference::Describe() const {
            std::to_string(farOffShare * 100) + " % of pixels far off";
 }
 
-}  // namespace screenshots
+}  // namespace shrine::test

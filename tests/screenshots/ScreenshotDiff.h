@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace screenshots {
+namespace shrine::test {
 
 struct Picture {
     int width = 0, height = 0;
@@ -28,4 +28,4 @@ struct Difference {
 // Throws std::invalid_argument when the sizes differ.
 Difference Compare(const Picture& a, const Picture& b);
 
-}  // namespace screenshots
+}  // namespace shrine::test

@@ -13,7 +13,7 @@
 #include "ScreenshotDiff.h"
 #include "ShrineRunner.h"
 
-namespace screenshots {
+namespace shrine::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -130,4 +130,4 @@ INSTANTIATE_TEST_SUITE_P(Shots, GoldenScreenshotTest,
                          });
 
 }  // namespace
-}  // namespace screenshots
+}  // namespace shrine::test

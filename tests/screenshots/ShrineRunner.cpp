@@ -6,7 +6,7 @@
 
 #include "tests/support/ChildProcess.h"
 
-namespace screenshots {
+namespace shrine::test {
 
 ShrineRunner::ShrineRunner(std::filesystem::path binary, std::filesystem::path screenshotDir)
     : binary_(std::move(binary)), screenshotDir_(std::move(screenshotDir)) {
@@ -21,7 +21,7 @@ int ShrineRunner::Run(const std::string& scene, const std::filesystem::path& scr
     // No window and no sound card: the same drivers the test suite names everywhere.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return shrine::testing::WaitForExit(shrine::testing::Spawn(args));
+    return shrine::test::WaitForExit(shrine::test::Spawn(args));
 }
 
-}  // namespace screenshots
+}  // namespace shrine::test

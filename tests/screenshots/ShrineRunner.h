@@ -7,7 +7,7 @@
 
 #include "tests/support/TempDir.h"
 
-namespace screenshots {
+namespace shrine::test {
 
 class ShrineRunner {
   public:
@@ -23,4 +23,4 @@ class ShrineRunner {
     TempDir dataDir_;
 };
 
-}  // namespace screenshots
+}  // namespace shrine::test

@@ -2,7 +2,7 @@
 
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 class AbuseLimitTest : public ServerSuite {
@@ -83,4 +83,4 @@ TEST_F(AbuseLimitTest, PricesAreBoundedAndTheCostNeverOverflows) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

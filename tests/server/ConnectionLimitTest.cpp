@@ -24,7 +24,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -166,7 +166,7 @@ class OutOfDescriptorsTest : public ::testing::Test {
         int pipeFds[2];
         ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
         errors_ = pipeFds[0];
-        child_ = shrine::testing::Spawn(
+        child_ = shrine::test::Spawn(
             {"/bin/sh", "-c", "ulimit -n 256 && exec \"$0\" \"$@\"", SHRINE_SERVER_BINARY,
              "serve", "--data-dir", dataDir_.Path().string(), "--listen", "127.0.0.1:0",
              "--max-connections", "1000", "--quiet"},
@@ -183,7 +183,7 @@ class OutOfDescriptorsTest : public ::testing::Test {
             return;  // skipped or never started
         }
         ::kill(child_, SIGTERM);
-        EXPECT_EQ(shrine::testing::WaitForExit(child_), 0);
+        EXPECT_EQ(shrine::test::WaitForExit(child_), 0);
         ::close(errors_);
     }
 
@@ -235,4 +235,4 @@ TEST_F(OutOfDescriptorsTest, PausesWithoutSpinningAndServesOnceConnectionsClose)
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

@@ -9,7 +9,7 @@
 #include "server/ShrineServer.h"
 #include "tests/support/TempDir.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 mode_t Mode(const std::filesystem::path& path) {
@@ -67,4 +67,4 @@ TEST(DataFolderTest, ANewFolderTheDatabaseAndTheKeysAreOwnerOnly) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

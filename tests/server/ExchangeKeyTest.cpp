@@ -4,7 +4,7 @@
 
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 class ExchangeKeyTest : public ServerSuite {
@@ -83,4 +83,4 @@ TEST_F(ExchangeKeyTest, AnExchangeWhoseReplyWasDroppedCountsOnceWhenRetried) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

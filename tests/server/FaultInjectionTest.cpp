@@ -4,7 +4,7 @@
 
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 class FaultInjectionTest : public ServerSuite {};
@@ -78,4 +78,4 @@ TEST_F(FaultInjectionTest, AdminRefusesBadCommands) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

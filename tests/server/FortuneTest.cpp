@@ -5,7 +5,7 @@
 
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 class FortuneTest : public ServerSuite {};
@@ -71,4 +71,4 @@ TEST_F(FortuneTest, DrawSpendsATicketAndAddsTheGradesPoints) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

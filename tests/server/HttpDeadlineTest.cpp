@@ -6,7 +6,7 @@
 #include "RawTlsClient.h"
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -55,4 +55,4 @@ TEST_F(HttpDeadlineTest, IdleLimitAppliesBetweenRequestsOnly) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

@@ -10,7 +10,7 @@
 #include "server/RequestLog.h"
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 class HttpServerTest : public ServerSuite {
@@ -162,4 +162,4 @@ TEST(RequestLogTest, EscapesEveryByteOutsidePrintableAscii) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

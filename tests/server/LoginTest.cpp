@@ -2,7 +2,7 @@
 
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 class LoginTest : public ServerSuite {};
@@ -193,4 +193,4 @@ TEST_F(LoginTest, UnusedLoginBuildersAnswer) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

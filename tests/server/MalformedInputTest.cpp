@@ -4,7 +4,7 @@
 
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 class MalformedInputTest : public ServerSuite {};
@@ -100,4 +100,4 @@ TEST_F(MalformedInputTest, HttpLevelRefusals) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

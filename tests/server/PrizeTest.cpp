@@ -7,7 +7,7 @@
 #include "ServerSuite.h"
 #include "server/JapanWeek.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 class PrizeTest : public ServerSuite {
@@ -234,4 +234,4 @@ TEST_F(PrizeTest, AdminRunsALotteryAndUnitsWeighTheChances) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

@@ -2,7 +2,7 @@
 
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 Json Record(const Player& player, const std::string& record) {
@@ -81,4 +81,4 @@ TEST_F(RankingTest, TiesShareARankAndEarlierRecordsComeFirst) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

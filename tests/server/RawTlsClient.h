@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace shrine_test {
+namespace shrine::test {
 
 // A plain TCP connection to the loopback port; -1 when it failed.
 int ConnectLoopback(int port);
@@ -40,4 +40,4 @@ class RawTlsClient {
 std::string PostRequest(const std::string& path, const std::string& body,
                         const std::string& extra = "");
 
-}  // namespace shrine_test
+}  // namespace shrine::test

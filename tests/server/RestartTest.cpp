@@ -9,7 +9,7 @@
 #include "ServerSuite.h"
 #include "server/ShrineServer.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -64,4 +64,4 @@ TEST(RestartTest, SecondStartKeepsEverythingAndSeedsOnce) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

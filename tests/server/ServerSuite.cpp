@@ -9,7 +9,7 @@
 #include "server/AdminCommands.h"
 #include "server/JapanWeek.h"
 
-namespace shrine_test {
+namespace shrine::test {
 
 namespace {
 
@@ -227,4 +227,4 @@ void ServerSuite::SetClock(int64_t unixSeconds) {
     Admin({"clock", "set", std::to_string(unixSeconds)});
 }
 
-}  // namespace shrine_test
+}  // namespace shrine::test

@@ -17,7 +17,7 @@
 #include "server/ShrineServer.h"
 #include "tests/support/TempDir.h"
 
-namespace shrine_test {
+namespace shrine::test {
 
 using Json = nlohmann::json;
 using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -110,4 +110,4 @@ class ServerSuite : public ::testing::Test {
     static int nameCounter_;
 };
 
-}  // namespace shrine_test
+}  // namespace shrine::test

@@ -3,7 +3,7 @@
 
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 class StateCacheTest : public ServerSuite {
@@ -94,4 +94,4 @@ TEST_F(StateCacheTest, RankingFollowsEveryNewRecord) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

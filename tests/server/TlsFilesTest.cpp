@@ -13,7 +13,7 @@
 #include "server/TlsFiles.h"
 #include "tests/support/TempDir.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 using shrine_server::TlsFiles;
@@ -121,4 +121,4 @@ TEST(TlsFilesTest, TheAuthoritySignsForLoopbackNamesOnly) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

@@ -10,7 +10,7 @@
 #include "RawTlsClient.h"
 #include "ServerSuite.h"
 
-namespace shrine_test {
+namespace shrine::test {
 namespace {
 
 class TlsTest : public ServerSuite {};
@@ -80,4 +80,4 @@ TEST_F(TlsTest, PrivateKeysAreOwnerOnly) {
 }
 
 }  // namespace
-}  // namespace shrine_test
+}  // namespace shrine::test

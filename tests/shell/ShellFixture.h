@@ -36,6 +36,6 @@ class ShellFixture {
     void WriteWav(const std::string& assetPath, double seconds) const;
 
   private:
-    TempDir root_;
+    shrine::test::TempDir root_;
     std::vector<std::filesystem::path> savedRoots_;
 };

@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace shrine::testing {
+namespace shrine::test {
 
 pid_t Spawn(const std::vector<std::string>& args, int stderrFd) {
     std::vector<char*> argv;
@@ -36,4 +36,4 @@ int WaitForExit(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-}  // namespace shrine::testing
+}  // namespace shrine::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace shrine::testing {
+namespace shrine::test {
 
 // Starts args[0] with the rest as its arguments and this process's environment; its
 // stderr goes to `stderrFd` when one is given. Throws when it cannot be started.
@@ -15,4 +15,4 @@ pid_t Spawn(const std::vector<std::string>& args, int stderrFd = -1);
 // Waits for the child: its exit status, or 128 + the signal that ended it.
 int WaitForExit(pid_t child);
 
-}  // namespace shrine::testing
+}  // namespace shrine::test

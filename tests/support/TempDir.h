@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+namespace shrine::test {
+
 class TempDir {
   public:
     TempDir() {
@@ -28,3 +30,5 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+}  // namespace shrine::test

@@ -51,7 +51,7 @@ class AnimatorTest : public ::testing::Test {
             engine.Frame(1.0f / 60);
     }
 
-    TempDir dir_;
+    shrine::test::TempDir dir_;
     std::vector<std::filesystem::path> previousRoots_;
     Engine engine;
     Recorder* recorder = nullptr;

@@ -44,7 +44,7 @@ void WriteWav(const fs::path& path, int rate, int channels, int bits,
 
 class AudioClipTest : public ::testing::Test {
   protected:
-    TempDir temp;
+    shrine::test::TempDir temp;
     const fs::path& dir = temp.Path();
 };
 

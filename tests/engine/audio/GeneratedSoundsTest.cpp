@@ -230,7 +230,7 @@ TEST(GeneratedSoundsTest, NoTwoClipsSoundAlike) {
 }
 
 TEST(GeneratedSoundsTest, GeneratorWritesTheSameBytesEveryTime) {
-    const TempDir temp;
+    const shrine::test::TempDir temp;
     const fs::path again = temp.Path() / "again";
     const std::string command = std::string("'") + SHRINE_SOUNDGEN + "' '" + again.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

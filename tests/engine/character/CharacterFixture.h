@@ -116,7 +116,7 @@ class CharacterFixture : public ::testing::Test {
         std::ofstream(file, std::ios::binary) << text;
     }
 
-    TempDir assets_;
+    shrine::test::TempDir assets_;
     std::vector<std::filesystem::path> previousRoots_;
 };
 

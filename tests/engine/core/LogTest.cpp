@@ -20,7 +20,7 @@ std::string Read(const std::string& file) {
 
 // A window run: the console shows errors, the file keeps every line with its time.
 TEST(Log, AWindowRunEchoesErrorsOnlyWhileTheFileKeepsEveryLine) {
-    TempDir dir;
+    shrine::test::TempDir dir;
     Log::SetFile(dir.File("shrine.log"));
     Log::SetEcho(LogEcho::ErrorsOnly);
     testing::internal::CaptureStderr();
@@ -38,7 +38,7 @@ TEST(Log, AWindowRunEchoesErrorsOnlyWhileTheFileKeepsEveryLine) {
 }
 
 TEST(Log, EachRunStartsTheFileAfreshAndAnUnwritableFileIsAnError) {
-    TempDir dir;
+    shrine::test::TempDir dir;
     std::ofstream(dir.File("shrine.log")) << "last run\n";
     Log::SetFile(dir.File("shrine.log"));
     Log::SetFile({});

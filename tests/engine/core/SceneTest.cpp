@@ -81,7 +81,7 @@ object:
         std::ofstream(root_.Path() / path) << text;
     }
 
-    TempDir root_;
+    shrine::test::TempDir root_;
     std::vector<fs::path> saved_;
     Engine engine;
 };

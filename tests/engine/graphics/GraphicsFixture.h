@@ -101,7 +101,7 @@ class GraphicsFixture : public ::testing::Test {
     std::unique_ptr<SceneRenderer> renderer_;
 
   private:
-    TempDir assets_;
+    shrine::test::TempDir assets_;
     std::vector<std::filesystem::path> previousRoots_;
 };
 

@@ -15,7 +15,7 @@ namespace engine::render {
 namespace {
 
 TEST(Display, HeadlessScreenshotIsAPngOfTheCanvas) {
-    TempDir dir;
+    shrine::test::TempDir dir;
     auto display = Display::CreateHeadless();
     EXPECT_TRUE(display->IsHeadless());
     EXPECT_EQ(display->CanvasSize(), (Size{540, 960}));

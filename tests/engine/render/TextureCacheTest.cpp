@@ -34,7 +34,7 @@ class TextureCacheTest : public ::testing::Test {
         svg_ = dir_.File("disc.svg");
         WriteFile(svg_, kDiscSvg);
     }
-    TempDir dir_;
+    shrine::test::TempDir dir_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<TextureCache> cache_;
     std::string svg_;

@@ -120,7 +120,7 @@ TEST_F(SecurePrefsTest, ALostKeyLosesOnlyProtectedValuesAndSaysSo) {
 }
 
 TEST(SecureKeyFile, ADamagedKeyIsReportedNotReplaced) {
-    TempDir dir;
+    shrine::test::TempDir dir;
     std::ofstream(dir.Path() / Store::kKeyFileName) << "short";
     EXPECT_THROW(Store::Open(dir.Path()), engine::StoreError);
     EXPECT_EQ(engine::Resources::ReadFile(dir.Path() / Store::kKeyFileName), "short");

@@ -58,7 +58,7 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
 }
 
 TEST(StoreCrash, AKillDuringSavesLeavesTheLastWholeSave) {
-    TempDir dir;
+    shrine::test::TempDir dir;
     std::mt19937 random(20180304);
     int32_t lastSeen = 0;
     for (int run = 0; run < 60; ++run) {

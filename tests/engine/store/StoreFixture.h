@@ -14,5 +14,5 @@ class StoreFixture : public testing::Test {
         engine::Store::Close();
         engine::Store::Open(dir_.Path());
     }
-    TempDir dir_;
+    shrine::test::TempDir dir_;
 };

@@ -100,7 +100,7 @@ TEST_F(StoreTest, UnsavedChangesAreSavedByANormalQuitOnly) {
 }
 
 TEST(StoreOpen, ADamagedFileIsReportedWithItsPathAndLeftAlone) {
-    TempDir dir;
+    shrine::test::TempDir dir;
     const auto file = dir.Path() / Store::kFileName;
     const std::string garbage(4096, 'x');
     std::ofstream(file, std::ios::binary) << garbage;
@@ -117,7 +117,7 @@ TEST(StoreOpen, ADamagedFileIsReportedWithItsPathAndLeftAlone) {
 }
 
 TEST(StoreOpen, AFolderThatCannotBeMadeIsReported) {
-    TempDir dir;
+    shrine::test::TempDir dir;
     std::ofstream(dir.Path() / "file") << "x";
     EXPECT_THROW(Store::Open(dir.Path() / "file" / "data"), engine::StoreError);
     EXPECT_THROW(Prefs::GetInt("Level"), std::logic_error);

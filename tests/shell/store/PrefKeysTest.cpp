@@ -11,7 +11,7 @@ class PrefKeysTest : public testing::Test {
   protected:
     void SetUp() override { engine::Store::Open(dir_.Path()); }
     void TearDown() override { engine::Store::Close(); }
-    TempDir dir_;
+    shrine::test::TempDir dir_;
 };
 
 // Every key of the catalogue with its exact name and default, written independently of

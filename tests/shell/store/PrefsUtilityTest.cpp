@@ -17,7 +17,7 @@ class PrefsUtilityTest : public testing::Test {
   protected:
     void SetUp() override { engine::Store::Open(dir_.Path()); }
     void TearDown() override { engine::Store::Close(); }
-    TempDir dir_;
+    shrine::test::TempDir dir_;
 };
 
 TEST_F(PrefsUtilityTest, TextIsTheWholeBufferTheRuntimeWouldLeave) {
