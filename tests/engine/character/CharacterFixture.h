@@ -19,7 +19,8 @@
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/TempDir.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 
 // 100 art pixels to a world unit: with the default camera (96 canvas pixels a unit on a
 // 540x960 canvas) an art pixel is 0.96 canvas pixels.
@@ -91,8 +92,8 @@ class CharacterFixture : public ::testing::Test {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
             Frame();
     }
-    render::testing::Rgba Pixel(int x, int y) const {
-        return render::testing::PixelAt(*display_, x, y);
+    shrine::test::Rgba Pixel(int x, int y) const {
+        return shrine::test::PixelAt(*display_, x, y);
     }
     // The main camera's ray through a canvas pixel.
     Ray RayAt(int x, int y) const {
@@ -120,4 +121,4 @@ class CharacterFixture : public ::testing::Test {
     std::vector<std::filesystem::path> previousRoots_;
 };
 
-}  // namespace engine::testing
+}  // namespace shrine::test

@@ -6,7 +6,8 @@
 #include "engine/character/ModelData.h"
 #include "engine/core/LayoutNode.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 namespace {
 
 using CharacterModelTest = CharacterFixture;
@@ -84,4 +85,4 @@ TEST_F(CharacterModelTest, ABadModelFileNamesTheFileAndTheLine) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace shrine::test

@@ -9,7 +9,8 @@
 #include "engine/character/LookTarget.h"
 #include "engine/character/PhysicsController.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 namespace {
 
 class FixedTarget : public Component, public LookTarget {
@@ -65,4 +66,4 @@ TEST_F(ControllersTest, APendulumSwingsAfterAMoveAndSettles) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace shrine::test

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 namespace {
 
 LayoutNode ParseValue(const std::string& value) {
@@ -214,4 +215,4 @@ TEST(LayoutTree, BadTextNamesTheFileAndLine) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace shrine::test

@@ -4,7 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 namespace {
 
 class ObjectModel : public ::testing::Test {
@@ -161,4 +162,4 @@ TEST_F(ObjectModel, ExceptionsInCallbacksAreLoggedWithTheObject) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace shrine::test

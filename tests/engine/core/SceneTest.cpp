@@ -11,7 +11,8 @@
 #include "engine/core/Task.h"
 #include "tests/support/TempDir.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 namespace {
 namespace fs = std::filesystem;
 
@@ -311,4 +312,4 @@ TEST_F(Scenes, ACallThatOutlivesItsSceneFinishesSafely) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace shrine::test

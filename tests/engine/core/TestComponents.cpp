@@ -2,7 +2,8 @@
 
 #include "engine/core/LayoutFields.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 
 void Recorder::Fields(FieldList<Recorder>& fields) {
     fields.Add("label", &Recorder::label)
@@ -28,4 +29,4 @@ void RegisterTestComponents() {
     ComponentRegistry::Register<Spawner>("Test.Spawner");
 }
 
-}  // namespace engine::testing
+}  // namespace shrine::test

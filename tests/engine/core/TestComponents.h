@@ -10,7 +10,8 @@
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/Ref.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 
 inline std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
@@ -55,4 +56,4 @@ class Spawner : public Component {
 
 void RegisterTestComponents();
 
-}  // namespace engine::testing
+}  // namespace shrine::test

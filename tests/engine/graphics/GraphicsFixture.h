@@ -18,7 +18,8 @@
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/TempDir.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 
 struct Rgb {
     int r, g, b;
@@ -92,7 +93,7 @@ class GraphicsFixture : public ::testing::Test {
 
     // Canvas pixel with the origin at the bottom-left.
     Rgb Pixel(int x, int y) const {
-        const render::testing::Rgba p = render::testing::PixelAt(*display_, x, y);
+        const shrine::test::Rgba p = shrine::test::PixelAt(*display_, x, y);
         return {p.r, p.g, p.b};
     }
 
@@ -105,4 +106,4 @@ class GraphicsFixture : public ::testing::Test {
     std::vector<std::filesystem::path> previousRoots_;
 };
 
-}  // namespace engine::testing
+}  // namespace shrine::test

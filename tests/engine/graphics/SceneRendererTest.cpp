@@ -13,7 +13,8 @@
 #include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/Text.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 namespace {
 
 constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
@@ -344,4 +345,4 @@ TEST_F(HalfSizeDisplay, CanvasUnitsScaleToTheDisplayAndTheScreenFollows) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace shrine::test

@@ -12,7 +12,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 namespace {
 
 using ScreenshotTest = GraphicsFixture;
@@ -61,4 +62,4 @@ TEST_F(ScreenshotTest, ComposedSceneIsSavedAsPicture) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace shrine::test

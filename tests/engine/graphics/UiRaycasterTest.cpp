@@ -8,7 +8,8 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 namespace {
 
 class UiRaycasterTest : public GraphicsFixture {
@@ -86,4 +87,4 @@ TEST_F(UiRaycasterTest, AMaskedChildIsTouchedOnlyInsideTheMask) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace shrine::test

@@ -13,7 +13,8 @@
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/ui/UiComponents.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 namespace {
 
 constexpr Rgb kBackground{0, 0, 64};
@@ -239,4 +240,4 @@ objects:
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace shrine::test

@@ -15,7 +15,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody2D.h"
 
-namespace engine::testing {
+namespace shrine::test {
+using namespace engine;
 namespace {
 
 constexpr float kStep = 0.02f;  // one frame is one fixed step
@@ -303,4 +304,4 @@ objects:
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace shrine::test

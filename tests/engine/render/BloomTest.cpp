@@ -10,7 +10,7 @@
 namespace engine::render {
 namespace {
 
-using testing::PixelAt;
+using shrine::test::PixelAt;
 
 class BloomTest : public ::testing::Test {
   protected:

@@ -8,8 +8,8 @@
 namespace engine::render {
 namespace {
 
-using testing::ExpectNear;
-using testing::PixelAt;
+using shrine::test::ExpectNear;
+using shrine::test::PixelAt;
 
 TEST(FadeOverlay, CoversTheCanvasAtItsOpacity) {
     auto display = Display::CreateHeadless({60, 100});

@@ -11,9 +11,9 @@
 namespace engine::render {
 namespace {
 
-using testing::ExpectNear;
-using testing::PixelAt;
-using testing::Rgba;
+using shrine::test::ExpectNear;
+using shrine::test::PixelAt;
+using shrine::test::Rgba;
 
 class PainterTest : public ::testing::Test {
   protected:

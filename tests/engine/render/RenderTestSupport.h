@@ -8,7 +8,9 @@
 
 #include "engine/render/Display.h"
 
-namespace engine::render::testing {
+namespace shrine::test {
+using namespace engine;
+using namespace engine::render;
 
 struct Rgba {
     int r, g, b, a;
@@ -32,4 +34,4 @@ inline void ExpectNear(const Rgba& got, const Rgba& want, int tolerance, const s
     EXPECT_NEAR(got.b, want.b, tolerance) << where;
 }
 
-}  // namespace engine::render::testing
+}  // namespace shrine::test

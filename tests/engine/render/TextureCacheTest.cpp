@@ -14,8 +14,8 @@
 namespace engine::render {
 namespace {
 
-using testing::ExpectNear;
-using testing::PixelAt;
+using shrine::test::ExpectNear;
+using shrine::test::PixelAt;
 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
