@@ -16,13 +16,13 @@ struct Authentication {
         std::string version;
         bool mainteFlg = false;
         int32_t ticket = 0;
-        SHRINE_JSON_FIELDS(sessionToken, dailyFortuneRemaining, currentUt, version, mainteFlg,
+        ENGINE_JSON_FIELDS(sessionToken, dailyFortuneRemaining, currentUt, version, mainteFlg,
                            ticket)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

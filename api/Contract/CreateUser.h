@@ -15,12 +15,12 @@ struct CreateUser {
         bool mainteFlg = false;
         int32_t name = 0;
         int32_t error = 0;
-        SHRINE_JSON_FIELDS(userId, version, mainteFlg, name, error)
+        ENGINE_JSON_FIELDS(userId, version, mainteFlg, name, error)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

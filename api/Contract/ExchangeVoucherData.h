@@ -14,12 +14,12 @@ struct ExchangeVoucherData {
         int32_t ticket = 0;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(coin, ticket, version, mainteFlg)
+        ENGINE_JSON_FIELDS(coin, ticket, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

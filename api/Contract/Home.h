@@ -12,12 +12,12 @@ struct Home {
     struct Args {
         int32_t dailyFortuneRemaining = 0;
         int32_t currentUt = 0;
-        SHRINE_JSON_FIELDS(dailyFortuneRemaining, currentUt)
+        ENGINE_JSON_FIELDS(dailyFortuneRemaining, currentUt)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

@@ -15,12 +15,12 @@ struct LoginData {
         std::string session_token;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(user_id, login_token, session_token, version, mainteFlg)
+        ENGINE_JSON_FIELDS(user_id, login_token, session_token, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

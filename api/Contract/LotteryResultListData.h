@@ -16,19 +16,19 @@ struct LotteryResultListData {
         bool winnerFlg = false;
         bool entryFlg = false;
         bool preferFlg = false;
-        SHRINE_JSON_FIELDS(prizeId, prizeName, winnerFlg, entryFlg, preferFlg)
+        ENGINE_JSON_FIELDS(prizeId, prizeName, winnerFlg, entryFlg, preferFlg)
     };
 
     struct Args {
         std::vector<LotteryResultListData::lotteryResultList> lotteryResultList;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(lotteryResultList, version, mainteFlg)
+        ENGINE_JSON_FIELDS(lotteryResultList, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

@@ -14,7 +14,7 @@ struct NewsData {
         std::string title;
         std::string text;
         std::string created_at;
-        SHRINE_JSON_FIELDS(title, text, created_at)
+        ENGINE_JSON_FIELDS(title, text, created_at)
     };
     // Both lists share one element layout.
     using userNewsList = allUserNewsList;
@@ -24,12 +24,12 @@ struct NewsData {
         std::vector<NewsData::userNewsList> userNewsList;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(allUserNewsList, userNewsList, version, mainteFlg)
+        ENGINE_JSON_FIELDS(allUserNewsList, userNewsList, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

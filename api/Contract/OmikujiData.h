@@ -17,12 +17,12 @@ struct OmikujiData {
         std::string version;
         bool mainteFlg = false;
         int32_t ticket = 0;
-        SHRINE_JSON_FIELDS(id, grade, description, point, version, mainteFlg, ticket)
+        ENGINE_JSON_FIELDS(id, grade, description, point, version, mainteFlg, ticket)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

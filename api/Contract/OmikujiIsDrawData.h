@@ -16,12 +16,12 @@ struct OmikujiIsDrawData {
         int32_t currentUt = 0;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(isDraw, remaining, drawNum, currentUt, version, mainteFlg)
+        ENGINE_JSON_FIELDS(isDraw, remaining, drawNum, currentUt, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

@@ -13,12 +13,12 @@ struct PrizeApplyData {
         int32_t omikujiPoint = 0;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(omikujiPoint, version, mainteFlg)
+        ENGINE_JSON_FIELDS(omikujiPoint, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

@@ -16,7 +16,7 @@ struct PrizeListData {
         int32_t unit = 0;
         int32_t prizePrice = 0;
         int32_t deadline = 0;
-        SHRINE_JSON_FIELDS(prizeId, prizeName, unit, prizePrice, deadline)
+        ENGINE_JSON_FIELDS(prizeId, prizeName, unit, prizePrice, deadline)
     };
 
     struct Args {
@@ -24,12 +24,12 @@ struct PrizeListData {
         int32_t omikujiPoint = 0;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(prizeList, omikujiPoint, version, mainteFlg)
+        ENGINE_JSON_FIELDS(prizeList, omikujiPoint, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

@@ -14,7 +14,7 @@ struct RankingData {
         int32_t rank = 0;
         std::string name;
         int32_t record = 0;
-        SHRINE_JSON_FIELDS(rank, name, record)
+        ENGINE_JSON_FIELDS(rank, name, record)
     };
 
     struct Args {
@@ -22,12 +22,12 @@ struct RankingData {
         std::vector<RankingData::Ranking> userRanking;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(topRanking, userRanking, version, mainteFlg)
+        ENGINE_JSON_FIELDS(topRanking, userRanking, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

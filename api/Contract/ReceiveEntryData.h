@@ -14,12 +14,12 @@ struct ReceiveEntryData {
         int32_t errorCode = 0;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(entryFlg, errorCode, version, mainteFlg)
+        ENGINE_JSON_FIELDS(entryFlg, errorCode, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

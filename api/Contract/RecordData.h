@@ -13,12 +13,12 @@ struct RecordData {
         int32_t record = 0;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(record, version, mainteFlg)
+        ENGINE_JSON_FIELDS(record, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

@@ -13,12 +13,12 @@ struct RegisterLoginToken {
         std::string loginToken;
         std::string version;
         bool mainteFlg = false;
-        SHRINE_JSON_FIELDS(loginToken, version, mainteFlg)
+        ENGINE_JSON_FIELDS(loginToken, version, mainteFlg)
     };
 
     int32_t code = 0;
     Args args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 }  // namespace Contract

@@ -19,7 +19,7 @@ class Device {
     static int VibrationCount();
 
     static constexpr bool IsDevelopmentBuild() {
-#ifdef SHRINE_DEVELOPMENT
+#ifdef ENGINE_DEVELOPMENT_BUILD
         return true;
 #else
         return false;

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::vector<fs::path>& MutableRoots() {
-    static std::vector<fs::path> roots{SHRINE_ASSETS_DIR, SHRINE_GENERATED_ASSETS_DIR};
+    static std::vector<fs::path> roots{ENGINE_ASSETS_DIR, ENGINE_GENERATED_ASSETS_DIR};
     return roots;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Maps a JSON object onto a record declared with SHRINE_JSON_FIELDS: int32, bool and
+// Maps a JSON object onto a record declared with ENGINE_JSON_FIELDS: int32, bool and
 // text fields, nested records and arrays of records. Members without a field are
 // ignored; fields without a member keep their defaults.
 

@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 
-#ifdef SHRINE_HAS_X11
+#ifdef ENGINE_HAS_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
@@ -23,7 +23,7 @@ namespace {
 // A running window manager announces itself on the root window (EWMH); elsewhere than
 // under X the platform always has one.
 bool HasWindowManager(SDL_Window* window) {
-#ifdef SHRINE_HAS_X11
+#ifdef ENGINE_HAS_X11
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)

@@ -11,20 +11,20 @@
 namespace engine {
 namespace {
 
-#define SHRINE_MSCORLIB \
+#define ENGINE_MSCORLIB \
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"
 constexpr std::string_view kDictionaryType =
-    "System.Collections.Generic.Dictionary`2[[System.Int32, " SHRINE_MSCORLIB
-    "],[System.String, " SHRINE_MSCORLIB "]]";
+    "System.Collections.Generic.Dictionary`2[[System.Int32, " ENGINE_MSCORLIB
+    "],[System.String, " ENGINE_MSCORLIB "]]";
 constexpr std::string_view kComparerType =
-    "System.Collections.Generic.GenericEqualityComparer`1[[System.Int32, " SHRINE_MSCORLIB "]]";
+    "System.Collections.Generic.GenericEqualityComparer`1[[System.Int32, " ENGINE_MSCORLIB "]]";
 constexpr std::string_view kPairType =
-    "System.Collections.Generic.KeyValuePair`2[[System.Int32, " SHRINE_MSCORLIB
-    "],[System.String, " SHRINE_MSCORLIB "]]";
+    "System.Collections.Generic.KeyValuePair`2[[System.Int32, " ENGINE_MSCORLIB
+    "],[System.String, " ENGINE_MSCORLIB "]]";
 constexpr std::string_view kPairArrayType =
-    "System.Collections.Generic.KeyValuePair`2[[System.Int32, " SHRINE_MSCORLIB
-    "],[System.String, " SHRINE_MSCORLIB "]][]";
-#undef SHRINE_MSCORLIB
+    "System.Collections.Generic.KeyValuePair`2[[System.Int32, " ENGINE_MSCORLIB
+    "],[System.String, " ENGINE_MSCORLIB "]][]";
+#undef ENGINE_MSCORLIB
 
 // Object ids as the runtime hands them out: the dictionary, then its two queued members.
 constexpr int32_t kDictionaryId = 1;

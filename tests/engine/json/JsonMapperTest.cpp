@@ -13,7 +13,7 @@ using engine::json::JsonError;
 struct Item {
     int32_t rank = 0;
     std::string name;
-    SHRINE_JSON_FIELDS(rank, name)
+    ENGINE_JSON_FIELDS(rank, name)
 };
 
 struct Payload {
@@ -22,18 +22,18 @@ struct Payload {
     int32_t ticket = 0;
     int32_t level = 5;
     std::vector<Item> items;
-    SHRINE_JSON_FIELDS(version, mainteFlg, ticket, level, items)
+    ENGINE_JSON_FIELDS(version, mainteFlg, ticket, level, items)
 };
 
 struct Holder {
     std::vector<Item> items = {Item{9, "old"}, Item{8, "old"}};
-    SHRINE_JSON_FIELDS(items)
+    ENGINE_JSON_FIELDS(items)
 };
 
 struct Reply {
     int32_t code = -1;
     Payload args;
-    SHRINE_JSON_FIELDS(code, args)
+    ENGINE_JSON_FIELDS(code, args)
 };
 
 std::string MapError(const std::string& body) {
