@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "FrameTimes.h"
+#include "bench/games/FrameTimes.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

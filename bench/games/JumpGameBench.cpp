@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "FrameTimes.h"
+#include "bench/games/FrameTimes.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/SceneRenderer.h"

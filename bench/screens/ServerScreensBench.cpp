@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "FrameTimes.h"
+#include "bench/games/FrameTimes.h"
 #include "api/ApiUrlSingleton.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
