@@ -186,7 +186,7 @@ class Reader {
 
     void ReadPendulums(const LayoutNode& list) {
         for (const LayoutNode& item : list.Items()) {
-            PendulumSpec p;
+            PendulumRig p;
             p.output = Text(Need(item, "output"));
             RequireParameter(item, p.output);
             p.inputs = WeightsOf<float>(item.Find("inputs"),

@@ -67,7 +67,7 @@ struct LookAtBinding {
     float scale = 1;
 };
 
-struct PendulumSpec {
+struct PendulumRig {
     std::string output;
     Weights<float> inputs;  // the pivot's sideways position, per parameter unit
     float length = 1;
@@ -81,7 +81,7 @@ struct ModelData {
     std::vector<ModelDrawable> drawables;
     std::vector<LookAtBinding> lookAt;
     float lookAtSpeed = 6;
-    std::vector<PendulumSpec> pendulums;
+    std::vector<PendulumRig> pendulums;
 
     // Reads the resource at `path` ("Character/miko/model"); throws LayoutError with the
     // file and line of what is wrong, including names that refer to nothing.
