@@ -57,42 +57,43 @@ const Row<PrefKeys::PlainKey<int32_t>, int32_t> kPlainNumbers[] = {
     {PrefKeys::StartUnixTime, "StartUnixTime", 0, 1798000000},
 };
 
-TEST_F(PrefKeysTest, EverySecureKeyHasItsNameDefaultAndStore) {
-    for (const auto& row : kSecureTexts) {
+// Reads each row fresh, writes it, and reads it back through `raw`, the store it belongs in;
+// `inTheOtherStore` must not find it.
+template <class Rows, class Raw, class Other>
+void CheckEveryRow(const Rows& rows, Raw raw, Other inTheOtherStore) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.key.name, row.name);
         EXPECT_EQ(PrefKeys::Read(row.key), row.defaultValue);
         PrefKeys::Write(row.key, row.written);
-        EXPECT_EQ(engine::SecurePrefs::GetString(row.name, "absent"), row.written);
-        EXPECT_FALSE(engine::Prefs::HasKey(row.name));
-    }
-    for (const auto& row : kSecureNumbers) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.key.name, row.name);
-        EXPECT_EQ(PrefKeys::Read(row.key), row.defaultValue);
-        PrefKeys::Write(row.key, row.written);
-        EXPECT_EQ(engine::SecurePrefs::GetInt(row.name, -1), row.written);
-        EXPECT_FALSE(engine::Prefs::HasKey(row.name));
+        EXPECT_EQ(raw(row.name), row.written);
+        EXPECT_FALSE(inTheOtherStore(row.name));
     }
 }
 
+bool InPlain(std::string_view name) {
+    return engine::Prefs::HasKey(name);
+}
+
+TEST_F(PrefKeysTest, EverySecureKeyHasItsNameDefaultAndStore) {
+    CheckEveryRow(
+        kSecureTexts,
+        [](std::string_view name) { return engine::SecurePrefs::GetString(name, "absent"); },
+        InPlain);
+    CheckEveryRow(
+        kSecureNumbers, [](std::string_view name) { return engine::SecurePrefs::GetInt(name, -1); },
+        InPlain);
+}
+
 TEST_F(PrefKeysTest, EveryPlainKeyHasItsNameDefaultAndStore) {
-    for (const auto& row : kPlainFloats) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.key.name, row.name);
-        EXPECT_EQ(PrefKeys::Read(row.key), row.defaultValue);
-        PrefKeys::Write(row.key, row.written);
-        EXPECT_EQ(engine::Prefs::GetFloat(row.name, -1.0f), row.written);
-        EXPECT_EQ(engine::SecurePrefs::GetString(row.name, "absent"), "absent");
-    }
-    for (const auto& row : kPlainNumbers) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.key.name, row.name);
-        EXPECT_EQ(PrefKeys::Read(row.key), row.defaultValue);
-        PrefKeys::Write(row.key, row.written);
-        EXPECT_EQ(engine::Prefs::GetInt(row.name, -1), row.written);
-        EXPECT_EQ(engine::SecurePrefs::GetInt(row.name, -1), -1);
-    }
+    CheckEveryRow(
+        kPlainFloats, [](std::string_view name) { return engine::Prefs::GetFloat(name, -1.0f); },
+        [](std::string_view name) {
+            return engine::SecurePrefs::GetString(name, "absent") != "absent";
+        });
+    CheckEveryRow(
+        kPlainNumbers, [](std::string_view name) { return engine::Prefs::GetInt(name, -1); },
+        [](std::string_view name) { return engine::SecurePrefs::GetInt(name, -1) != -1; });
     EXPECT_EQ(PrefKeys::chara.name, "chara");
     EXPECT_TRUE(PrefKeys::Read(PrefKeys::chara).Empty());
     engine::IntStringDictionary drawn;
