@@ -7,13 +7,17 @@ cd "$(dirname "$0")/.."
 
 sanitize=OFF
 build=build
+skip=""
 if [[ "${1:-}" == "--sanitize" ]]; then
   sanitize=ON
   build=build-asan
+  # The benchmarks are no tests, and the normal build compiles them already; each
+  # instrumented one would take 150 MB of disk for nothing.
+  skip=bench
 fi
 
 scripts/setup.sh
-cmake -S . -B "$build" -G Ninja -DSHRINE_WERROR=ON -DSHRINE_SANITIZE="$sanitize" \
+cmake -S . -B "$build" -G Ninja -DSHRINE_WERROR=ON -DSHRINE_SANITIZE="$sanitize" -DSHRINE_SKIP="$skip" \
   -DCMAKE_BUILD_TYPE="$([[ $sanitize == ON ]] && echo Debug || echo RelWithDebInfo)" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
