@@ -217,6 +217,17 @@ TEST_F(HomeScreen, TheSideMenuSlidesInAndOutAndTurnsBackMidway) {
     EXPECT_NEAR(menu.Position().x, -15, 0.01f);
 }
 
+// The menu's lowest button lies where the draw button is: the tap must reach the menu.
+TEST_F(HomeScreen, TheOpenSideMenuLiesOverTheDrawButton) {
+    GoHome();
+    Game().Tap("SideMenuButton");
+    Game().Run(0.6f);
+    Game().Tap("PrizeTermsButton");
+    Game().Run(0.6f);
+    EXPECT_TRUE(Game().Active("TermsPanel"));
+    EXPECT_EQ(Game().Scene(), "GameScene") << "the tap drew a fortune";
+}
+
 TEST_F(HomeScreen, TheInfoMenuPagesForwardAndBackAndShowsCloseOnTheLastPage) {
     GoHome();
     Game().Tap("SideMenuButton");
