@@ -1,7 +1,7 @@
 // The fortune screens' frame costs in the real game, headless at 540x960: the reveal scene
 // while its glow swells and the result scene, each without drawing (the frame's CPU) and
 // with software drawing (the 99th-percentile frame a machine without a GPU sees); and the
-// draw button's press to the reveal scene's first drawn frame.
+// draw button's press to the reveal scene's first fully visible frame.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "fortune/Omikuji/Button.h"
 #include "fortune/OmikujiData.h"
+#include "shell/FadeManager.h"
 #include "shell/store/PrefKeys.h"
 #include "tests/support/TempDir.h"
 
@@ -82,13 +83,12 @@ class QuietGame {
         for (int i = 0; i < frames; ++i)
             app_->StepHeadless();
     }
-    // One frame, drawn as a window would draw it when `draw`.
+    // One frame, drawn in its render phase as a window draws it when `draw`.
     FrameTime Frame(bool draw) {
+        engine::SceneRenderer::Current()->SetDrawEveryFrame(draw);
         const auto start = Clock::now();
         const double cpu = ThreadSeconds();
         app_->StepHeadless();
-        if (draw)
-            engine::SceneRenderer::Current()->Draw();
         return {Seconds(start), ThreadSeconds() - cpu};
     }
 
@@ -139,46 +139,60 @@ void Result(benchmark::State& state) {
 BENCHMARK(Result)->Arg(0)->Arg(1)->ArgNames({"draw"})->UseManualTime()
     ->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
-// From the draw button's click to the reveal scene's first drawn frame, every frame drawn.
-// The fade itself takes its 0.3 s each way on the engine clock; what counts is what the
-// frames cost beyond their 1/60 s, and the longest frame (the scene load and its first
-// drawing). The first press meets cold texture caches.
+// From the draw button's click to the reveal scene's first fully visible frame, every frame
+// drawn. The fade itself takes its 0.3 s each way on the engine clock; what counts is what the
+// frames cost beyond their 1/60 s, the longest frame, and the first frame the fade no longer
+// hides fully (where a late raster shows as a hitch). The first press meets cold caches.
 void PressToReveal(benchmark::State& state) {
     QuietGame game("LoginScene");
     game.Run(30);
-    double coldWorst = 0, worst = 0, beyond = 0, total = 0;
-    int presses = 0;
+    double coldWorst = 0, coldFirstVisible = 0, worst = 0, firstVisible = 0, beyond = 0,
+           total = 0;
+    int coldBlackFrames = 0, presses = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.App().GetEngine().LoadSceneNow("GameScene");
-        game.Run(10);
+        for (int i = 0; i < 10; ++i)
+            game.Frame(true);  // home as the player sees it, its pictures drawn
         PrefKeys::Write(PrefKeys::NowTime, "2018/03/04 2:27:52");  // a free draw
         auto* button = game.Find("ShowOmikujiDrawButton").GetComponent<engine::Button>();
+        const FadeManager& fade = *FadeManager::Instance();
         state.ResumeTiming();
         const auto start = Clock::now();
         button->Click();
-        double pressWorst = 0, pressBeyond = 0;
-        bool revealed = false;
-        while (!revealed) {
-            revealed = game.App().GetEngine().ActiveScene().Name() == "OmikujiScene";
-            const double frame = game.Frame(true).wall;  // the reveal's first frame ends it
+        double pressWorst = 0, pressBeyond = 0, pressFirstVisible = -1;
+        int blackFrames = 0;
+        do {
+            const bool reveal = game.App().GetEngine().ActiveScene().Name() == "OmikujiScene";
+            const double frame = game.Frame(true).wall;
             pressWorst = std::max(pressWorst, frame);
             pressBeyond += std::max(0.0, frame - kFrameBudget);
-        }
+            // The alpha the frame was drawn with: the fade sets it before the render phase.
+            if (reveal && fade.fadeAlpha >= 1)
+                ++blackFrames;
+            if (reveal && pressFirstVisible < 0 && fade.fadeAlpha < 1)
+                pressFirstVisible = frame;
+        } while (fade.isFading);
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         if (presses++ == 0) {
             coldWorst = pressWorst;
+            coldFirstVisible = pressFirstVisible;
+            coldBlackFrames = blackFrames;
         } else {
             worst = std::max(worst, pressWorst);
+            firstVisible = std::max(firstVisible, pressFirstVisible);
             beyond = std::max(beyond, pressBeyond);
             total += elapsed;
         }
     }
     state.counters["cold_worst_frame_ms"] = coldWorst * 1e3;
+    state.counters["cold_first_visible_ms"] = coldFirstVisible * 1e3;
+    state.counters["cold_black_frames"] = coldBlackFrames;
     state.counters["worst_frame_ms"] = worst * 1e3;
+    state.counters["first_visible_ms"] = firstVisible * 1e3;
     state.counters["beyond_fade_ms"] = beyond * 1e3;
-    state.counters["all_frames_cpu_ms"] = presses > 1 ? total / (presses - 1) * 1e3 : 0;
+    state.counters["all_frames_ms"] = presses > 1 ? total / (presses - 1) * 1e3 : 0;
 }
 BENCHMARK(PressToReveal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
