@@ -2,6 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/SceneRenderer.h"
+
+namespace {
+
+bool TexturesReady() {
+    const engine::SceneRenderer* renderer = engine::SceneRenderer::Current();
+    return renderer == nullptr || renderer->TexturesReady();
+}
+
+}  // namespace
 
 FadeManager* FadeManager::Instance() {
     FadeManager* found = Lookup();
@@ -39,8 +49,17 @@ engine::Task<void> FadeManager::TransScene(std::string scene, float interval) {
         time += engine.GetTime().deltaTime;
         co_await engine::NextFrame();
     }
-    engine.LoadScene(scene);
-    time = 0;
+    engine.LoadScene(scene);  // at the end of this frame, drawn black
+    fadeAlpha = 1;
+    ShowOverlay();
+    co_await engine::NextFrame();
+    // Black until the renderer has drawn the new scene with every texture it needs, for a
+    // bounded time; then the fade-in goes on from its first step.
+    for (float waited = 0; waited < kMaxTextureWait && !TexturesReady();
+         waited += engine.GetTime().deltaTime) {
+        co_await engine::NextFrame();
+    }
+    time = engine.GetTime().deltaTime;
     while (time <= interval) {
         fadeAlpha = engine::Lerp(1, 0, time / interval);
         ShowOverlay();

@@ -15,6 +15,9 @@ class FadeManager : public SingletonComponent<FadeManager> {
 
     // The interval of nearly every scene move: 0.6 s from the first darkening to clear.
     static constexpr float kSceneFade = 0.3f;
+    // The longest the screen stays black after a load for the renderer to fill the new
+    // scene's textures, so a picture that never finishes cannot keep it dark.
+    static constexpr float kMaxTextureWait = 0.5f;
 
     // Unlike other managers, an absent fade service is an error.
     static FadeManager* Instance();
@@ -22,7 +25,8 @@ class FadeManager : public SingletonComponent<FadeManager> {
     void Awake() override;
     // Starts the transition and returns at once.
     void LoadScene(std::string scene, float interval);
-    // The transition itself: about twice `interval` long.
+    // The transition itself: about twice `interval` long, plus the frames the new scene
+    // stays black while its textures are filled (none when they are cached).
     engine::Task<void> TransScene(std::string scene, float interval);
 
   private:

@@ -133,6 +133,10 @@ void SceneRenderer::Render(bool paint) {
         Gather(*root);
     for (auto& root : engine_.PersistentScene().Roots())
         Gather(*root);
+    if (paint) {
+        fill_.BeginFrame(ScreenCovered());
+        drawnScene_ = &engine_.ActiveScene();
+    }
 
     if (camera)
         DrawWorld(painter, camera->Ortho(canvas));
@@ -154,6 +158,15 @@ void SceneRenderer::Render(bool paint) {
     spinner_.Update(engine_.GetTime().deltaTime);
     spinner_.Draw(painter);
     NotifyInvisible();
+}
+
+bool SceneRenderer::TexturesReady() const {
+    return !drawEveryFrame_ || (drawnScene_ == &engine_.ActiveScene() && fill_.Waiting() == 0);
+}
+
+bool SceneRenderer::ScreenCovered() const {
+    return std::any_of(overlays_.begin(), overlays_.end(),
+                       [](const ScreenOverlay* overlay) { return overlay->color.a >= 1; });
 }
 
 void SceneRenderer::Gather(GameObject& object) {
@@ -298,7 +311,8 @@ void SceneRenderer::DrawText(render::Painter& painter, const Text& text,
     const float k = CanvasScale();
     // Drawn at the layout size; scale tweens stretch the texture instead of re-drawing it.
     SDL_Texture* texture =
-        texts_.Get(text, Pixels(placement.layoutSize.x * k, placement.layoutSize.y * k), k, frame_);
+        texts_.Get(text, Pixels(placement.layoutSize.x * k, placement.layoutSize.y * k), k, frame_,
+                   &fill_);
     if (!texture)
         return;
     painter.DrawTexture(
@@ -355,7 +369,7 @@ SDL_Texture* SceneRenderer::TextureOf(const SpriteRef& sprite, const GameObject&
     if (!file)
         return nullptr;
     try {
-        return textures_.Get(*file, pixels);
+        return textures_.Get(*file, pixels, &fill_);
     } catch (const std::exception& error) {
         // Marked missing, so a broken picture is reported once rather than every frame.
         Log::Error(std::string(error.what()) + " (wanted by '" + where.Path() + "')");

@@ -9,6 +9,9 @@
 // The caller presents the display after the frame (and may take a screenshot first).
 // A world object whose sprite leaves the main camera's view gets OnBecameInvisible on all
 // its components, once per exit, after the frame is drawn.
+// While an opaque overlay hides the screen (a scene fade at black), the frame draws the new
+// textures it needs only within a fill budget; the rest wait for the next frames, and
+// TexturesReady tells the fade when nothing is left to fill.
 //
 // Holds textures of the display's renderer: destroy it before the display.
 
@@ -65,6 +68,12 @@ class SceneRenderer {
     // The texture to draw a picture at `pixels`, or none (reported once with `where`).
     SDL_Texture* TextureOf(const SpriteRef& sprite, const GameObject& where, Size pixels);
 
+    // Whether the last drawn frame showed the loaded scene with every texture it wanted;
+    // always so for a renderer that draws only when asked (headless runs), which has nothing
+    // to fill ahead.
+    bool TexturesReady() const;
+    render::FillBudget& Fill() { return fill_; }
+
     // The glow applied in the last frame.
     float BloomIntensity() const { return bloom_.intensity; }
     // Frames the glow has read back from the renderer so far.
@@ -88,6 +97,7 @@ class SceneRenderer {
     void DrawWorld(render::Painter& painter, const render::OrthoCamera& camera);
     void Render(bool paint);
     void FollowBusySpinner();
+    bool ScreenCovered() const;
     void DrawSprite(render::Painter& painter, const render::OrthoCamera& camera,
                     SpriteRenderer& sprite);
     void DrawImage(render::Painter& painter, const Image& image, const UiPlacement& placement);
@@ -101,6 +111,9 @@ class SceneRenderer {
     render::Display& display_;
     render::TextureCache textures_;
     TextTextureCache texts_;
+    render::FillBudget fill_;
+    // The scene of the last drawn frame: compared with the loaded one, never used.
+    const Scene* drawnScene_ = nullptr;
     render::Bloom bloom_;
     render::BusySpinner spinner_;
     CanvasTraversal canvases_;

@@ -25,7 +25,7 @@ RasterAlign Vertical(TextAnchor a) {
 }  // namespace
 
 SDL_Texture* TextTextureCache::Get(const Text& text, engine::Size box, float unitsToPixels,
-                                   uint64_t frame) {
+                                   uint64_t frame, render::FillBudget* budget) {
     if (text.text.empty() || box.w <= 0 || box.h <= 0)
         return nullptr;
     const int fontPixels =
@@ -40,6 +40,8 @@ SDL_Texture* TextTextureCache::Get(const Text& text, engine::Size box, float uni
                       k.alignment == static_cast<int>(text.alignment) &&
                       k.lineSpacing == text.lineSpacing && k.shrinkToFit == text.shrinkToFit;
     if (!same) {
+        if (budget != nullptr && !budget->Take())
+            return nullptr;  // the key stays old, so the next frame tries again
         entry.owner = text.weak_from_this();
         entry.key = {text.text,
                      fontPixels,

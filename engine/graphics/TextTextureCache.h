@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
+#include "engine/render/FillBudget.h"
 #include "engine/render/TexturePtr.h"
 
 namespace engine {
@@ -22,9 +23,10 @@ class TextTextureCache {
     explicit TextTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     // The label's texture for a box of `box` pixels with the font at `unitsToPixels`
-    // times its size; none for an empty text or box, or when drawing failed (logged once
-    // until the label changes).
-    SDL_Texture* Get(const Text& text, engine::Size box, float unitsToPixels, uint64_t frame);
+    // times its size; none for an empty text or box, when drawing failed (logged once
+    // until the label changes), or when it needs drawing and `budget` refuses.
+    SDL_Texture* Get(const Text& text, engine::Size box, float unitsToPixels, uint64_t frame,
+                     render::FillBudget* budget = nullptr);
     // Counts the label as used in `frame` without drawing it, for one faded out to nothing.
     void Keep(const Text& text, uint64_t frame);
     // Frees the textures of labels not asked for since `frame`.

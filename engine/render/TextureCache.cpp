@@ -23,6 +23,15 @@ bool IsSvg(const std::string& path) {
 
 constexpr int kMaxRaster = 8192;
 
+int Clamped(int pixels) {
+    return std::clamp(pixels, 1, kMaxRaster);
+}
+
+// The step a drawn size falls in: the rasters of one step are shared.
+std::pair<int, int> StepOf(Size pixels, int step) {
+    return {(Clamped(pixels.w) + step - 1) / step, (Clamped(pixels.h) + step - 1) / step};
+}
+
 // cairo hands out premultiplied pixels; SDL blends straight alpha, so half-transparent edges
 // would come out dark without this.
 void Unpremultiply(std::vector<Uint32>& pixels) {
@@ -81,6 +90,18 @@ struct TextureCache::Svg {
     }
 };
 
+// An SVG raster under way: the bands above `nextRow` are drawn.
+struct TextureCache::Raster {
+    Size pixels;
+    int nextRow = 0;
+    cairo_surface_t* surface = nullptr;
+    explicit Raster(Size size)
+        : pixels(size), surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.w, size.h)) {}
+    ~Raster() { cairo_surface_destroy(surface); }
+    Raster(const Raster&) = delete;
+    Raster& operator=(const Raster&) = delete;
+};
+
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
     if (renderer_ == nullptr) {
         throw std::invalid_argument("TextureCache: no renderer");
@@ -91,15 +112,8 @@ TextureCache::~TextureCache() = default;
 
 void TextureCache::Clear() {
     textures_.clear();
+    unfinished_.clear();
     svgs_.clear();
-}
-
-Size TextureCache::RasterSize(Size drawnPixels) {
-    auto round = [](int v) {
-        const int stepped = (std::max(v, 1) + kRasterStep - 1) / kRasterStep * kRasterStep;
-        return std::min(stepped, kMaxRaster);
-    };
-    return {round(drawnPixels.w), round(drawnPixels.h)};
 }
 
 TextureCache::Svg& TextureCache::LoadSvg(const std::string& path) {
@@ -131,22 +145,34 @@ TextureCache::Svg& TextureCache::LoadSvg(const std::string& path) {
     return *svgs_.emplace(path, std::move(svg)).first->second;
 }
 
-TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg& svg, Size pixels) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.w, pixels.h);
-    cairo_t* cr = cairo_create(surface);
-    // Stretch to the drawn rectangle like a PNG would be, instead of keeping the SVG's aspect.
-    cairo_scale(cr, pixels.w / svg.width, pixels.h / svg.height);
+TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg& svg, Raster& raster,
+                                      FillBudget* budget) {
+    const Size pixels = raster.pixels;
     const RsvgRectangle viewport{0, 0, svg.width, svg.height};
-    GError* error = nullptr;
-    const bool drawn = rsvg_handle_render_document(svg.handle, cr, &viewport, &error);
-    cairo_destroy(cr);
+    // Every band is the whole document clipped to its rows, so a raster comes out the same
+    // however many frames it took.
+    do {
+        const int rows = std::min(kBandRows, pixels.h - raster.nextRow);
+        cairo_t* cr = cairo_create(raster.surface);
+        cairo_rectangle(cr, 0, raster.nextRow, pixels.w, rows);
+        cairo_clip(cr);
+        // Stretch to the drawn rectangle like a PNG would be, instead of keeping the SVG's aspect.
+        cairo_scale(cr, pixels.w / svg.width, pixels.h / svg.height);
+        GError* error = nullptr;
+        const bool drawn = rsvg_handle_render_document(svg.handle, cr, &viewport, &error);
+        cairo_destroy(cr);
+        if (!drawn) {
+            const std::string reason = error != nullptr ? error->message : "unknown error";
+            g_clear_error(&error);
+            Fail(path, reason);
+        }
+        raster.nextRow += rows;
+    } while (raster.nextRow < pixels.h && (budget == nullptr || budget->MayContinue()));
+    if (raster.nextRow < pixels.h)
+        return nullptr;
+
+    cairo_surface_t* surface = raster.surface;
     cairo_surface_flush(surface);
-    if (!drawn) {
-        cairo_surface_destroy(surface);
-        const std::string reason = error != nullptr ? error->message : "unknown error";
-        g_clear_error(&error);
-        Fail(path, reason);
-    }
     // Copy out row by row: cairo's stride may be wider than the image.
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -155,7 +181,6 @@ TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg& svg, Size pi
         SDL_memcpy(&pixelsOut[static_cast<size_t>(y) * pixels.w], data + y * stride,
                    static_cast<size_t>(pixels.w) * 4);
     }
-    cairo_surface_destroy(surface);
     Unpremultiply(pixelsOut);
     BleedIntoTransparent(pixelsOut, pixels.w, pixels.h);
 
@@ -177,15 +202,34 @@ TexturePtr TextureCache::LoadPng(const std::string& path) {
     return texture;
 }
 
-SDL_Texture* TextureCache::Get(const std::string& path, Size drawnPixels) {
+SDL_Texture* TextureCache::Get(const std::string& path, Size drawnPixels, FillBudget* budget) {
     const bool svg = IsSvg(path);
-    const Size raster = svg ? RasterSize(drawnPixels) : Size{0, 0};
-    auto key = std::make_pair(path, std::make_pair(raster.w, raster.h));
+    Key key{path, svg ? StepOf(drawnPixels, kRasterStep) : std::make_pair(0, 0)};
     auto found = textures_.find(key);
     if (found != textures_.end())
         return found->second.get();
+    if (budget != nullptr && !budget->Take())
+        return nullptr;
 
-    TexturePtr texture = svg ? RasteriseSvg(path, LoadSvg(path), raster) : LoadPng(path);
+    TexturePtr texture;
+    if (svg) {
+        auto& raster = unfinished_[key];
+        if (!raster)
+            raster = std::make_unique<Raster>(Size{Clamped(drawnPixels.w), Clamped(drawnPixels.h)});
+        try {
+            texture = RasteriseSvg(path, LoadSvg(path), *raster, budget);
+        } catch (...) {
+            unfinished_.erase(key);
+            throw;
+        }
+        if (!texture) {  // only a budget stops a raster short
+            budget->Unfinished();
+            return nullptr;
+        }
+        unfinished_.erase(key);
+    } else {
+        texture = LoadPng(path);
+    }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     ++loads_;

@@ -1,8 +1,12 @@
 #pragma once
-// Sprite textures by file path. SVGs are rasterised at the pixel size they are drawn (rounded
-// up to a step, so a scale animation reuses a few rasters instead of making one per frame);
+// Sprite textures by file path. SVGs are rasterised at the pixel size they are first drawn,
+// so a picture at rest is copied, not scaled, every frame; sizes within a step of it share
+// that raster, so a scale animation reuses a few rasters instead of making one per frame.
 // PNGs are loaded once at their own size. Everything stays until the cache is destroyed or
 // cleared. A file that cannot be read throws with its path.
+//
+// With a fill budget an SVG is drawn in bands of rows, as many as the budget allows, and the
+// texture comes out once its last band is done; the bands drawn so far wait for the next call.
 
 #include <SDL.h>
 
@@ -12,6 +16,7 @@
 #include <utility>
 
 #include "engine/core/Math.h"
+#include "engine/render/FillBudget.h"
 #include "engine/render/TexturePtr.h"
 
 namespace engine::render {
@@ -19,32 +24,38 @@ namespace engine::render {
 class TextureCache {
   public:
     static constexpr int kRasterStep = 16;
+    static constexpr int kBandRows = 64;
 
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The texture to draw `path` at `drawnPixels` (ignored for PNGs).
-    SDL_Texture* Get(const std::string& path, Size drawnPixels);
+    // The texture to draw `path` at `drawnPixels` (ignored for PNGs); none yet when `budget`
+    // leaves no time for it or ends before its last band.
+    SDL_Texture* Get(const std::string& path, Size drawnPixels, FillBudget* budget = nullptr);
     // The image's own size in pixels (an SVG's intrinsic size), for a sprite's drawing size.
     Size NaturalSize(const std::string& path);
     void Clear();
 
-    // Rasters and file loads done so far; lets tests and benchmarks see the cache working.
+    // Rasters and file loads finished so far; lets tests and benchmarks see the cache working.
     int LoadCount() const { return loads_; }
-    static Size RasterSize(Size drawnPixels);
 
   private:
     struct Svg;
+    struct Raster;
+    using Key = std::pair<std::string, std::pair<int, int>>;
 
     Svg& LoadSvg(const std::string& path);
-    TexturePtr RasteriseSvg(const std::string& path, Svg& svg, Size pixels);
+    // Draws bands while `budget` allows; the texture once the last one is done.
+    TexturePtr RasteriseSvg(const std::string& path, Svg& svg, Raster& raster,
+                            FillBudget* budget);
     TexturePtr LoadPng(const std::string& path);
 
     SDL_Renderer* renderer_;
     std::map<std::string, std::unique_ptr<Svg>> svgs_;
-    std::map<std::pair<std::string, std::pair<int, int>>, TexturePtr> textures_;
+    std::map<Key, TexturePtr> textures_;
+    std::map<Key, std::unique_ptr<Raster>> unfinished_;
     int loads_ = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 #include "GraphicsFixture.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -294,6 +297,48 @@ TEST_F(SceneRendererTest, OverlaysCoverEverythingIncludingTheGlow) {
     tint.visible = true;
     Frame();
     EXPECT_TRUE(Near(Pixel(270, 480), {0, 0, 128}));
+}
+
+// Under a fade at black a frame fills textures within its budget; a zero budget is one step
+// a frame: the white picture, the red one's two bands, then the label. Once the screen shows
+// again, a new picture loads in the frame that draws it.
+TEST_F(SceneRendererTest, AnOpaqueOverlaySpreadsTextureFillingOverFrames) {
+    renderer_->Fill().SetPerFrame(std::chrono::seconds(0));
+    GameObject& canvas = MakeCanvas();
+    SolidImage(canvas, "White", {0, 0, 100, 50}, {1, 1, 1, 1}).sprite = {"Test/white"};
+    SolidImage(canvas, "Red", {0, 100, 100, 100}, {1, 1, 1, 1}).sprite = {"Test/red"};
+    Text& label = Box(canvas, "Label", {200, 0, 200, 60}).AddComponent<Text>();
+    label.text = "おみくじ";
+    ScreenOverlay& fade = CreateObject("Fade").AddComponent<ScreenOverlay>();
+    fade.color = {0, 0, 0, 1};
+    fade.visible = true;
+
+    struct Step {
+        int loads, textRenders;
+        bool ready;
+    };
+    std::vector<Step> steps;
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+        steps.push_back({renderer_->Textures().LoadCount(),
+                         renderer_->TextTextures().RenderCount(), renderer_->TexturesReady()});
+    }
+    const std::vector<Step> want{
+        {1, 0, false}, {1, 0, false}, {2, 0, false}, {2, 1, true}, {2, 1, true}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(steps[i].loads, want[i].loads) << "frame " << i;
+        EXPECT_EQ(steps[i].textRenders, want[i].textRenders) << "frame " << i;
+        EXPECT_EQ(steps[i].ready, want[i].ready) << "frame " << i;
+    }
+
+    WriteSvg("Test/blue", 50, 50, "#0000ff");
+    SolidImage(canvas, "Blue", {300, 300, 50, 50}, {1, 1, 1, 1}).sprite = {"Test/blue"};
+    fade.visible = false;
+    Frame();
+    EXPECT_EQ(renderer_->Textures().LoadCount(), 3);
+    EXPECT_TRUE(renderer_->TexturesReady());
+    EXPECT_TRUE(Near(Pixel(50, 150), kRed));
+    EXPECT_TRUE(Near(Pixel(325, 325), kBlue));
 }
 
 TEST_F(SceneRendererTest, BusySpinnerDrawsOnlyWhileBusy) {

@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/render/Display.h"
@@ -62,20 +64,61 @@ TEST_F(TextureCacheTest, SvgEdgesStayTheirOwnColour) {
     ExpectNear(PixelAt(*display_, 2, 22), {0, 0, 0, 255}, 0, "corner");
 }
 
-TEST_F(TextureCacheTest, ReusesRastersWithinARoundingStep) {
+Size SizeOf(SDL_Texture* texture) {
+    Size size;
+    SDL_QueryTexture(texture, nullptr, nullptr, &size.w, &size.h);
+    return size;
+}
+
+TEST_F(TextureCacheTest, RastersAtTheFirstDrawnSizeAndReusesItWithinAStep) {
     SDL_Texture* first = cache_->Get(svg_, {100, 80});
+    EXPECT_EQ(SizeOf(first), (Size{100, 80})) << "drawn at rest, it is copied without scaling";
     EXPECT_EQ(cache_->Get(svg_, {100, 80}), first);
     EXPECT_EQ(cache_->Get(svg_, {103, 79}), first) << "a few pixels of animation share a raster";
     EXPECT_EQ(cache_->LoadCount(), 1);
 
-    SDL_Texture* bigger = cache_->Get(svg_, {200, 160});
+    SDL_Texture* bigger = cache_->Get(svg_, {200, 161});
     EXPECT_NE(bigger, first);
-    int w = 0;
-    int h = 0;
-    SDL_QueryTexture(bigger, nullptr, nullptr, &w, &h);
-    EXPECT_EQ(w, 208);  // rounded up to the step
-    EXPECT_EQ(h, 160);
+    EXPECT_EQ(SizeOf(bigger), (Size{200, 161}));
     EXPECT_EQ(cache_->LoadCount(), 2);
+}
+
+// The disc, drawn at 200x160 in one go and band by band over frames of a zero budget (one
+// band a frame), must come out the same; a second picture waits while a frame's step is spent.
+TEST_F(TextureCacheTest, ABudgetSpreadsARasterOverFramesWithTheSameResult) {
+    TextureCache whole(display_->Renderer());
+    SDL_Texture* reference = whole.Get(svg_, {200, 160});
+
+    const std::string other = dir_.File("other.svg");
+    WriteFile(other, kDiscSvg);
+    FillBudget budget;
+    budget.SetPerFrame(std::chrono::seconds(0));
+    SDL_Texture* banded = nullptr;
+    int frames = 0;
+    while (!banded && frames < 10) {
+        budget.BeginFrame(true);
+        banded = cache_->Get(svg_, {200, 160}, &budget);
+        EXPECT_EQ(cache_->Get(other, {20, 20}, &budget), nullptr);
+        EXPECT_EQ(budget.Waiting(), banded ? 1 : 2);
+        ++frames;
+    }
+    EXPECT_EQ(frames, (160 + TextureCache::kBandRows - 1) / TextureCache::kBandRows);
+    EXPECT_EQ(cache_->LoadCount(), 1) << "the waiting picture was not started";
+
+    budget.BeginFrame(false);
+    EXPECT_NE(cache_->Get(other, {20, 20}, &budget), nullptr) << "an unlimited frame loads at once";
+    EXPECT_EQ(budget.Waiting(), 0);
+
+    auto drawn = [&](SDL_Texture* texture) {
+        display_->BeginFrame({0, 0, 0, 1});
+        display_->GetPainter().DrawTexture(texture, {0, 20, 200, 160});
+        std::vector<Uint32> pixels(200 * 200);
+        EXPECT_EQ(SDL_RenderReadPixels(display_->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                       pixels.data(), 200 * 4),
+                  0);
+        return pixels;
+    };
+    EXPECT_TRUE(drawn(banded) == drawn(reference));
 }
 
 TEST_F(TextureCacheTest, NaturalSizes) {
