@@ -26,7 +26,8 @@ class FadeManager : public SingletonComponent<FadeManager> {
     // Starts the transition and returns at once.
     void LoadScene(std::string scene, float interval);
     // The transition itself: about twice `interval` long, plus the frames the new scene
-    // stays black while its textures are filled (none when they are cached).
+    // stays black while the renderer fills its textures (one when they are all cached: the
+    // frame that finds out; none for a renderer that draws only when asked).
     engine::Task<void> TransScene(std::string scene, float interval);
 
   private:
