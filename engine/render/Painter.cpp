@@ -117,18 +117,26 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawPara
     Check(SDL_SetTextureColorMod(texture, ToByte(params.tint.r), ToByte(params.tint.g),
                                  ToByte(params.tint.b)),
           "SDL_SetTextureColorMod");
-    Check(SDL_SetTextureAlphaMod(texture, ToByte(params.tint.a * params.opacity)),
-          "SDL_SetTextureAlphaMod");
+    const Uint8 alpha = ToByte(params.tint.a * params.opacity);
+    Check(SDL_SetTextureAlphaMod(texture, alpha), "SDL_SetTextureAlphaMod");
+    const bool straight = params.rotationDegrees == 0 && flip == SDL_FLIP_NONE;
+    // A texture set to be copied (an opaque one) still blends when it is drawn see-through
+    // or turned (its turned corners are clear); the renderer takes the mode when queued.
+    SDL_BlendMode own = SDL_BLENDMODE_BLEND;
+    Check(SDL_GetTextureBlendMode(texture, &own), "SDL_GetTextureBlendMode");
+    const bool blendCopied = own == SDL_BLENDMODE_NONE && (alpha < 255 || !straight);
+    if (blendCopied)
+        Check(SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND), "SDL_SetTextureBlendMode");
     // The software renderer's rotating path copies through a scratch surface: keep it
     // for draws that need it.
-    if (params.rotationDegrees == 0 && flip == SDL_FLIP_NONE) {
-        Check(SDL_RenderCopyF(renderer_, texture, nullptr, &dst), "SDL_RenderCopyF");
-        return;
-    }
-    // SDL turns clockwise in its y-down space; ours is counter-clockwise with y up.
-    Check(SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -params.rotationDegrees, &pivot,
-                            static_cast<SDL_RendererFlip>(flip)),
-          "SDL_RenderCopyExF");
+    const int drawn =
+        straight ? SDL_RenderCopyF(renderer_, texture, nullptr, &dst)
+                 // SDL turns clockwise in its y-down space; ours is counter-clockwise with y up.
+                 : SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -params.rotationDegrees,
+                                     &pivot, static_cast<SDL_RendererFlip>(flip));
+    if (blendCopied)
+        Check(SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE), "SDL_SetTextureBlendMode");
+    Check(drawn, straight ? "SDL_RenderCopyF" : "SDL_RenderCopyExF");
 }
 
 }  // namespace engine::render

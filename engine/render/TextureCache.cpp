@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/render/OpaqueArea.h"
+
 namespace engine::render {
 
 namespace {
@@ -111,6 +113,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
 TextureCache::~TextureCache() = default;
 
 void TextureCache::Clear() {
+    opaqueAreas_.clear();
     textures_.clear();
     unfinished_.clear();
     svgs_.clear();
@@ -183,6 +186,7 @@ TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg& svg, Raster&
     }
     Unpremultiply(pixelsOut);
     BleedIntoTransparent(pixelsOut, pixels.w, pixels.h);
+    const std::optional<Rect> opaque = FindOpaqueArea(pixelsOut.data(), pixels);
 
     // cairo's ARGB32 is a native-endian 32-bit word, the same layout as SDL's ARGB8888.
     TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -192,6 +196,8 @@ TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg& svg, Raster&
     if (SDL_UpdateTexture(texture.get(), nullptr, pixelsOut.data(), pixels.w * 4) != 0) {
         Fail(path, std::string("SDL_UpdateTexture: ") + SDL_GetError());
     }
+    if (opaque)
+        opaqueAreas_[texture.get()] = *opaque;
     return texture;
 }
 
@@ -230,10 +236,18 @@ SDL_Texture* TextureCache::Get(const std::string& path, Size drawnPixels, FillBu
     } else {
         texture = LoadPng(path);
     }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    // Blending an opaque texture changes nothing but the time it takes.
+    SDL_SetTextureBlendMode(texture.get(), WhollyOpaque(OpaqueArea(texture.get()))
+                                               ? SDL_BLENDMODE_NONE
+                                               : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     ++loads_;
     return textures_.emplace(std::move(key), std::move(texture)).first->second.get();
+}
+
+std::optional<Rect> TextureCache::OpaqueArea(SDL_Texture* texture) const {
+    const auto found = opaqueAreas_.find(texture);
+    return found != opaqueAreas_.end() ? std::optional(found->second) : std::nullopt;
 }
 
 Size TextureCache::NaturalSize(const std::string& path) {

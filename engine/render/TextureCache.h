@@ -3,7 +3,8 @@
 // so a picture at rest is copied, not scaled, every frame; sizes within a step of it share
 // that raster, so a scale animation reuses a few rasters instead of making one per frame.
 // PNGs are loaded once at their own size. Everything stays until the cache is destroyed or
-// cleared. A file that cannot be read throws with its path.
+// cleared. A file that cannot be read throws with its path. An SVG raster knows its opaque
+// part (OpaqueArea.h); one opaque all over is copied rather than blended (SDL_BLENDMODE_NONE).
 //
 // With a fill budget an SVG is drawn in bands of rows, as many as the budget allows, and the
 // texture comes out once its last band is done; the bands drawn so far wait for the next call.
@@ -12,7 +13,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/Math.h"
@@ -36,6 +39,8 @@ class TextureCache {
     SDL_Texture* Get(const std::string& path, Size drawnPixels, FillBudget* budget = nullptr);
     // The image's own size in pixels (an SVG's intrinsic size), for a sprite's drawing size.
     Size NaturalSize(const std::string& path);
+    // The opaque part of a texture this cache made, in fractions of it; none for a PNG.
+    std::optional<Rect> OpaqueArea(SDL_Texture* texture) const;
     void Clear();
 
     // Rasters and file loads finished so far; lets tests and benchmarks see the cache working.
@@ -56,6 +61,7 @@ class TextureCache {
     std::map<std::string, std::unique_ptr<Svg>> svgs_;
     std::map<Key, TexturePtr> textures_;
     std::map<Key, std::unique_ptr<Raster>> unfinished_;
+    std::unordered_map<SDL_Texture*, Rect> opaqueAreas_;
     int loads_ = 0;
 };
 

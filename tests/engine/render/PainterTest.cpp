@@ -97,6 +97,29 @@ TEST_F(PainterTest, TextureRotationFlipTintAndOpacity) {
     }
 }
 
+TEST_F(PainterTest, CopiedTextureStillBlendsWhenSeeThroughOrTurned) {
+    // How the texture cache marks an opaque texture: copied, not blended.
+    SDL_Texture* texture = RedGreenTexture();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    Painter painter = display_->GetPainter();
+
+    painter.DrawTexture(texture, {10, 10, 80, 80});
+    ExpectNear(PixelAt(*display_, 30, 50), {255, 0, 0, 255}, 0, "copied");
+
+    display_->BeginFrame({0, 0, 1, 1});
+    painter.DrawTexture(texture, {10, 10, 80, 80}, {.opacity = 0.5f});
+    ExpectNear(PixelAt(*display_, 30, 50), {128, 0, 127, 255}, 2, "half opacity blends");
+
+    display_->BeginFrame({0, 0, 1, 1});
+    painter.DrawTexture(texture, {30, 30, 40, 40}, {.rotationDegrees = 45});
+    ExpectNear(PixelAt(*display_, 32, 32), {0, 0, 255, 255}, 0, "turned: its corners stay clear");
+    ExpectNear(PixelAt(*display_, 50, 40), {255, 0, 0, 255}, 2, "turned: its middle is drawn");
+
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_NONE) << "the texture keeps its own mode";
+}
+
 TEST_F(PainterTest, TextureRotatesAboutThePivot) {
     Painter painter = display_->GetPainter();
     // Pivot at the bottom-left corner: a quarter turn moves the whole rectangle to the left of

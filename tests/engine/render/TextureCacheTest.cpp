@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -119,6 +121,50 @@ TEST_F(TextureCacheTest, ABudgetSpreadsARasterOverFramesWithTheSameResult) {
         return pixels;
     };
     EXPECT_TRUE(drawn(banded) == drawn(reference));
+}
+
+TEST_F(TextureCacheTest, KnowsTheOpaquePartOfEachRaster) {
+    const std::string solid = dir_.File("solid.svg");
+    WriteFile(solid, R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect )"
+                     R"(width="100" height="50" fill="#336699"/></svg>)");
+    // The veil: covers everything, hides nothing.
+    const std::string veil = dir_.File("veil.svg");
+    WriteFile(veil, R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect )"
+                    R"(width="100" height="50" fill="#000" fill-opacity="0.6"/></svg>)");
+    const std::string png = dir_.File("solid.png");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, 0xFF336699u);
+    ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
+    SDL_FreeSurface(surface);
+
+    auto blendMode = [](SDL_Texture* texture) {
+        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        SDL_GetTextureBlendMode(texture, &mode);
+        return mode;
+    };
+    // Opaque at its own size and at another.
+    for (const Size drawn : {Size{100, 50}, Size{90, 45}}) {
+        SDL_Texture* texture = cache_->Get(solid, drawn);
+        EXPECT_EQ(cache_->OpaqueArea(texture), (Rect{0, 0, 1, 1}));
+        EXPECT_EQ(blendMode(texture), SDL_BLENDMODE_NONE);
+    }
+    SDL_Texture* translucent = cache_->Get(veil, {100, 50});
+    EXPECT_FALSE(cache_->OpaqueArea(translucent));
+    EXPECT_EQ(blendMode(translucent), SDL_BLENDMODE_BLEND);
+
+    // The disc hides a rectangle round its centre, inside the disc, but not all of it.
+    SDL_Texture* disc = cache_->Get(svg_, {200, 160});
+    EXPECT_EQ(blendMode(disc), SDL_BLENDMODE_BLEND);
+    const std::optional<Rect> area = cache_->OpaqueArea(disc);
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->Contains({0.5f, 0.5f}));
+    EXPECT_GT(area->width * area->height, 0.3f);
+    const float dx = std::max(std::abs(area->x - 0.5f), std::abs(area->x + area->width - 0.5f));
+    const float dy = std::max(std::abs(area->y - 0.5f), std::abs(area->y + area->height - 0.5f));
+    EXPECT_LE(dx * dx / 0.25f + dy * dy / 0.25f, 1.0f) << "its corners lie in the disc";
+
+    // PNGs are not looked into: blended as before.
+    EXPECT_FALSE(cache_->OpaqueArea(cache_->Get(png, {4, 4})));
 }
 
 TEST_F(TextureCacheTest, NaturalSizes) {
