@@ -133,12 +133,32 @@ const render::AlphaMask& CharacterModel::MaskOf(size_t index) {
     return *masks_[index];
 }
 
+Vector2 CharacterModel::ArtToCanvas(Vector2 art, const render::OrthoCamera& camera) const {
+    const Vector2 world = ArtToWorld(art);
+    return camera.WorldToScreen({world.x, world.y, gameObject().Position().z}).xy();
+}
+
+std::optional<Rect> CharacterModel::DrawnBounds(const render::OrthoCamera& camera) const {
+    Vector2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+    for (size_t i = 0; i < data_->drawables.size(); ++i) {
+        if (pose_->Opacity(i) <= 0)
+            continue;
+        for (const Vector2& point : pose_->Vertices(i)) {
+            const Vector2 canvas = ArtToCanvas(point, camera);
+            low = {std::min(low.x, canvas.x), std::min(low.y, canvas.y)};
+            high = {std::max(high.x, canvas.x), std::max(high.y, canvas.y)};
+        }
+    }
+    if (low.x > high.x)
+        return Rect{};
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
 void CharacterModel::DrawWorld(SceneRenderer& renderer, render::Painter& painter,
                                const render::OrthoCamera& camera) {
     const float canvasHeight = static_cast<float>(painter.CanvasSize().h);
     const float pixels = camera.PixelsPerUnit() / pixelsPerUnit;
     const Vector3 scale = gameObject().LossyScale();
-    const float z = gameObject().Position().z;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     for (size_t i = 0; i < data_->drawables.size(); ++i) {
@@ -156,8 +176,7 @@ void CharacterModel::DrawWorld(SceneRenderer& renderer, render::Painter& painter
         vertices.clear();
         const auto alpha = static_cast<Uint8>(std::lround(opacity * 255));
         for (size_t p = 0; p < points.size(); ++p) {
-            const Vector2 world = ArtToWorld(points[p]);
-            const Vector3 screen = camera.WorldToScreen({world.x, world.y, z});
+            const Vector2 screen = ArtToCanvas(points[p], camera);
             const Vector2 uv = GridUv(d, static_cast<int>(p));
             vertices.push_back(
                 {{screen.x, canvasHeight - screen.y}, {255, 255, 255, alpha}, {uv.x, uv.y}});

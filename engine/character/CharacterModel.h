@@ -50,11 +50,14 @@ class CharacterModel : public Component, public AnimatedProperties, public World
     int WorldSortingOrder() const override { return sortingOrder; }
     void DrawWorld(SceneRenderer& renderer, render::Painter& painter,
                    const render::OrthoCamera& camera) override;
+    std::optional<Rect> DrawnBounds(const render::OrthoCamera& camera) const override;
 
     static void Fields(FieldList<CharacterModel>& fields);
 
   private:
     bool HitsDrawable(size_t index, Vector2 art);
+    // Canvas pixels, origin bottom-left.
+    Vector2 ArtToCanvas(Vector2 art, const render::OrthoCamera& camera) const;
     const render::AlphaMask& MaskOf(size_t index);
 
     std::unique_ptr<ModelData> data_;

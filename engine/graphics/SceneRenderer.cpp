@@ -36,34 +36,42 @@ Size Pixels(float w, float h) {
 
 }  // namespace
 
-class SceneRenderer::UiDrawer final : public UiVisitor {
+class SceneRenderer::UiPlanner final : public UiVisitor {
   public:
-    UiDrawer(SceneRenderer& renderer, render::Painter& painter)
-        : renderer_(renderer), painter_(painter) {}
-    ~UiDrawer() { painter_.SetClip(std::nullopt); }
+    explicit UiPlanner(SceneRenderer& renderer) : renderer_(renderer) {}
     void Visit(Graphic& graphic, const UiPlacement& placement) override {
         auto* text = dynamic_cast<Text*>(&graphic);
-        if (!placement.Visible()) {
-            // Scrolled out of its list, not gone: scrolling back reuses the texture.
-            if (text)
-                renderer_.texts_.Keep(*text, renderer_.frame_);
+        auto* image = text ? nullptr : dynamic_cast<Image*>(&graphic);
+        if (!text && !image)
             return;
+        const float k = renderer_.CanvasScale();
+        UiItem item{.text = text,
+                    .picture = std::nullopt,
+                    .textPixels = {},
+                    .clip = std::nullopt,
+                    .bounds = {}};
+        if (placement.clip)
+            item.clip = Scaled(*placement.clip, k);
+        // Scrolled out of its list, not gone: a text keeps its texture for scrolling back.
+        if (placement.Visible()) {
+            if (image) {
+                item.picture = renderer_.PlaceImage(*image, placement);
+            } else {
+                renderer_.PlaceText(item, *text, placement);
+            }
         }
-        if (placement.clip) {
-            painter_.SetClip(Scaled(*placement.clip, renderer_.CanvasScale()));
-        } else {
-            painter_.SetClip(std::nullopt);
-        }
-        if (auto* image = dynamic_cast<Image*>(&graphic)) {
-            renderer_.DrawImage(painter_, *image, placement);
-        } else if (text) {
-            renderer_.DrawText(painter_, *text, placement);
-        }
+        item.bounds =
+            Occlusion::Bounds(Scaled(placement.rect, k), placement.rotation, placement.pivot);
+        if (item.clip)
+            item.bounds = item.bounds.Intersection(*item.clip);
+        renderer_.ui_.push_back(item);
+        if (image && item.picture)
+            renderer_.NoteOpaque(renderer_.UiOrder(renderer_.ui_.size() - 1), *item.picture,
+                                 item.clip);
     }
 
   private:
     SceneRenderer& renderer_;
-    render::Painter& painter_;
 };
 
 SceneRenderer::SceneRenderer(Engine& engine, render::Display& display)
@@ -122,12 +130,10 @@ void SceneRenderer::Render(bool paint) {
                     {0, 0, static_cast<float>(canvas.w), static_cast<float>(canvas.h)});
     }
     Camera* camera = Camera::Main();
-    if (paint)
-        display_.BeginFrame(camera ? camera->backgroundColor : Color::Black());
-    render::Painter painter = display_.GetPainter();
-
     world_.clear();
+    ui_.clear();
     overlays_.clear();
+    occlusion_.Clear();
     strongestBloom_ = 0;
     for (auto& root : engine_.ActiveScene().Roots())
         Gather(*root);
@@ -138,8 +144,11 @@ void SceneRenderer::Render(bool paint) {
         drawnScene_ = &engine_.ActiveScene();
     }
 
-    if (camera)
-        DrawWorld(painter, camera->Ortho(canvas));
+    std::optional<render::OrthoCamera> view;
+    if (camera) {
+        view = camera->Ortho(canvas);
+        PlaceWorld(*view);
+    }
     FollowBusySpinner();
     if (!paint) {
         spinner_.Update(engine_.GetTime().deltaTime);
@@ -147,9 +156,21 @@ void SceneRenderer::Render(bool paint) {
         return;
     }
 
+    // Everything is placed before anything is drawn, so each draw can tell whether a later
+    // one hides it.
     canvases_.CollectCanvases(engine_);
-    UiDrawer drawer(*this, painter);
-    canvases_.Visit(drawer);
+    UiPlanner planner(*this);
+    canvases_.Visit(planner);
+    // An opaque overlay hides nothing here: under a fade at black the frame still draws
+    // the scene, to fill its textures ahead.
+    SortBySortingOrder(overlays_);
+    const Rect whole{0, 0, static_cast<float>(canvas.w), static_cast<float>(canvas.h)};
+    display_.BeginFrame(camera ? camera->backgroundColor : Color::Black(),
+                        occlusion_.Hides(kClearOrder, whole));
+    render::Painter painter = display_.GetPainter();
+    if (view)
+        DrawWorld(painter, *view);
+    DrawUi(painter);
     texts_.ForgetUnusedSince(frame_);
 
     bloom_.intensity = strongestBloom_;
@@ -178,12 +199,14 @@ void SceneRenderer::Gather(GameObject& object) {
             continue;
         const auto order = static_cast<uint32_t>(world_.size());
         if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
-            world_.push_back({sprite->sortingOrder, order, sprite, nullptr, nullptr});
+            world_.push_back({sprite->sortingOrder, order, sprite, nullptr, nullptr, {}, {}});
         } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
             if (particles->Emitter())
-                world_.push_back({particles->sortingOrder, order, nullptr, particles, nullptr});
+                world_.push_back(
+                    {particles->sortingOrder, order, nullptr, particles, nullptr, {}, {}});
         } else if (auto* drawable = dynamic_cast<WorldDrawable*>(c)) {
-            world_.push_back({drawable->WorldSortingOrder(), order, nullptr, nullptr, drawable});
+            world_.push_back(
+                {drawable->WorldSortingOrder(), order, nullptr, nullptr, drawable, {}, {}});
         } else if (auto* volume = dynamic_cast<BloomVolume*>(c)) {
             strongestBloom_ = std::max(strongestBloom_, volume->intensity);
         } else if (auto* overlay = dynamic_cast<ScreenOverlay*>(c)) {
@@ -195,34 +218,51 @@ void SceneRenderer::Gather(GameObject& object) {
         Gather(*child);
 }
 
-void SceneRenderer::DrawWorld(render::Painter& painter, const render::OrthoCamera& camera) {
+void SceneRenderer::PlaceWorld(const render::OrthoCamera& camera) {
     std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
                                                 : a.order < b.order;
     });
-    for (const WorldItem& item : world_) {
+    for (size_t i = 0; i < world_.size(); ++i) {
+        WorldItem& item = world_[i];
         if (item.sprite) {
-            DrawSprite(painter, camera, *item.sprite);
-            continue;
+            item.picture = PlaceSprite(camera, *item.sprite);
+            if (item.picture) {
+                item.bounds =
+                    Occlusion::Bounds(item.picture->rect, item.picture->params.rotationDegrees);
+                NoteOpaque(WorldOrder(i), *item.picture, std::nullopt);
+            }
+        } else if (item.drawable && painting_) {
+            if (const std::optional<Rect> drawn = item.drawable->DrawnBounds(camera))
+                item.bounds = Occlusion::Bounds(*drawn);
         }
-        if (!painting_)
-            continue;
-        if (item.drawable) {
-            item.drawable->DrawWorld(*this, painter, camera);
-            continue;
-        }
-        const ParticleSystem& particles = *item.particles;
-        SDL_Texture* texture = nullptr;
-        if (!particles.sprite.Empty()) {
-            const float side = particles.startSize * camera.PixelsPerUnit();
-            texture = TextureOf(particles.sprite, particles.gameObject(), Pixels(side, side));
-        }
-        particles.Emitter()->Draw(painter, camera, texture);
     }
 }
 
-void SceneRenderer::DrawSprite(render::Painter& painter, const render::OrthoCamera& camera,
-                               SpriteRenderer& sprite) {
+void SceneRenderer::DrawWorld(render::Painter& painter, const render::OrthoCamera& camera) {
+    for (size_t i = 0; i < world_.size(); ++i) {
+        const WorldItem& item = world_[i];
+        if (item.bounds && occlusion_.Hides(WorldOrder(i), *item.bounds))
+            continue;
+        if (item.sprite) {
+            if (item.picture)
+                DrawPicture(painter, *item.picture);
+        } else if (item.drawable) {
+            item.drawable->DrawWorld(*this, painter, camera);
+        } else {
+            const ParticleSystem& particles = *item.particles;
+            SDL_Texture* texture = nullptr;
+            if (!particles.sprite.Empty()) {
+                const float side = particles.startSize * camera.PixelsPerUnit();
+                texture = TextureOf(particles.sprite, particles.gameObject(), Pixels(side, side));
+            }
+            particles.Emitter()->Draw(painter, camera, texture);
+        }
+    }
+}
+
+std::optional<SceneRenderer::Picture> SceneRenderer::PlaceSprite(const render::OrthoCamera& camera,
+                                                                 SpriteRenderer& sprite) {
     GameObject& object = sprite.gameObject();
     const Vector2 size = sprite.Size();
     const Vector3 scale = object.LossyScale();
@@ -242,19 +282,20 @@ void SceneRenderer::DrawSprite(render::Painter& painter, const render::OrthoCame
         leftView_.push_back(Ref(&object));
     sprite.seenByCamera_ = visible;
     if (!painting_ || !visible || sprite.sprite.Empty() || w < 0.5f || h < 0.5f)
-        return;
+        return std::nullopt;
     SDL_Texture* texture = TextureOf(sprite.sprite, object, Pixels(w, h));
     if (!texture)
-        return;
-    painter.DrawTexture(texture, {centre.x - w / 2, centre.y - h / 2, w, h},
-                        {.rotationDegrees = object.Rotation(),
-                         .tint = sprite.color,
-                         .flipX = sprite.flipX != (scale.x < 0),
-                         .flipY = sprite.flipY != (scale.y < 0)});
+        return std::nullopt;
+    return Picture{texture,
+                   {centre.x - w / 2, centre.y - h / 2, w, h},
+                   {.rotationDegrees = object.Rotation(),
+                    .tint = sprite.color,
+                    .flipX = sprite.flipX != (scale.x < 0),
+                    .flipY = sprite.flipY != (scale.y < 0)}};
 }
 
-void SceneRenderer::DrawImage(render::Painter& painter, const Image& image,
-                              const UiPlacement& placement) {
+std::optional<SceneRenderer::Picture> SceneRenderer::PlaceImage(const Image& image,
+                                                                const UiPlacement& placement) {
     Color tint = image.color;
     float opacity = image.color.a * placement.groupAlpha;
     const SpriteRef* sprite = &image.sprite;
@@ -273,15 +314,17 @@ void SceneRenderer::DrawImage(render::Painter& painter, const Image& image,
         }
     }
     if (!(opacity > 0))
-        return;
+        return std::nullopt;
     const float k = CanvasScale();
     Rect rect = Scaled(placement.rect, k);
     if (rect.width <= 0 || rect.height <= 0)
-        return;
-    if (sprite->Empty()) {
-        painter.FillRect(rect, tint.WithAlpha(opacity), placement.rotation, placement.pivot);
-        return;
-    }
+        return std::nullopt;
+    const render::DrawParams params{.rotationDegrees = placement.rotation,
+                                    .pivot = placement.pivot,
+                                    .tint = tint.WithAlpha(1),
+                                    .opacity = opacity};
+    if (sprite->Empty())
+        return Picture{nullptr, rect, params};
     if (image.preserveAspect) {
         const Vector2 natural = NaturalSize(*sprite);
         if (natural.x > 0 && natural.y > 0) {
@@ -293,35 +336,81 @@ void SceneRenderer::DrawImage(render::Painter& painter, const Image& image,
     }
     SDL_Texture* texture = TextureOf(*sprite, image.gameObject(), Pixels(rect.width, rect.height));
     if (!texture)
-        return;
-    painter.DrawTexture(texture, rect,
-                        {.rotationDegrees = placement.rotation,
-                         .pivot = placement.pivot,
-                         .tint = tint.WithAlpha(1),
-                         .opacity = opacity});
+        return std::nullopt;
+    return Picture{texture, rect, params};
 }
 
-void SceneRenderer::DrawText(render::Painter& painter, const Text& text,
-                             const UiPlacement& placement) {
-    const float opacity = text.color.a * placement.groupAlpha;
-    if (!(opacity > 0)) {
-        texts_.Keep(text, frame_);  // faded out, not gone: a fade back in reuses the texture
-        return;
-    }
+void SceneRenderer::PlaceText(UiItem& item, const Text& text, const UiPlacement& placement) {
+    item.textOpacity = text.color.a * placement.groupAlpha;
     const float k = CanvasScale();
     // Drawn at the layout size; scale tweens stretch the texture instead of re-drawing it.
-    SDL_Texture* texture =
-        texts_.Get(text, Pixels(placement.layoutSize.x * k, placement.layoutSize.y * k), k, frame_,
-                   &fill_);
-    if (!texture)
+    item.textPixels = Pixels(placement.layoutSize.x * k, placement.layoutSize.y * k);
+    item.picture = Picture{nullptr,
+                           Scaled(placement.rect, k),
+                           {.rotationDegrees = placement.rotation,
+                            .pivot = placement.pivot,
+                            .opacity = item.textOpacity}};
+}
+
+void SceneRenderer::NoteOpaque(size_t order, const Picture& picture,
+                               const std::optional<Rect>& clip) {
+    const render::DrawParams& params = picture.params;
+    // Only a straight, unfaded draw paints its opaque part as it is.
+    if (params.rotationDegrees != 0 || params.tint.a * params.opacity < 1)
         return;
-    painter.DrawTexture(
-        texture, Scaled(placement.rect, k),
-        {.rotationDegrees = placement.rotation, .pivot = placement.pivot, .opacity = opacity});
+    Rect opaque = picture.rect;
+    if (picture.texture) {
+        const std::optional<Rect> area = textures_.OpaqueArea(picture.texture);
+        if (!area)
+            return;
+        // The area is the picture's own, from its bottom-left: mirror it with the picture.
+        const float u = params.flipX ? 1 - area->x - area->width : area->x;
+        const float v = params.flipY ? 1 - area->y - area->height : area->y;
+        opaque = {opaque.x + u * opaque.width, opaque.y + v * opaque.height,
+                  area->width * opaque.width, area->height * opaque.height};
+    }
+    if (clip)
+        opaque = opaque.Intersection(*clip);
+    occlusion_.AddOpaque(order, opaque, display_.CanvasSize());
+}
+
+void SceneRenderer::DrawPicture(render::Painter& painter, const Picture& picture) {
+    if (picture.texture) {
+        painter.DrawTexture(picture.texture, picture.rect, picture.params);
+        return;
+    }
+    const render::DrawParams& params = picture.params;
+    painter.FillRect(picture.rect, params.tint.WithAlpha(params.opacity), params.rotationDegrees,
+                     params.pivot);
+}
+
+void SceneRenderer::DrawUi(render::Painter& painter) {
+    struct Unclip {
+        render::Painter& painter;
+        ~Unclip() { painter.SetClip(std::nullopt); }
+    } unclip{painter};
+    for (size_t i = 0; i < ui_.size(); ++i) {
+        UiItem& item = ui_[i];
+        const bool hidden = occlusion_.Hides(UiOrder(i), item.bounds);
+        if (item.text) {
+            // Hidden, faded out or scrolled away, not gone: showing again reuses the texture.
+            if (hidden || !item.picture || !(item.textOpacity > 0)) {
+                texts_.Keep(*item.text, frame_);
+                continue;
+            }
+            item.picture->texture =
+                texts_.Get(*item.text, item.textPixels, CanvasScale(), frame_, &fill_);
+            if (!item.picture->texture)
+                continue;
+        }
+        if (hidden || !item.picture)
+            continue;
+        painter.SetClip(item.clip);
+        DrawPicture(painter, *item.picture);
+    }
 }
 
 void SceneRenderer::DrawOverlays(render::Painter& painter) {
-    SortBySortingOrder(overlays_);
     for (const ScreenOverlay* overlay : overlays_) {
         render::DrawFadeOverlay(painter, overlay->color, 1);
     }

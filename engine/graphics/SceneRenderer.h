@@ -6,6 +6,9 @@
 //   4. the glow of the strongest active BloomVolume;
 //   5. every visible ScreenOverlay by sortingOrder;
 //   6. the busy spinner while the device shows it (Device::BusySpinnerShown).
+// A draw that lies wholly under the opaque part of a later one is skipped (Occlusion.h),
+// the clear too when an opaque picture covers the canvas; every frame works this out anew,
+// so whatever moves or changes shows at once.
 // The caller presents the display after the frame (and may take a screenshot first).
 // A world object whose sprite leaves the main camera's view gets OnBecameInvisible on all
 // its components, once per exit, after the frame is drawn.
@@ -25,6 +28,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/graphics/CanvasTraversal.h"
+#include "engine/graphics/Occlusion.h"
 #include "engine/graphics/TextTextureCache.h"
 #include "engine/render/Bloom.h"
 #include "engine/render/BusySpinner.h"
@@ -35,6 +39,7 @@
 
 namespace engine {
 
+class Graphic;
 class Image;
 class ScreenOverlay;
 class SpriteRenderer;
@@ -82,26 +87,53 @@ class SceneRenderer {
     const TextTextureCache& TextTextures() const { return texts_; }
 
   private:
-    class UiDrawer;
+    class UiPlanner;
     bool drawEveryFrame_ = true;
     bool painting_ = true;
+    // A picture placed on the canvas; no texture: the rectangle filled with the tint.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        Rect rect;
+        render::DrawParams params;
+    };
     struct WorldItem {
         int sortingOrder;
         uint32_t order;
         SpriteRenderer* sprite;  // one of these three
         ParticleSystem* particles;
         WorldDrawable* drawable;
+        std::optional<Picture> picture;  // a sprite's, when it is drawn
+        std::optional<Rect> bounds;      // what it may touch; none: anything
+    };
+    // A canvas graphic as the frame draws it.
+    struct UiItem {
+        const Text* text;                // none: an image
+        std::optional<Picture> picture;  // none: nothing to draw; a text's texture comes
+                                         // from the text cache only when it is drawn
+        Size textPixels;                 // the text's layout box
+        float textOpacity = 1;
+        std::optional<Rect> clip;
+        Rect bounds;
     };
 
+    // Draw order for occlusion: the clear, the world, the canvases.
+    static constexpr size_t kClearOrder = 0;
+    size_t WorldOrder(size_t index) const { return 1 + index; }
+    size_t UiOrder(size_t index) const { return 1 + world_.size() + index; }
+
     void Gather(GameObject& object);
+    void PlaceWorld(const render::OrthoCamera& camera);
     void DrawWorld(render::Painter& painter, const render::OrthoCamera& camera);
     void Render(bool paint);
     void FollowBusySpinner();
     bool ScreenCovered() const;
-    void DrawSprite(render::Painter& painter, const render::OrthoCamera& camera,
-                    SpriteRenderer& sprite);
-    void DrawImage(render::Painter& painter, const Image& image, const UiPlacement& placement);
-    void DrawText(render::Painter& painter, const Text& text, const UiPlacement& placement);
+    std::optional<Picture> PlaceSprite(const render::OrthoCamera& camera, SpriteRenderer& sprite);
+    std::optional<Picture> PlaceImage(const Image& image, const UiPlacement& placement);
+    void PlaceText(UiItem& item, const Text& text, const UiPlacement& placement);
+    // Notes the picture's opaque part, if it has one, as the `order`-th draw.
+    void NoteOpaque(size_t order, const Picture& picture, const std::optional<Rect>& clip);
+    void DrawPicture(render::Painter& painter, const Picture& picture);
+    void DrawUi(render::Painter& painter);
     void DrawOverlays(render::Painter& painter);
     void NotifyInvisible();
     // The file behind a sprite path, or none (reported once with where it was wanted).
@@ -119,7 +151,9 @@ class SceneRenderer {
     CanvasTraversal canvases_;
     // Per-frame lists, kept to reuse their memory.
     std::vector<WorldItem> world_;
+    std::vector<UiItem> ui_;
     std::vector<ScreenOverlay*> overlays_;
+    Occlusion occlusion_;
     std::vector<Ref<GameObject>> leftView_;
     float strongestBloom_ = 0;
     std::unordered_map<std::string, std::optional<std::string>> files_;

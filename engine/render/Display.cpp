@@ -155,15 +155,22 @@ void Display::SetFullscreen(bool on) {
     UpdateLayout();
 }
 
-void Display::BeginFrame(Color background) {
+void Display::BeginFrame(Color background, bool covered) {
     signature_.Reset();
     SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (SDL_RenderSetViewport(renderer_, &layout_.CanvasRect()) != 0) {
+    Size output;
+    const SDL_Rect& canvas = layout_.CanvasRect();
+    const bool bars = SDL_GetRendererOutputSize(renderer_, &output.w, &output.h) != 0 ||
+                      canvas.x != 0 || canvas.y != 0 || output != Size{canvas.w, canvas.h};
+    if (!covered || bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (SDL_RenderSetViewport(renderer_, &canvas) != 0) {
         Fail("SDL_RenderSetViewport");
     }
-    GetPainter().Clear(background);
+    if (!covered)
+        GetPainter().Clear(background);
 }
 
 void Display::SaveScreenshot(const std::string& path) const {

@@ -45,8 +45,9 @@ class Display {
     Size CanvasSize() const { return layout_.CanvasSize(); }
     Vector2 WindowToCanvas(float x, float y) const { return layout_.WindowToCanvas(x, y); }
 
-    // Clears the output (bars black), points drawing at the canvas and clears it.
-    void BeginFrame(Color background = {0, 0, 0, 1});
+    // Clears the output (bars black), points drawing at the canvas and clears it; only the
+    // bars when the canvas is `covered` (the frame paints every pixel of it over anyway).
+    void BeginFrame(Color background = {0, 0, 0, 1}, bool covered = false);
     // Painters of one frame share its signature, which BeginFrame starts afresh.
     Painter GetPainter() { return Painter(renderer_, CanvasSize(), &signature_); }
     // Writes the canvas as drawn so far as a PNG; call before Present. Throws on failure.

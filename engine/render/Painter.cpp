@@ -93,7 +93,10 @@ void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vec
         vertices[i].tex_coord = {0, 0};
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    Check(SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND), "SDL_SetRenderDrawBlendMode");
+    // Blending an opaque colour changes nothing but the time it takes.
+    Check(SDL_SetRenderDrawBlendMode(renderer_,
+                                     sdlColor.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND),
+          "SDL_SetRenderDrawBlendMode");
     Check(SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6), "SDL_RenderGeometry");
 }
 

@@ -14,6 +14,18 @@
 namespace engine::render {
 namespace {
 
+TEST(Display, ACoveredFrameLeavesTheCanvasToItsDraws) {
+    auto display = Display::CreateHeadless({100, 100});
+    display->BeginFrame({0, 0, 1, 1});
+    display->GetPainter().FillRect({0, 0, 100, 100}, {1, 0, 0, 1});
+    display->BeginFrame({0, 1, 0, 1}, true);
+    shrine::test::ExpectNear(shrine::test::PixelAt(*display, 50, 50), {255, 0, 0, 255}, 0,
+                             "not cleared");
+    display->BeginFrame({0, 1, 0, 1});
+    shrine::test::ExpectNear(shrine::test::PixelAt(*display, 50, 50), {0, 255, 0, 255}, 0,
+                             "cleared");
+}
+
 TEST(Display, HeadlessScreenshotIsAPngOfTheCanvas) {
     shrine::test::TempDir dir;
     auto display = Display::CreateHeadless();
