@@ -1,175 +1,6 @@
 #include "server/Database.h"
 
-#include <sqlite3.h>
-
-#include <chrono>
-#include <thread>
-
 namespace shrine_server {
-
-namespace {
-
-[[noreturn]] void Fail(sqlite3* db, std::string_view what) {
-    throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
-}
-
-}  // namespace
-
-Statement::~Statement() {
-    if (stmt_) {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-}
-
-Statement& Statement::Bind(int index, int64_t value) {
-    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) {
-        Fail(sqlite3_db_handle(stmt_), "binding a number");
-    }
-    return *this;
-}
-
-Statement& Statement::Bind(int index, std::string_view text) {
-    if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT) != SQLITE_OK) {
-        Fail(sqlite3_db_handle(stmt_), "binding a text");
-    }
-    return *this;
-}
-
-Statement& Statement::Bind(int index, std::nullptr_t) {
-    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) {
-        Fail(sqlite3_db_handle(stmt_), "binding null");
-    }
-    return *this;
-}
-
-bool Statement::Step() {
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) {
-        return true;
-    }
-    if (rc == SQLITE_DONE) {
-        return false;
-    }
-    Fail(sqlite3_db_handle(stmt_), std::string("running ") + sqlite3_sql(stmt_));
-}
-
-void Statement::Run() {
-    while (Step()) {
-    }
-}
-
-bool Statement::IsNull(int column) const {
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
-}
-
-int64_t Statement::Int(int column) const {
-    return sqlite3_column_int64(stmt_, column);
-}
-
-std::string Statement::Text(int column) const {
-    const auto* text = sqlite3_column_text(stmt_, column);
-    if (!text) {
-        return {};
-    }
-    return std::string(reinterpret_cast<const char*>(text),
-                       static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
-}
-
-Connection::Connection(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string message = "opening database " + path + ": " + sqlite3_errmsg(db_);
-        sqlite3_close(db_);
-        throw DatabaseError(message);
-    }
-    // Other processes (the admin command) write too, and the writer's checkpoint waits for
-    // reads in flight: wait for them rather than fail. SQLite's own busy timeout sleeps
-    // in steps of milliseconds, far longer than those waits usually last.
-    sqlite3_busy_handler(
-        db_,
-        [](void*, int attempt) {
-            constexpr int kAttempts = 50000;  // about five seconds
-            std::this_thread::sleep_for(std::chrono::microseconds(attempt < 100 ? 10 : 100));
-            return attempt < kAttempts ? 1 : 0;
-        },
-        nullptr);
-    // NORMAL in WAL mode never corrupts; it can lose the last commits on power loss only.
-    Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
-}
-
-Connection::~Connection() {
-    for (auto& [sql, stmt] : cache_) {
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db_);
-}
-
-Statement Connection::Prepare(std::string_view sql) {
-    auto found = cache_.find(sql);
-    if (found != cache_.end()) {
-        return Statement(found->second);
-    }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                           &stmt, nullptr) != SQLITE_OK) {
-        Fail(db_, "preparing " + std::string(sql));
-    }
-    cache_.emplace(std::string(sql), stmt);
-    return Statement(stmt);
-}
-
-void Connection::Execute(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = "running " + sql + ": " + (error ? error : "unknown error");
-        sqlite3_free(error);
-        throw DatabaseError(message);
-    }
-}
-
-int64_t Connection::Changes() const {
-    return sqlite3_changes64(db_);
-}
-
-void Connection::TakeOverCheckpoints() {
-    sqlite3_wal_hook(
-        db_,
-        [](void* self, sqlite3*, const char*, int pages) {
-            static_cast<Connection*>(self)->walPages_ = pages;
-            return SQLITE_OK;
-        },
-        this);
-}
-
-void Connection::CheckpointWhenLarge() {
-    constexpr int kPages = 1000;
-    if (walPages_ >= kPages) {
-        // RESTART waits (busy timeout) for the short reads in flight, then lets the next
-        // commit start the WAL from its beginning again.
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-        walPages_ = 0;
-    }
-}
-
-Database::Database(std::string path) : path_(std::move(path)) {
-    // SQLite's memory statistics take a process-wide mutex on every allocation.
-    static std::once_flag configured;
-    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
-}
-
-Database::~Database() {
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-    }
-    queued_.notify_all();
-    if (writer_.joinable()) {
-        writer_.join();
-    }
-}
 
 Database::Lease::~Lease() {
     std::lock_guard lock(owner_.poolMutex_);
@@ -185,17 +16,7 @@ Database::Lease Database::Acquire() {
             return Lease(*this, std::move(connection));
         }
     }
-    return Lease(*this, std::make_unique<Connection>(path_));
-}
-
-void Database::Post(std::function<void(Connection&)> work,
-                    std::function<void(std::exception_ptr)> done) {
-    std::call_once(writerStarted_, [this] { writer_ = std::thread([this] { WriterLoop(); }); });
-    {
-        std::lock_guard lock(queueMutex_);
-        queue_.push_back(std::make_unique<Job>(Job{std::move(work), std::move(done), nullptr}));
-    }
-    queued_.notify_one();
+    return Lease(*this, Open());
 }
 
 void Database::Submit(std::function<void(Connection&)> work) {
@@ -203,69 +24,16 @@ void Database::Submit(std::function<void(Connection&)> work) {
     std::exception_ptr error;
     Post(std::move(work), [this, &finished, &error](std::exception_ptr failure) {
         {
-            std::lock_guard lock(queueMutex_);
+            std::lock_guard lock(waitMutex_);
             error = failure;
             finished = true;
         }
         finished_.notify_all();
     });
-    std::unique_lock lock(queueMutex_);
+    std::unique_lock lock(waitMutex_);
     finished_.wait(lock, [&finished] { return finished; });
     if (error) {
         std::rethrow_exception(error);
-    }
-}
-
-void Database::WriterLoop() {
-    Connection writer(path_);
-    writer.TakeOverCheckpoints();
-    std::vector<std::unique_ptr<Job>> batch;
-    for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) {
-                return;
-            }
-            batch.swap(queue_);
-        }
-        RunBatch(writer, batch);
-        for (const auto& job : batch) {
-            job->done(job->error);
-        }
-        batch.clear();
-        writer.CheckpointWhenLarge();
-    }
-}
-
-void Database::RunBatch(Connection& writer, std::vector<std::unique_ptr<Job>>& batch) {
-    try {
-        writer.Query("BEGIN IMMEDIATE").Run();
-        for (const auto& job : batch) {
-            writer.Query("SAVEPOINT job").Run();
-            try {
-                job->work(writer);
-            } catch (...) {
-                job->error = std::current_exception();
-                writer.Query("ROLLBACK TO job").Run();
-            }
-            writer.Query("RELEASE job").Run();
-        }
-        writer.Query("COMMIT").Run();
-    } catch (...) {
-        // The batch as a whole failed (disk full, I/O error): nothing of it is stored,
-        // and every request in it hears so.
-        const auto error = std::current_exception();
-        try {
-            writer.Execute("ROLLBACK");
-        } catch (const DatabaseError&) {
-            // Already rolled back by SQLite.
-        }
-        for (const auto& job : batch) {
-            if (!job->error) {
-                job->error = error;
-            }
-        }
     }
 }
 
@@ -281,7 +49,7 @@ Savepoint::~Savepoint() {
         connection_.Query("ROLLBACK TO request").Run();
         connection_.Query("RELEASE request").Run();
     } catch (const DatabaseError&) {
-        // The batch around it fails as a whole then, and rolls back everything.
+        // The transaction around it fails as a whole then, and rolls back everything.
     }
 }
 
@@ -291,12 +59,12 @@ void Savepoint::Release() {
 }
 
 ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
-    connection_.Query("BEGIN").Run();
+    connection_.BeginRead();
 }
 
 ReadTransaction::~ReadTransaction() {
     try {
-        connection_.Query("COMMIT").Run();
+        connection_.EndRead();
     } catch (const DatabaseError&) {
         // Ending a read-only transaction cannot lose anything.
     }

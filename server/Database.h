@@ -1,27 +1,22 @@
 #pragma once
-// SQLite access for the server: a pool of read connections (WAL, so readers never wait),
-// prepared statements cached per connection, and one writer thread that commits the
-// writes of concurrent requests together (group commit): each request's work runs in
-// its own savepoint, so a refused request rolls back alone, and every caller hears back
-// only after the commit that holds its work.
+// The storage the game rules run on, whichever database holds it: connections that run
+// SQL with bound values only, read snapshots, and writes that each run in a transaction
+// of their own, committed before their caller hears back. SQL is the subset both
+// databases speak (placeholders written ? or ?N, upserts, RETURNING); what differs lives
+// in the implementations (SqliteDatabase, PostgresDatabase) and the Schema.
 
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <type_traits>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace shrine_server {
 
@@ -30,77 +25,116 @@ class DatabaseError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A cached statement in use; resets and clears its bindings when it goes out of scope.
+// Another transaction got in the way (a deadlock, a conflict); running the same work again
+// in a new transaction is sound.
+class TransientDatabaseError : public DatabaseError {
+  public:
+    using DatabaseError::DatabaseError;
+};
+
+// One statement of a connection, as each implementation runs it.
+class Cursor {
+  public:
+    virtual void Bind(int index, int64_t value) = 0;
+    virtual void Bind(int index, std::string_view text) = 0;
+    virtual void BindNull(int index) = 0;
+    virtual bool Step() = 0;
+    virtual bool IsNull(int column) const = 0;
+    virtual int64_t Int(int column) const = 0;
+    virtual std::string Text(int column) const = 0;
+    // Done with: the connection may use it for the next statement.
+    virtual void Release() = 0;
+
+  protected:
+    ~Cursor() = default;
+};
+
+// A statement in use; gives its cursor back when it goes out of scope.
 class Statement {
   public:
-    explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
-    ~Statement();
+    explicit Statement(Cursor& cursor) : cursor_(&cursor) {}
+    ~Statement() {
+        if (cursor_) {
+            cursor_->Release();
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-    Statement(Statement&& other) noexcept : stmt_(other.stmt_) { other.stmt_ = nullptr; }
+    Statement(Statement&& other) noexcept : cursor_(other.cursor_) { other.cursor_ = nullptr; }
 
-    Statement& Bind(int index, int64_t value);
+    Statement& Bind(int index, int64_t value) {
+        cursor_->Bind(index, value);
+        return *this;
+    }
     Statement& Bind(int index, int value) { return Bind(index, static_cast<int64_t>(value)); }
-    Statement& Bind(int index, std::string_view text);
+    Statement& Bind(int index, std::string_view text) {
+        cursor_->Bind(index, text);
+        return *this;
+    }
     Statement& Bind(int index, const std::string& text) {
         return Bind(index, std::string_view(text));
     }
     Statement& Bind(int index, const char* text) { return Bind(index, std::string_view(text)); }
-    Statement& Bind(int index, std::nullptr_t);
+    Statement& Bind(int index, std::nullptr_t) {
+        cursor_->BindNull(index);
+        return *this;
+    }
 
     // Advances to the next row; false when the statement is done.
-    bool Step();
+    bool Step() { return cursor_->Step(); }
     // Runs a statement that returns no rows.
-    void Run();
+    void Run() {
+        while (Step()) {
+        }
+    }
 
-    bool IsNull(int column) const;
-    int64_t Int(int column) const;
-    std::string Text(int column) const;
+    bool IsNull(int column) const { return cursor_->IsNull(column); }
+    int64_t Int(int column) const { return cursor_->Int(column); }
+    std::string Text(int column) const { return cursor_->Text(column); }
 
   private:
-    sqlite3_stmt* stmt_;
+    Cursor* cursor_;
 };
 
 class Connection {
   public:
-    explicit Connection(const std::string& path);
-    ~Connection();
+    Connection() = default;
+    virtual ~Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     template <typename... Args>
     Statement Query(std::string_view sql, const Args&... args) {
-        Statement stmt = Prepare(sql);
+        Statement stmt(Prepare(sql));
         int index = 0;
         (stmt.Bind(++index, args), ...);
         return stmt;
     }
-    void Execute(const std::string& sql);
+    // Runs statements without bound values: migrations and tools.
+    virtual void Execute(const std::string& sql) = 0;
     // Rows changed by the last INSERT, UPDATE or DELETE on this connection.
-    int64_t Changes() const;
-    // The writer checkpoints itself: readers never stop under load, and SQLite's passive
-    // auto-checkpoint would then let the WAL grow without end.
-    void TakeOverCheckpoints();
-    void CheckpointWhenLarge();
+    virtual int64_t Changes() const = 0;
+    // A read-only snapshot: every statement until EndRead sees the same committed data.
+    virtual void BeginRead() = 0;
+    virtual void EndRead() = 0;
 
-  private:
-    Statement Prepare(std::string_view sql);
-
-    sqlite3* db_ = nullptr;
-    int walPages_ = 0;
-    std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
+  protected:
+    virtual Cursor& Prepare(std::string_view sql) = 0;
 };
+
+enum class DatabaseKind { Sqlite, Postgres };
 
 class Database {
   public:
-    explicit Database(std::string path);
-    ~Database();
+    Database() = default;
+    virtual ~Database() = default;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Runs work(writerConnection) in the next batch and returns its result once the batch
-    // has committed. An exception from work rolls back that work only and is rethrown
-    // here. Work must not call Write itself.
+    // Runs work(connection) in a write transaction and returns its result once that has
+    // committed. An exception from work rolls back that work only and is rethrown here.
+    // Work must not call Write itself, and may run more than once when another
+    // transaction got in its way: it changes nothing outside the database but its result.
     template <typename Work>
     auto Write(Work&& work) -> std::invoke_result_t<Work&, Connection&> {
         using Result = std::invoke_result_t<Work&, Connection&>;
@@ -113,10 +147,11 @@ class Database {
         }
     }
 
-    // Runs work(writerConnection) in the next batch without waiting; done runs on the writer
-    // thread once that batch has committed, with the error that work or the batch failed
-    // with, if any. Neither may call Write.
-    void Post(std::function<void(Connection&)> work, std::function<void(std::exception_ptr)> done);
+    // Runs work(connection) in a write transaction without waiting; done runs on a writer
+    // thread once it has committed, with the error that work or the commit failed with, if
+    // any. Neither may call Write.
+    virtual void Post(std::function<void(Connection&)> work,
+                      std::function<void(std::exception_ptr)> done) = 0;
 
     class Lease {
       public:
@@ -133,35 +168,26 @@ class Database {
         std::unique_ptr<Connection> connection_;
     };
 
+    // A connection for reads, from the pool.
     Lease Acquire();
-    const std::string& Path() const { return path_; }
+    virtual DatabaseKind Kind() const = 0;
+    // Where it is, for messages: a path, or a connection string without its password.
+    virtual const std::string& Where() const = 0;
+
+  protected:
+    virtual std::unique_ptr<Connection> Open() = 0;
 
   private:
-    struct Job {
-        std::function<void(Connection&)> work;
-        std::function<void(std::exception_ptr)> done;
-        std::exception_ptr error;
-    };
-
     void Submit(std::function<void(Connection&)> work);
-    void WriterLoop();
-    void RunBatch(Connection& writer, std::vector<std::unique_ptr<Job>>& batch);
 
-    std::string path_;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
-
-    std::mutex queueMutex_;
-    std::condition_variable queued_;
+    std::mutex waitMutex_;
     std::condition_variable finished_;
-    std::vector<std::unique_ptr<Job>> queue_;
-    bool stopping_ = false;
-    std::once_flag writerStarted_;
-    std::thread writer_;
 };
 
-// One snapshot for a group of reads: a single WAL read lock instead of one per statement.
-// Never held across Database::Write: the writer's checkpoint waits for open snapshots.
+// One snapshot for a group of reads. On SQLite it is never held across Database::Write:
+// the writer's checkpoint waits for open snapshots.
 class ReadTransaction {
   public:
     explicit ReadTransaction(Connection& connection);
@@ -173,7 +199,7 @@ class ReadTransaction {
     Connection& connection_;
 };
 
-// A nested savepoint inside the writer's transaction: rolled back unless released.
+// A nested savepoint inside a write transaction: rolled back unless released.
 class Savepoint {
   public:
     explicit Savepoint(Connection& connection);

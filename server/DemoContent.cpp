@@ -9,11 +9,9 @@ namespace shrine_server {
 
 int64_t DemoContent::AddPrize(Connection& connection, int64_t weekTime, const std::string& name,
                               int64_t price, int64_t winners) {
-    connection
-        .Query("INSERT INTO prizes (week_start, name, price, winners) VALUES (?, ?, ?, ?)",
-               JapanWeek::Start(weekTime), name, price, winners)
-        .Run();
-    auto id = connection.Query("SELECT last_insert_rowid()");
+    auto id = connection.Query(
+        "INSERT INTO prizes (week_start, name, price, winners) VALUES (?, ?, ?, ?) RETURNING id",
+        JapanWeek::Start(weekTime), name, price, winners);
     id.Step();
     return id.Int(0);
 }

@@ -54,19 +54,27 @@ int Lottery::DrawWeek(Database& database, int64_t weekTime, int64_t now) {
                                  "SELECT id FROM prizes WHERE drawn_at IS NULL AND week_start = ? "
                                  "ORDER BY id",
                                  JapanWeek::Start(weekTime));
+        int drawn = 0;
         for (int64_t id : ids) {
-            DrawPrize(writer, id, now);
+            drawn += DrawPrize(writer, id, now) ? 1 : 0;
         }
-        return static_cast<int>(ids.size());
+        return drawn;
     });
 }
 
-void Lottery::DrawPrize(Connection& connection, int64_t prizeId, int64_t now) {
+bool Lottery::DrawPrize(Connection& connection, int64_t prizeId, int64_t now) {
     std::string name;
     int64_t winners = 1;
     {
-        auto prize = connection.Query("SELECT name, winners FROM prizes WHERE id = ?", prizeId);
-        prize.Step();
+        // Claimed before anything is drawn: when several servers see the week end at once,
+        // the others wait here for this commit and then find the prize drawn.
+        auto prize = connection.Query(
+            "UPDATE prizes SET drawn_at = ? WHERE id = ? AND drawn_at IS NULL "
+            "RETURNING name, winners",
+            now, prizeId);
+        if (!prize.Step()) {
+            return false;
+        }
         name = prize.Text(0);
         winners = prize.Int(1);
     }
@@ -102,7 +110,7 @@ void Lottery::DrawPrize(Connection& connection, int64_t prizeId, int64_t now) {
         total -= entrants[pick].units;
         entrants[pick].units = 0;  // one win per player and prize
     }
-    connection.Query("UPDATE prizes SET drawn_at = ? WHERE id = ?", now, prizeId).Run();
+    return true;
 }
 
 }  // namespace shrine_server

@@ -21,7 +21,8 @@ class Lottery {
     static int DrawWeek(Database& database, int64_t weekTime, int64_t now);
 
   private:
-    static void DrawPrize(Connection& connection, int64_t prizeId, int64_t now);
+    // False when another server drew it first.
+    static bool DrawPrize(Connection& connection, int64_t prizeId, int64_t now);
 };
 
 }  // namespace shrine_server

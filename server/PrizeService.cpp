@@ -118,7 +118,7 @@ Json PrizeService::Apply(ApiRequest& request) {
     }
     db.Query(
           "INSERT INTO entries (prize_id, account_id, units) VALUES (?, ?, ?) "
-          "ON CONFLICT (prize_id, account_id) DO UPDATE SET units = units + excluded.units",
+          "ON CONFLICT (prize_id, account_id) DO UPDATE SET units = entries.units + excluded.units",
           prizeId, request.accountId, units)
         .Run();
     Json args;

@@ -161,7 +161,7 @@ void Schema::Migrate(Database& database) {
             version = static_cast<int>(stmt.Int(0));
         }
         if (version > LatestVersion()) {
-            throw DatabaseError("database " + database.Path() + " has schema version " +
+            throw DatabaseError("database " + database.Where() + " has schema version " +
                                 std::to_string(version) + ", newer than this server's " +
                                 std::to_string(LatestVersion()));
         }

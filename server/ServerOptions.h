@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "server/DatabaseUrl.h"
 #include "server/HttpServer.h"
 
 namespace shrine_server {
@@ -25,6 +27,9 @@ struct ServerOptions {
     // $XDG_DATA_HOME/shrine-server, else ~/.local/share/shrine-server.
     static std::filesystem::path DefaultDataDir();
     std::filesystem::path DatabaseFile() const { return dataDir / "shrine.db"; }
+    // --database; without it the SQLite file in the data folder.
+    std::optional<DatabaseUrl> database;
+    DatabaseUrl Database() const { return database.value_or(DatabaseUrl::Sqlite(DatabaseFile())); }
 };
 
 }  // namespace shrine_server

@@ -12,6 +12,7 @@
 #include "server/ApiService.h"
 #include "server/DataFolder.h"
 #include "server/Database.h"
+#include "server/DatabaseUrl.h"
 #include "server/DemoContent.h"
 #include "server/FortuneTable.h"
 #include "server/HttpServer.h"
@@ -61,9 +62,9 @@ struct ShrineServer::Impl {
         : options(std::move(opts)),
           log(options.requestLog),
           tls(options.dataDir),
-          database(options.DatabaseFile().string()),
+          database(options.Database().Open()),
           fortunes(FortuneTable::Load(options.fortuneFile)),
-          api(database, fortunes, options.testClock) {}
+          api(*database, fortunes, options.testClock) {}
     ~Impl() {
         if (http) {
             http->Stop();
@@ -71,7 +72,7 @@ struct ShrineServer::Impl {
         // Writes still in the writer's queue reply to the sessions and use the api: both stay
         // until the queue has run dry.
         try {
-            database.Write([](Connection&) {});
+            database->Write([](Connection&) {});
         } catch (const DatabaseError& error) {
             std::fprintf(stderr, "shrine-server: finishing the last writes: %s\n", error.what());
         }
@@ -83,7 +84,7 @@ struct ShrineServer::Impl {
     ServerOptions options;
     RequestLog log;
     TlsFiles tls;
-    Database database;
+    std::unique_ptr<Database> database;
     FortuneTable fortunes;
     ApiService api;
     std::unique_ptr<HttpServer> http;
@@ -123,7 +124,9 @@ ShrineServer::ShrineServer(ServerOptions options) {
     Secrets::Initialise();
     DataFolder::Prepare(options.dataDir);
     // It holds mail addresses; SQLite gives its journal files the same mode.
-    DataFolder::CreateOwnerOnly(options.DatabaseFile());
+    if (const auto file = options.Database().SqliteFile()) {
+        DataFolder::CreateOwnerOnly(*file);
+    }
     impl_ = std::make_unique<Impl>(std::move(options));
 }
 
@@ -145,10 +148,10 @@ int ShrineServer::Start() {
         case TlsFiles::Outcome::Created:
             break;
     }
-    Schema::Migrate(impl.database);
+    Schema::Migrate(*impl.database);
     {
-        auto connection = impl.database.Acquire();
-        DemoContent::SeedOnce(impl.database,
+        auto connection = impl.database->Acquire();
+        DemoContent::SeedOnce(*impl.database,
                               Settings::Load(*connection).Now(impl.options.testClock));
     }
     HttpLimits limits = impl.options.http;

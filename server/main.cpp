@@ -1,6 +1,6 @@
 // shrine-server: the reference game server of Omikuji Shrine.
-//   shrine-server serve [--data-dir DIR] [--listen HOST:PORT] [--test-clock] [--quiet]
-//   shrine-server admin [--data-dir DIR] COMMAND ...
+//   shrine-server serve [--data-dir DIR] [--database URL] [--listen HOST:PORT] [--test-clock]
+//   shrine-server admin [--data-dir DIR] [--database URL] COMMAND ...
 
 #include <pthread.h>
 
@@ -12,6 +12,7 @@
 
 #include "server/AdminCommands.h"
 #include "server/Database.h"
+#include "server/DatabaseUrl.h"
 #include "server/Schema.h"
 #include "server/Secrets.h"
 #include "server/ShrineServer.h"
@@ -21,9 +22,11 @@ namespace {
 using shrine_server::ServerOptions;
 
 const char* kUsage =
-    "usage: shrine-server serve [--data-dir DIR] [--listen HOST:PORT] [--fortunes FILE]\n"
-    "                           [--max-connections N] [--test-clock] [--quiet]\n"
-    "       shrine-server admin [--data-dir DIR] COMMAND   (shrine-server admin help)\n";
+    "usage: shrine-server serve [--data-dir DIR] [--database URL] [--listen HOST:PORT]\n"
+    "                           [--fortunes FILE] [--max-connections N] [--test-clock] [--quiet]\n"
+    "       shrine-server admin [--data-dir DIR] [--database URL] COMMAND\n"
+    "                                                  (shrine-server admin help)\n"
+    "URL: sqlite:PATH (default: shrine.db in the data folder) or postgresql://...\n";
 
 int Serve(ServerOptions options, std::vector<std::string> args) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -40,6 +43,8 @@ int Serve(ServerOptions options, std::vector<std::string> args) {
             options.port = std::stoi(listen.substr(colon + 1));
         } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = args[++i];
+        } else if (arg == "--database" && hasValue) {
+            options.database = shrine_server::DatabaseUrl::Parse(args[++i]);
         } else if (arg == "--fortunes" && hasValue) {
             options.fortuneFile = args[++i];
         } else if (arg == "--test-clock") {
@@ -77,15 +82,16 @@ int Admin(const ServerOptions& options, const std::vector<std::string>& args) {
         std::cout << shrine_server::AdminCommands::Usage();
         return args.empty() ? 2 : 0;
     }
-    if (!std::filesystem::exists(options.DatabaseFile())) {
-        std::cerr << "admin: no database at " << options.DatabaseFile().string()
-                  << "; start the server once with the same --data-dir\n";
+    const shrine_server::DatabaseUrl url = options.Database();
+    if (url.SqliteFile() && !std::filesystem::exists(*url.SqliteFile())) {
+        std::cerr << "admin: no database at " << url.SqliteFile()->string()
+                  << "; start the server once with the same --data-dir or --database\n";
         return 1;
     }
     shrine_server::Secrets::Initialise();
-    shrine_server::Database database(options.DatabaseFile().string());
-    shrine_server::Schema::Migrate(database);
-    return shrine_server::AdminCommands(database).Run(args, std::cout, std::cerr);
+    const auto database = url.Open();
+    shrine_server::Schema::Migrate(*database);
+    return shrine_server::AdminCommands(*database).Run(args, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -100,11 +106,15 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     ServerOptions options;
     options.dataDir = ServerOptions::DefaultDataDir();
-    if (args.size() >= 2 && args.front() == "--data-dir") {
-        options.dataDir = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-    }
     try {
+        while (args.size() >= 2 && (args.front() == "--data-dir" || args.front() == "--database")) {
+            if (args.front() == "--data-dir") {
+                options.dataDir = args[1];
+            } else {
+                options.database = shrine_server::DatabaseUrl::Parse(args[1]);
+            }
+            args.erase(args.begin(), args.begin() + 2);
+        }
         return mode == "serve" ? Serve(options, args) : Admin(options, args);
     } catch (const std::exception& error) {
         std::cerr << "shrine-server " << mode << ": " << error.what() << "\n";

@@ -103,7 +103,7 @@ void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* reque
     options.http = limits;
     server_ = std::make_unique<shrine_server::ShrineServer>(options);
     port_ = server_->Start();
-    database_ = std::make_unique<shrine_server::Database>(options.DatabaseFile().string());
+    database_ = options.Database().Open();
     client_ = std::make_unique<HttpClient>(port_, dataDir_->Path() / "ca.pem");
 }
 

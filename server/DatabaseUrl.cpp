@@ -1,0 +1,28 @@
+#include "server/DatabaseUrl.h"
+
+#include <stdexcept>
+
+#include "server/SqliteDatabase.h"
+
+namespace shrine_server {
+
+DatabaseUrl DatabaseUrl::Sqlite(const std::filesystem::path& file) {
+    DatabaseUrl url;
+    url.sqliteFile_ = file;
+    return url;
+}
+
+DatabaseUrl DatabaseUrl::Parse(const std::string& text) {
+    constexpr std::string_view kSqlite = "sqlite:";
+    if (text.starts_with(kSqlite) && text.size() > kSqlite.size()) {
+        return Sqlite(text.substr(kSqlite.size()));
+    }
+    // Not echoed: a connection string can hold a password.
+    throw std::invalid_argument("--database takes sqlite:PATH or postgresql://...");
+}
+
+std::unique_ptr<Database> DatabaseUrl::Open() const {
+    return std::make_unique<SqliteDatabase>(sqliteFile_->string());
+}
+
+}  // namespace shrine_server
