@@ -37,6 +37,8 @@ std::string AccountService::IssueLoginToken(ApiRequest& request) {
         .Run();
     // The address only as a hash: enough to count, nothing to read back.
     const std::string client = Secrets::Hash(request.peer);
+    // Parallel requests from one client count one after the other, on any server.
+    db.TakeTurn("login-tokens:" + client);
     {
         auto recent = db.Query(
             "SELECT COUNT(*) FROM login_tokens WHERE client_hash = ? AND created_at > ?", client,
@@ -64,6 +66,10 @@ Json AccountService::CreateUser(ApiRequest& request) {
     const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
     const std::string& name = request.form.Text("name");
     auto& db = request.connection;
+    // A retried creation on another server finds the account; a name two players want at
+    // once goes to one of them.
+    db.TakeTurn("login-token:" + loginHash);
+    db.TakeTurn("name:" + name);
     {
         auto token = db.Query("SELECT account_id FROM login_tokens WHERE hash = ?", loginHash);
         if (!token.Step()) {

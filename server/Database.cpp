@@ -3,6 +3,9 @@
 namespace shrine_server {
 
 Database::Lease::~Lease() {
+    if (connection_->Broken()) {
+        return;
+    }
     std::lock_guard lock(owner_.poolMutex_);
     owner_.idle_.push_back(std::move(connection_));
 }

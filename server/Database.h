@@ -117,6 +117,12 @@ class Connection {
     // A read-only snapshot: every statement until EndRead sees the same committed data.
     virtual void BeginRead() = 0;
     virtual void EndRead() = 0;
+    // Inside a write: other writes that name the same key, on any server, wait from here
+    // until this transaction ends, so a check and the change it allows cannot interleave
+    // with theirs where no single row holds both.
+    virtual void TakeTurn(std::string_view key) = 0;
+    // Lost its link to the database server: the pool drops it.
+    virtual bool Broken() const { return false; }
 
   protected:
     virtual Cursor& Prepare(std::string_view sql) = 0;

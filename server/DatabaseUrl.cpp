@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "server/PostgresDatabase.h"
 #include "server/SqliteDatabase.h"
 
 namespace shrine_server {
@@ -17,12 +18,21 @@ DatabaseUrl DatabaseUrl::Parse(const std::string& text) {
     if (text.starts_with(kSqlite) && text.size() > kSqlite.size()) {
         return Sqlite(text.substr(kSqlite.size()));
     }
+    if (text.starts_with("postgresql://") || text.starts_with("postgres://")) {
+        PostgresDatabase::CheckConninfo(text);
+        DatabaseUrl url;
+        url.postgres_ = text;
+        return url;
+    }
     // Not echoed: a connection string can hold a password.
     throw std::invalid_argument("--database takes sqlite:PATH or postgresql://...");
 }
 
 std::unique_ptr<Database> DatabaseUrl::Open() const {
-    return std::make_unique<SqliteDatabase>(sqliteFile_->string());
+    if (sqliteFile_) {
+        return std::make_unique<SqliteDatabase>(sqliteFile_->string());
+    }
+    return std::make_unique<PostgresDatabase>(postgres_);
 }
 
 }  // namespace shrine_server

@@ -36,6 +36,8 @@ Json FortuneService::Exchange(ApiRequest& request) {
     const int64_t sent = request.form.Number(
         "coin", 0, key ? std::numeric_limits<int32_t>::max() : kMaxCoinsPerExchange);
     auto& db = request.connection;
+    // A retry that reaches another server while the first try is under way finds its key.
+    db.TakeTurn("exchange:" + request.accountId);
     const std::optional<ExchangeKeys::Applied> before =
         key ? ExchangeKeys::Find(db, request.accountId, *key, request.now) : std::nullopt;
     Json args;

@@ -7,7 +7,12 @@ namespace shrine_server {
 
 namespace {
 
-const std::vector<std::string>& Migrations() {
+// Any number that no other user of the database takes as an advisory lock.
+constexpr int64_t kMigrationLock = 0x5348524e;  // "SHRN"
+
+}  // namespace
+
+const std::vector<std::string>& Schema::SqliteMigrations() {
     static const std::vector<std::string> migrations = {
         // 1: accounts, tokens, the game's counters, prizes, news, admin settings.
         R"sql(
@@ -144,30 +149,38 @@ const std::vector<std::string>& Migrations() {
     return migrations;
 }
 
-}  // namespace
-
-int Schema::LatestVersion() {
-    return static_cast<int>(Migrations().size());
-}
-
 void Schema::Migrate(Database& database) {
-    const auto& migrations = Migrations();
-    // One batch: a failed upgrade leaves the previous version intact.
+    const bool postgres = database.Kind() == DatabaseKind::Postgres;
+    const auto& migrations = postgres ? PostgresMigrations() : SqliteMigrations();
+    const int latest = static_cast<int>(migrations.size());
+    // One transaction: a failed upgrade leaves the previous version intact.
     database.Write([&](Connection& db) {
+        if (postgres) {
+            // Instances started together migrate one after the other.
+            db.Query("SELECT pg_advisory_xact_lock(?)", kMigrationLock).Run();
+            db.Execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        }
         int version = 0;
         {
-            auto stmt = db.Query("PRAGMA user_version");
-            stmt.Step();
-            version = static_cast<int>(stmt.Int(0));
+            auto stmt = db.Query(postgres ? "SELECT MAX(version) FROM schema_version"
+                                          : "PRAGMA user_version");
+            if (stmt.Step() && !stmt.IsNull(0)) {
+                version = static_cast<int>(stmt.Int(0));
+            }
         }
-        if (version > LatestVersion()) {
+        if (version > latest) {
             throw DatabaseError("database " + database.Where() + " has schema version " +
                                 std::to_string(version) + ", newer than this server's " +
-                                std::to_string(LatestVersion()));
+                                std::to_string(latest));
         }
-        for (; version < LatestVersion(); ++version) {
+        for (; version < latest; ++version) {
             db.Execute(migrations[static_cast<size_t>(version)]);
-            db.Execute("PRAGMA user_version = " + std::to_string(version + 1));
+            if (postgres) {
+                db.Execute("DELETE FROM schema_version; INSERT INTO schema_version VALUES (" +
+                           std::to_string(version + 1) + ")");
+            } else {
+                db.Execute("PRAGMA user_version = " + std::to_string(version + 1));
+            }
         }
     });
 }

@@ -1,5 +1,9 @@
 #pragma once
-// The database layout, brought up to date by numbered migrations on every open.
+// The database layout, brought up to date by numbered migrations on every open: one list
+// for SQLite and one for PostgreSQL, each counted in its own database.
+
+#include <string>
+#include <vector>
 
 #include "server/Database.h"
 
@@ -7,9 +11,12 @@ namespace shrine_server {
 
 class Schema {
   public:
-    // Applies every migration newer than the database's user_version.
+    // Applies every migration newer than the database's version.
     static void Migrate(Database& database);
-    static int LatestVersion();
+
+  private:
+    static const std::vector<std::string>& SqliteMigrations();
+    static const std::vector<std::string>& PostgresMigrations();
 };
 
 }  // namespace shrine_server

@@ -159,11 +159,7 @@ SqliteDatabase::SqliteDatabase(std::string path) : path_(std::move(path)) {
 }
 
 SqliteDatabase::~SqliteDatabase() {
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-    }
-    queued_.notify_all();
+    queue_.Stop();
     if (writer_.joinable()) {
         writer_.join();
     }
@@ -176,44 +172,34 @@ std::unique_ptr<Connection> SqliteDatabase::Open() {
 void SqliteDatabase::Post(std::function<void(Connection&)> work,
                           std::function<void(std::exception_ptr)> done) {
     std::call_once(writerStarted_, [this] { writer_ = std::thread([this] { WriterLoop(); }); });
-    {
-        std::lock_guard lock(queueMutex_);
-        queue_.push_back(std::make_unique<Job>(Job{std::move(work), std::move(done), nullptr}));
-    }
-    queued_.notify_one();
+    queue_.Push({std::move(work), std::move(done), nullptr});
 }
 
 void SqliteDatabase::WriterLoop() {
     SqliteConnection writer(path_);
     writer.TakeOverCheckpoints();
-    std::vector<std::unique_ptr<Job>> batch;
     for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) {
-                return;
-            }
-            batch.swap(queue_);
+        std::vector<WriteQueue::Job> batch = queue_.TakeAll();
+        if (batch.empty()) {
+            return;
         }
         RunBatch(writer, batch);
         for (const auto& job : batch) {
-            job->done(job->error);
+            job.done(job.error);
         }
-        batch.clear();
         writer.CheckpointWhenLarge();
     }
 }
 
-void SqliteDatabase::RunBatch(SqliteConnection& writer, std::vector<std::unique_ptr<Job>>& batch) {
+void SqliteDatabase::RunBatch(SqliteConnection& writer, std::vector<WriteQueue::Job>& batch) {
     try {
         writer.Query("BEGIN IMMEDIATE").Run();
-        for (const auto& job : batch) {
+        for (auto& job : batch) {
             writer.Query("SAVEPOINT job").Run();
             try {
-                job->work(writer);
+                job.work(writer);
             } catch (...) {
-                job->error = std::current_exception();
+                job.error = std::current_exception();
                 writer.Query("ROLLBACK TO job").Run();
             }
             writer.Query("RELEASE job").Run();
@@ -228,9 +214,9 @@ void SqliteDatabase::RunBatch(SqliteConnection& writer, std::vector<std::unique_
         } catch (const DatabaseError&) {
             // Already rolled back by SQLite.
         }
-        for (const auto& job : batch) {
-            if (!job->error) {
-                job->error = error;
+        for (auto& job : batch) {
+            if (!job.error) {
+                job.error = error;
             }
         }
     }

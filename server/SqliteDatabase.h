@@ -5,7 +5,6 @@
 // runs in its own savepoint, so a refused request rolls back alone, and every caller hears
 // back only after the commit that holds its work.
 
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "server/Database.h"
+#include "server/WriteQueue.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,6 +29,8 @@ class SqliteConnection : public Connection {
     int64_t Changes() const override;
     void BeginRead() override;
     void EndRead() override;
+    // One writer runs every write in turn already.
+    void TakeTurn(std::string_view) override {}
 
     // The writer checkpoints itself: readers never stop under load, and SQLite's passive
     // auto-checkpoint would then let the WAL grow without end.
@@ -60,20 +62,11 @@ class SqliteDatabase : public Database {
     std::unique_ptr<Connection> Open() override;
 
   private:
-    struct Job {
-        std::function<void(Connection&)> work;
-        std::function<void(std::exception_ptr)> done;
-        std::exception_ptr error;
-    };
-
     void WriterLoop();
-    void RunBatch(SqliteConnection& writer, std::vector<std::unique_ptr<Job>>& batch);
+    void RunBatch(SqliteConnection& writer, std::vector<WriteQueue::Job>& batch);
 
     std::string path_;
-    std::mutex queueMutex_;
-    std::condition_variable queued_;
-    std::vector<std::unique_ptr<Job>> queue_;
-    bool stopping_ = false;
+    WriteQueue queue_;
     std::once_flag writerStarted_;
     std::thread writer_;
 };

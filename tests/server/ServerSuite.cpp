@@ -86,6 +86,7 @@ std::unique_ptr<shrine_server::ShrineServer> ServerSuite::server_;
 std::unique_ptr<shrine_server::Database> ServerSuite::database_;
 std::unique_ptr<HttpClient> ServerSuite::client_;
 std::unique_ptr<TempDir> ServerSuite::dataDir_;
+std::unique_ptr<TestPostgres> ServerSuite::postgres_;
 int ServerSuite::port_ = 0;
 int ServerSuite::nameCounter_ = 0;
 
@@ -101,6 +102,10 @@ void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* reque
     options.testClock = true;
     options.requestLog = requestLog;
     options.http = limits;
+    if (const auto cluster = TestPostgres::Cluster()) {
+        postgres_ = std::make_unique<TestPostgres>(*cluster);
+        options.database = shrine_server::DatabaseUrl::Parse(postgres_->Url());
+    }
     server_ = std::make_unique<shrine_server::ShrineServer>(options);
     port_ = server_->Start();
     database_ = options.Database().Open();
@@ -111,6 +116,7 @@ void ServerSuite::TearDownTestSuite() {
     client_.reset();
     database_.reset();
     server_.reset();
+    postgres_.reset();
     dataDir_.reset();
 }
 

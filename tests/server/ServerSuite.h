@@ -1,6 +1,7 @@
 #pragma once
 // One real shrine-server per test suite: a fresh data folder, a free loopback port, its
-// own CA, the frozen test clock. Requests go over HTTPS with verification on.
+// own CA, the frozen test clock, and a fresh database: SQLite in the data folder, or one of
+// its own on the test cluster when SHRINE_TEST_POSTGRES names one. Requests go over HTTPS with verification on.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "server/Database.h"
 #include "server/ShrineServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPostgres.h"
 
 namespace shrine::test {
 
@@ -106,6 +108,8 @@ class ServerSuite : public ::testing::Test {
     static std::unique_ptr<shrine_server::Database> database_;
     static std::unique_ptr<HttpClient> client_;
     static std::unique_ptr<TempDir> dataDir_;
+    // When the suite runs on PostgreSQL: the database of this test process.
+    static std::unique_ptr<TestPostgres> postgres_;
     static int port_;
     static int nameCounter_;
 };
