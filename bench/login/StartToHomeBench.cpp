@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "tests/e2e/GameSession.h"
-#include "tests/e2e/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -41,7 +41,7 @@ fs::path ReturningDevice() {
     fs::path device = Root() / "returning";
     if (fs::exists(device))
         return device;
-    GameSession game(Server(), device);
+    GameSession game(Server().BaseUrl(), Server().CaFile(), device);
     game.Run(0.1f);
     game.ConsentAs("計測の巫女");
     RunUntilHome(game);
@@ -53,7 +53,7 @@ void BM_ReturningPlayerStartToHome(benchmark::State& state) {
     double engineSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        GameSession game(Server(), device);
+        GameSession game(Server().BaseUrl(), Server().CaFile(), device);
         game.Run(0.1f);
         game.Tap("StartButton");
         game.Run(0.3f);

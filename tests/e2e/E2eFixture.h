@@ -10,7 +10,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/SecurePrefs.h"
 #include "tests/e2e/GameSession.h"
-#include "tests/e2e/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace shrine::test {
@@ -44,7 +44,7 @@ class E2eTest : public ::testing::Test {
     }
     GameSession& Start(const std::filesystem::path& device) {
         game_.reset();
-        game_ = std::make_unique<GameSession>(Server(), device);
+        game_ = std::make_unique<GameSession>(Server().BaseUrl(), Server().CaFile(), device);
         game_->Run(0.1f);
         return *game_;
     }

@@ -5,25 +5,26 @@
 #include "app/ScriptRunner.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/ui/Text.h"
-#include "tests/e2e/ServerProcess.h"
 
 namespace shrine::test {
 
 namespace {
 
-AppOptions Options(ServerProcess& server, const std::filesystem::path& dataDir) {
+AppOptions Options(const std::string& server, const std::filesystem::path& caFile,
+                   const std::filesystem::path& dataDir) {
     AppOptions options;
     options.headless = true;
     options.dataDir = dataDir.string();
-    options.server = server.BaseUrl();
-    options.caFile = server.CaFile().string();
+    options.server = server;
+    options.caFile = caFile.string();
     return options;
 }
 
 }  // namespace
 
-GameSession::GameSession(ServerProcess& server, std::filesystem::path dataDir)
-    : app_(std::make_unique<GameApp>(Options(server, dataDir))) {}
+GameSession::GameSession(const std::string& server, const std::filesystem::path& caFile,
+                         const std::filesystem::path& dataDir)
+    : app_(std::make_unique<GameApp>(Options(server, caFile, dataDir))) {}
 
 GameSession::~GameSession() = default;
 

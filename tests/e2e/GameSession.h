@@ -1,5 +1,5 @@
 #pragma once
-// The real game, headless on the manual clock, pointed at a ServerProcess, with a store
+// The real game, headless on the manual clock, pointed at a server, with a store
 // of its own. A frame with requests in flight waits for their replies, so every run
 // takes the same frames whatever the machine's speed.
 
@@ -13,12 +13,12 @@
 
 namespace shrine::test {
 
-class ServerProcess;
-
 class GameSession {
   public:
-    // dataDir is the device: a second session on the same folder is the same player.
-    GameSession(ServerProcess& server, std::filesystem::path dataDir);
+    // server: the API's base URL, trusted through caFile. dataDir is the device: a second
+    // session on the same folder is the same player.
+    GameSession(const std::string& server, const std::filesystem::path& caFile,
+                const std::filesystem::path& dataDir);
     ~GameSession();
 
     void Run(float seconds);

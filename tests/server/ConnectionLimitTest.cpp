@@ -29,18 +29,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Polls a condition that another process or thread makes true.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
 // True while the server neither closed nor reset the connection.
 bool StillOpen(int fd) {
     char byte;

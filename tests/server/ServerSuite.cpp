@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <thread>
 #include <sstream>
 
 #include "server/AdminCommands.h"
@@ -19,6 +20,17 @@ size_t Collect(char* data, size_t size, size_t count, void* target) {
 }
 
 }  // namespace
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 HttpClient::HttpClient(int port, std::filesystem::path caFile, HttpOptions options)
     : port_(port),

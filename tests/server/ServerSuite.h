@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -55,6 +57,9 @@ class HttpClient {
     HttpOptions options_;
     void* curl_;
 };
+
+// Polls a condition that another process or thread makes true.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
 struct Player {
     std::string name;

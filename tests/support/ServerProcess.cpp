@@ -1,4 +1,4 @@
-#include "tests/e2e/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,14 +12,23 @@
 
 namespace shrine::test {
 
-ServerProcess::ServerProcess(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
+ServerProcess::ServerProcess(std::filesystem::path dataDir, std::string database,
+                             bool requestLog)
+    : dataDir_(std::move(dataDir)), database_(std::move(database)) {
     std::filesystem::create_directories(dataDir_);
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
-    pid_ = Spawn({SHRINE_SERVER_BINARY, "serve", "--data-dir", dataDir_.string(),
-                           "--listen", "127.0.0.1:0", "--test-clock"},
-                          pipeFds[1]);
+    std::vector<std::string> command{SHRINE_SERVER_BINARY, "serve",      "--data-dir",
+                                     dataDir_.string(),    "--listen",   "127.0.0.1:0",
+                                     "--test-clock"};
+    if (!database_.empty()) {
+        command.insert(command.end(), {"--database", database_});
+    }
+    if (!requestLog) {
+        command.push_back("--quiet");
+    }
+    pid_ = Spawn(command, pipeFds[1]);
     close(pipeFds[1]);
 
     // The first line names the port; everything after it is the request log.
@@ -43,9 +52,17 @@ ServerProcess::ServerProcess(std::filesystem::path dataDir) : dataDir_(std::move
 }
 
 ServerProcess::~ServerProcess() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
     close(log_);
+}
+
+void ServerProcess::Kill() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 std::string ServerProcess::BaseUrl() const {
@@ -73,6 +90,9 @@ std::vector<std::string> ServerProcess::TakeRequests() {
 void ServerProcess::Admin(const std::vector<std::string>& args) const {
     std::vector<std::string> command{SHRINE_SERVER_BINARY, "admin", "--data-dir",
                                      dataDir_.string()};
+    if (!database_.empty()) {
+        command.insert(command.end(), {"--database", database_});
+    }
     command.insert(command.end(), args.begin(), args.end());
     if (WaitForExit(Spawn(command)) != 0) {
         throw std::runtime_error("shrine-server admin failed: " + args.front());

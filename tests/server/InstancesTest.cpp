@@ -1,0 +1,223 @@
+// Several server instances on one database: the suite's own server and two more processes
+// that share its data folder (and so its certificate) and its database.
+
+#include <atomic>
+#include <latch>
+#include <thread>
+
+#include "ServerSuite.h"
+#include "tests/support/ServerProcess.h"
+
+namespace shrine::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class InstancesTest : public ServerSuite {
+  protected:
+    static void SetUpTestSuite() {
+        ServerSuite::SetUpTestSuite();
+        const std::string database = postgres_ ? postgres_->Url() : "";
+        for (int i = 0; i < 2; ++i) {
+            others_.push_back(std::make_unique<ServerProcess>(DataDir(), database, false));
+        }
+    }
+    static void TearDownTestSuite() {
+        others_.clear();
+        ServerSuite::TearDownTestSuite();
+    }
+
+    // The three instances' ports: this process's server first.
+    static std::vector<int> Ports() {
+        std::vector<int> ports{Port()};
+        for (const auto& other : others_) {
+            ports.push_back(other->Port());
+        }
+        return ports;
+    }
+    static HttpResult PostTo(HttpClient& client, const std::string& endpoint,
+                             const Fields& fields) {
+        return client.Send("POST", "/api/" + endpoint, HttpClient::Encode(fields));
+    }
+    static int CodeOf(const HttpResult& result) {
+        if (result.curlCode != 0 || result.status != 200) {
+            return -1;
+        }
+        return Json::parse(result.body)["code"];
+    }
+    static int64_t Count(const std::string& sql, const std::string& value) {
+        auto connection = database_->Acquire();
+        auto row = connection->Query(sql, value);
+        row.Step();
+        return row.Int(0);
+    }
+
+    static std::vector<std::unique_ptr<ServerProcess>> others_;
+};
+
+std::vector<std::unique_ptr<ServerProcess>> InstancesTest::others_;
+
+TEST_F(InstancesTest, ParallelApplicationsOverThreeInstancesSpendEachPointOnce) {
+    constexpr int kApplications = 200;
+    constexpr int kAffordable = 100;
+    const int64_t prize = std::stoll(Admin({"prize", "add", "分散の景品", "7"}));
+    const Player player = NewPlayer(UniqueName("分散"));
+    Grant(player, 7 * kAffordable);
+    const auto ports = Ports();
+    const Fields fields = Session(player, {{"prizeId", std::to_string(prize)}, {"unit", "1"}});
+
+    std::atomic<int> accepted{0};
+    std::atomic<int> refused{0};
+    std::latch start(kApplications);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kApplications; ++i) {
+        threads.emplace_back([&, i] {
+            HttpClient client(ports[static_cast<size_t>(i) % ports.size()], DataDir() / "ca.pem");
+            start.arrive_and_wait();
+            const int code = CodeOf(PostTo(client, "prize/apply", fields));
+            (code == 0 ? accepted : refused)++;
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(accepted, kAffordable);
+    EXPECT_EQ(refused, kApplications - kAffordable);
+    EXPECT_EQ(Points(player), 0);
+    EXPECT_EQ(Count("SELECT SUM(units) FROM entries WHERE account_id = ?", player.userId),
+              kAffordable);
+}
+
+TEST_F(InstancesTest, ALotteryDueOnEveryInstanceAtOnceIsDrawnOnce) {
+    const int64_t week = FutureWeek(3);
+    SetClock(week + 3600);
+    const int64_t prize = std::stoll(Admin({"prize", "add", "同時抽選", "1", "--winners", "2"}));
+    std::vector<Player> players;
+    for (int i = 0; i < 3; ++i) {
+        players.push_back(NewPlayer(UniqueName("同時")));
+        Grant(players.back(), 5);
+        ASSERT_EQ(Post("prize/apply", Session(players.back(), {{"prizeId", std::to_string(prize)},
+                                                                {"unit", "5"}}))["code"],
+                  0);
+    }
+    // Every instance has the undrawn week in its cache; then the week ends for all at once.
+    const auto ports = Ports();
+    for (int port : ports) {
+        HttpClient client(port, DataDir() / "ca.pem");
+        ASSERT_EQ(CodeOf(PostTo(client, "news/list", Session(players[0]))), 0);
+    }
+    SetClock(week + kWeek + 60);
+    constexpr int kPerInstance = 8;
+    std::latch start(static_cast<ptrdiff_t>(ports.size() * kPerInstance));
+    std::vector<std::thread> threads;
+    std::atomic<int> failed{0};
+    for (size_t i = 0; i < ports.size() * kPerInstance; ++i) {
+        threads.emplace_back([&, i] {
+            HttpClient client(ports[i % ports.size()], DataDir() / "ca.pem");
+            start.arrive_and_wait();
+            if (CodeOf(PostTo(client, "news/list", Session(players[i % players.size()]))) != 0) {
+                ++failed;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failed, 0);
+    int64_t winners = 0;
+    int64_t news = 0;
+    for (const Player& player : players) {
+        winners += Count("SELECT COUNT(*) FROM entries WHERE winner = 1 AND account_id = ?",
+                         player.userId);
+        news += Count("SELECT COUNT(*) FROM news WHERE account_id = ?", player.userId);
+    }
+    EXPECT_EQ(winners, 2);
+    EXPECT_EQ(news, 2);
+}
+
+TEST_F(InstancesTest, AMaintenanceSwitchReachesEveryInstanceAtItsNextRequest) {
+    const Player player = NewPlayer(UniqueName("保守"));
+    std::vector<std::unique_ptr<HttpClient>> clients;
+    for (int port : Ports()) {
+        clients.push_back(std::make_unique<HttpClient>(port, DataDir() / "ca.pem"));
+        ASSERT_EQ(CodeOf(PostTo(*clients.back(), "game/ranking", Session(player))), 0);
+    }
+    for (const char* state : {"on", "off"}) {
+        Admin({"maintenance", state});
+        for (const auto& client : clients) {
+            const Json reply = Json::parse(PostTo(*client, "game/ranking", Session(player)).body);
+            EXPECT_EQ(reply["code"], std::string(state) == "on" ? 1 : 0) << state;
+            EXPECT_EQ(reply["args"]["mainteFlg"], std::string(state) == "on") << state;
+        }
+    }
+}
+
+TEST_F(InstancesTest, AnInstanceKilledUnderLoadLosesNoAcknowledgedWrite) {
+    // One player per thread applying a unit at a time; half of them on the instance that dies.
+    constexpr int kThreads = 12;
+    constexpr int kPrice = 3;
+    const int64_t prize = std::stoll(Admin({"prize", "add", "耐障害の景品", std::to_string(kPrice)}));
+    std::vector<Player> players;
+    for (int i = 0; i < kThreads; ++i) {
+        players.push_back(NewPlayer(UniqueName("耐障害")));
+        Grant(players.back(), 100000);
+    }
+    const int victim = others_.back()->Port();
+    const int survivor = others_.front()->Port();
+    std::atomic<bool> stop{false};
+    std::atomic<int> victimAcknowledged{0};
+    std::atomic<int> survivorAfterKill{0};
+    std::atomic<bool> killed{false};
+    std::vector<int> acknowledged(kThreads, 0);
+    std::vector<int> sent(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            const bool onVictim = i % 2 == 0;
+            HttpClient client(onVictim ? victim : (i % 4 == 1 ? survivor : Port()),
+                              DataDir() / "ca.pem");
+            const Fields fields =
+                Session(players[static_cast<size_t>(i)],
+                        {{"prizeId", std::to_string(prize)}, {"unit", "1"}});
+            while (!stop) {
+                const bool after = killed;
+                ++sent[static_cast<size_t>(i)];
+                const int code = CodeOf(PostTo(client, "prize/apply", fields));
+                if (code == 0) {
+                    ++acknowledged[static_cast<size_t>(i)];
+                    if (onVictim) {
+                        ++victimAcknowledged;
+                    } else if (after) {
+                        ++survivorAfterKill;
+                    }
+                } else if (onVictim) {
+                    return;  // its instance is gone
+                } else {
+                    ADD_FAILURE() << "a surviving instance refused: " << code;
+                    return;
+                }
+            }
+        });
+    }
+    ASSERT_TRUE(WaitFor([&] { return victimAcknowledged >= 60; }, 30s));
+    others_.back()->Kill();
+    killed = true;
+    EXPECT_TRUE(WaitFor([&] { return survivorAfterKill >= 60; }, 30s));
+    stop = true;
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    others_.pop_back();
+    for (int i = 0; i < kThreads; ++i) {
+        const Player& player = players[static_cast<size_t>(i)];
+        const int64_t units = Count(
+            "SELECT COALESCE(SUM(units), 0) FROM entries WHERE account_id = ?", player.userId);
+        // Every acknowledged unit is there; one sent as the instance died may be too.
+        EXPECT_GE(units, acknowledged[static_cast<size_t>(i)]) << i;
+        EXPECT_LE(units, sent[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(Points(player), 100000 - kPrice * units) << i;
+    }
+}
+
+}  // namespace
+}  // namespace shrine::test
