@@ -5,11 +5,14 @@
 #include <cctype>
 #include <charconv>
 #include <stdexcept>
+#include <type_traits>
 
 namespace shrine_server {
 
 namespace {
 
+// The header keeps libpq out and names Oid by its type.
+static_assert(std::is_same_v<Oid, unsigned int>);
 constexpr Oid kInt8 = 20;
 constexpr Oid kText = 25;
 // Writes wait on the database, not on a CPU: a few per instance keep it busy.
@@ -56,7 +59,8 @@ class PostgresConnection::Result final : public Cursor {
     Result(const Result&) = delete;
     Result& operator=(const Result&) = delete;
 
-    void Start(const Translated& translated) {
+    void Start(Translated& translated) {
+        translated_ = &translated;
         sql_ = &translated.sql;
         values_.assign(static_cast<size_t>(translated.parameters), std::string());
         types_.assign(values_.size(), 0);
@@ -120,15 +124,24 @@ class PostgresConnection::Result final : public Cursor {
         for (size_t i = 0; i < values_.size(); ++i) {
             pointers[i] = nulls_[i] ? nullptr : values_[i].c_str();
         }
-        result_ = Checked(PQexecParams(owner_.conn_, sql_->c_str(),
-                                       static_cast<int>(values_.size()), types_.data(),
-                                       pointers.data(), nullptr, nullptr, 0),
+        const int count = static_cast<int>(values_.size());
+        auto prepared = translated_->prepared.find(types_);
+        if (prepared == translated_->prepared.end()) {
+            std::string name = "s" + std::to_string(++owner_.preparedCount_);
+            PQclear(Checked(PQprepare(owner_.conn_, name.c_str(), sql_->c_str(), count,
+                                      types_.data()),
+                            owner_.conn_, "preparing " + *sql_));
+            prepared = translated_->prepared.emplace(types_, std::move(name)).first;
+        }
+        result_ = Checked(PQexecPrepared(owner_.conn_, prepared->second.c_str(), count,
+                                         pointers.data(), nullptr, nullptr, 0),
                           owner_.conn_, "running " + *sql_);
         const char* changed = PQcmdTuples(result_);
         owner_.changes_ = *changed ? std::stoll(changed) : 0;
     }
 
     PostgresConnection& owner_;
+    Translated* translated_ = nullptr;
     const std::string* sql_ = nullptr;
     std::vector<std::string> values_;
     std::vector<Oid> types_;

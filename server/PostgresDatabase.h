@@ -44,10 +44,14 @@ class PostgresConnection : public Connection {
 
     pg_conn* conn_ = nullptr;
     int64_t changes_ = 0;
+    // Each statement is prepared once per connection and kind of values bound (a null
+    // leaves its type to the server), as SQLite's are.
     struct Translated {
         std::string sql;
-        int parameters;
+        int parameters = 0;
+        std::map<std::vector<unsigned int>, std::string> prepared;
     };
+    int preparedCount_ = 0;
     std::map<std::string, Translated, std::less<>> translated_;
     // Statements may be open at once (a loop over rows that queries inside); each takes a
     // free one.

@@ -3,6 +3,8 @@
 # (nobody when run as root, as CI does), reachable only by a socket in DIR.
 #   tests/support/postgres.sh start DIR
 #   tests/support/postgres.sh stop DIR
+# SHRINE_POSTGRES_SETTINGS adds "-c name=value" settings after the throwaway ones below
+# (the benchmark asks for durable commits).
 set -euo pipefail
 
 action=$1
@@ -34,7 +36,7 @@ case $action in
       >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
     # Throwaway data: no syncing. Each test process has a pool and writers of its own.
     as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o \
-      "-k $dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=1000 -c shared_buffers=128MB" \
+      "-k $dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=1000 -c shared_buffers=128MB ${SHRINE_POSTGRES_SETTINGS:-}" \
       start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
     ;;
   stop)

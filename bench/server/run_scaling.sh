@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Scaling of shrine-server across instances: 1, 2 and 4 instances on one PostgreSQL behind
+# nginx, beside one instance on SQLite behind the same nginx and nginx's own static reply.
+# The load spreads over many players (bench/server/post_many.lua); after every prize/apply
+# run each player's points plus what its units cost must be exactly what it was granted.
+#   bench/server/run_scaling.sh [BUILD_DIR]      (default build)
+#   SHRINE_BENCH_SECONDS (per run, default 10), SHRINE_BENCH_CONNECTIONS (64),
+#   SHRINE_BENCH_THREADS (4), SHRINE_BENCH_PLAYERS (400), SHRINE_BENCH_PORT (19000),
+#   CPUs as taskset lists: SHRINE_BENCH_SERVER_CPUS (0-3, shared by the instances),
+#   SHRINE_BENCH_DB_CPUS (4-7), SHRINE_BENCH_NGINX_CPUS (8-9), SHRINE_BENCH_CLIENT_CPUS (10-13)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build}
+server_bin=$build/server/shrine-server
+here=$root/bench/server
+seconds=${SHRINE_BENCH_SECONDS:-10}
+connections=${SHRINE_BENCH_CONNECTIONS:-64}
+threads=${SHRINE_BENCH_THREADS:-4}
+players=${SHRINE_BENCH_PLAYERS:-400}
+base_port=${SHRINE_BENCH_PORT:-19000}
+nginx_port=$((base_port + 100))
+server_cpus=${SHRINE_BENCH_SERVER_CPUS:-0-3}
+db_cpus=${SHRINE_BENCH_DB_CPUS:-4-7}
+nginx_cpus=${SHRINE_BENCH_NGINX_CPUS:-8-9}
+client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-10-13}
+granted=1000000
+price=1
+
+for tool in wrk nginx python3; do
+  command -v "$tool" >/dev/null || { echo "run_scaling: $tool is missing (SHRINE_SETUP_BENCH=1 scripts/setup.sh)" >&2; exit 1; }
+done
+[[ -x $server_bin ]] || { echo "run_scaling: build $server_bin first" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/shrine-scaling-XXXXXX)
+cluster=/tmp/shrine-scaling-pg-$$
+pids=()
+stop_pids() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  pids=()
+}
+cleanup() {
+  stop_pids
+  "$root/tests/support/postgres.sh" stop "$cluster" || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Durable commits, as in production: the test cluster's defaults skip syncing.
+SHRINE_POSTGRES_SETTINGS="-c fsync=on -c synchronous_commit=on -c full_page_writes=on" \
+  taskset -c "$db_cpus" "$root/tests/support/postgres.sh" start "$cluster"
+postgres_url() { echo "postgresql:///$1?host=$cluster&user=shrine"; }
+
+# Starts nginx in front of the given instance ports, with the data folder's certificate.
+start_nginx() {
+  local data=$1 upstreams="" port
+  shift
+  for port in "$@"; do upstreams+="    server 127.0.0.1:$port;"$'\n'; done
+  mkdir -p "$work/nginx"
+  cat >"$work/nginx/nginx.conf" <<CONF
+worker_processes $(taskset -c "$nginx_cpus" nproc);
+daemon off;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 4096; }
+http {
+  access_log off;
+  client_body_temp_path $work/nginx/body;
+  proxy_temp_path $work/nginx/proxy;
+  fastcgi_temp_path $work/nginx/fastcgi;
+  uwsgi_temp_path $work/nginx/uwsgi;
+  scgi_temp_path $work/nginx/scgi;
+  keepalive_requests 1000000;
+  upstream shrine {
+$upstreams    keepalive 256;
+  }
+  server {
+    listen 127.0.0.1:$nginx_port ssl;
+    ssl_certificate $data/server.pem;
+    ssl_certificate_key $data/server-key.pem;
+    ssl_protocols TLSv1.2 TLSv1.3;
+    location /static {
+      default_type application/json;
+      return 200 '{"code":0,"args":{"omikujiPoint":99999,"version":"0.0.0","mainteFlg":false}}';
+    }
+    location /api/ {
+      proxy_pass https://shrine;
+      proxy_http_version 1.1;
+      proxy_set_header Connection "";
+      proxy_ssl_verify on;
+      proxy_ssl_trusted_certificate $data/ca.pem;
+      proxy_ssl_name localhost;
+      proxy_ssl_session_reuse on;
+    }
+  }
+}
+CONF
+  taskset -c "$nginx_cpus" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    python3 -c "import socket; socket.create_connection(('127.0.0.1', $nginx_port), 1)" 2>/dev/null && return
+    sleep 0.1
+  done
+  echo "run_scaling: nginx did not start:" >&2; cat "$work/nginx/error.log" >&2; exit 1
+}
+
+# Starts COUNT instances on DATABASE (empty: SQLite in the data folder), one after the other:
+# the first makes the certificate the others share.
+start_instances() {
+  local data=$1 database=$2 count=$3 i
+  for ((i = 0; i < count; i++)); do
+    local log=$work/instance$i.log
+    taskset -c "$server_cpus" "$server_bin" serve --data-dir "$data" ${database:+--database "$database"} \
+      --listen "127.0.0.1:$((base_port + i))" --quiet 2>"$log" &
+    pids+=($!)
+    for _ in $(seq 100); do grep -q listening "$log" && break; sleep 0.1; done
+    grep -q listening "$log" || { echo "run_scaling: instance $i did not start:" >&2; cat "$log" >&2; exit 1; }
+  done
+}
+
+# Runs wrk once; prints requests/s and the 99th-percentile latency.
+measure() {
+  local url=$1 bodies=$2 out
+  out=$(SHRINE_BODIES=$bodies taskset -c "$client_cpus" wrk -t"$threads" -c"$connections" \
+    -d"${seconds}s" --latency -s "$here/post_many.lua" "$url")
+  if grep -q "Non-2xx" <<<"$out"; then echo "run_scaling: $url had non-2xx replies" >&2; fi
+  echo "$(awk '/Requests\/sec/ {print $2}' <<<"$out") $(awk '$1 == "99%" {print $2}' <<<"$out")"
+}
+
+printf '\n%-24s %14s %14s %14s %8s\n' setup "auth r/s (p99)" "ranking r/s" "apply r/s" "points"
+run_setup() {
+  local label=$1 database=$2 count=$3 data=$work/data-$1
+  local admin=("$server_bin" admin --data-dir "$data" ${database:+--database "$database"})
+  start_instances "$data" "$database" "$count"
+  local ports=()
+  for ((i = 0; i < count; i++)); do ports+=($((base_port + i))); done
+  start_nginx "$data" "${ports[@]}"
+  # Every player comes through nginx, from one address.
+  "${admin[@]}" limit set login-tokens-per-hour $((players + 10)) >/dev/null
+  mkdir -p "$work/players-$label"
+  python3 "$here/scaling_players.py" make "$nginx_port" "$data/ca.pem" "$players" "$work/players-$label"
+  while read -r id; do "${admin[@]}" player grant "$id" --points "$granted" >/dev/null; done <"$work/players-$label/ids.txt"
+  local prize
+  prize=$("${admin[@]}" prize add 規模試験の景品 "$price")
+  sed "s/\$/\&prizeId=$prize\&unit=1/" "$work/players-$label/session.txt" >"$work/players-$label/apply.txt"
+  local url=https://127.0.0.1:$nginx_port/api
+  read -r a_rps a_p99 < <(measure "$url/login/authentication" "$work/players-$label/auth.txt")
+  read -r r_rps r_p99 < <(measure "$url/game/ranking" "$work/players-$label/session.txt")
+  read -r p_rps p_p99 < <(measure "$url/prize/apply" "$work/players-$label/apply.txt")
+  local units
+  units=$(python3 "$here/scaling_players.py" check "$nginx_port" "$data/ca.pem" "$work/players-$label" \
+    "$prize" "$price" "$granted") || units="FAILED"
+  printf '%-24s %14s %14s %14s %8s\n' "$label" "$a_rps ($a_p99)" "$r_rps ($r_p99)" "$p_rps ($p_p99)" \
+    "$([[ $units == FAILED ]] && echo FAILED || echo exact)"
+  [[ $units == FAILED ]] || echo "    $units units applied for, each paid exactly" >&2
+  if [[ $label == sqlite-1 ]]; then
+    read -r s_rps s_p99 < <(measure "https://127.0.0.1:$nginx_port/static" "$work/players-$label/auth.txt")
+    printf '%-24s %14s\n' "nginx static" "$s_rps ($s_p99)"
+  fi
+  stop_pids
+}
+
+run_setup sqlite-1 "" 1
+for count in 1 2 4; do
+  psql "$(postgres_url postgres)" -qc "CREATE DATABASE shrine_$count" >/dev/null
+  run_setup "postgres-$count" "$(postgres_url "shrine_$count")" "$count"
+done
+echo
+echo "connections $connections, wrk threads $threads, ${seconds}s per run, $players players (half log in, half play)"
+echo "instances on CPUs $server_cpus, PostgreSQL on $db_cpus (fsync on), nginx on $nginx_cpus, wrk on $client_cpus; machine has $(nproc)"
