@@ -22,6 +22,8 @@ struct HttpRequest {
     std::string body;
     // The client's address, without the port.
     std::string peer;
+    // The X-Forwarded-For header as sent: a load balancer's word for whom it forwards.
+    std::string forwardedFor;
 };
 
 struct HttpAnswer {

@@ -144,6 +144,7 @@ void HttpSession::Handle() {
     request.path = std::string(target.substr(0, target.find('?')));
     request.body = std::move(message.body());
     request.peer = peer_;
+    request.forwardedFor = std::string(message["X-Forwarded-For"]);
     LaterReply later = [self = shared_from_this()](HttpAnswer answer) {
         asio::post(self->stream_.get_executor(),
                    [self, answer = std::move(answer)]() mutable { self->Answer(std::move(answer)); });

@@ -18,6 +18,9 @@ struct ServerOptions {
     // Honour the frozen clock that "admin clock set" stores; never in production.
     bool testClock = false;
     std::filesystem::path fortuneFile = SHRINE_FORTUNE_FILE;
+    // The load balancer in front: from this address only, the last X-Forwarded-For entry
+    // names the client, whose address the limits against abuse count by.
+    std::string trustedProxy;
     // Where the request log goes; null for none.
     std::FILE* requestLog = stderr;
     // Threads, deadlines and sizes of the HTTP layer. A maxConnections of 0 takes what the

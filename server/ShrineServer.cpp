@@ -80,6 +80,7 @@ struct ShrineServer::Impl {
     }
 
     std::optional<HttpAnswer> Handle(const HttpRequest& request, const LaterReply& later);
+    std::string_view Client(const HttpRequest& request) const;
 
     ServerOptions options;
     RequestLog log;
@@ -89,6 +90,24 @@ struct ShrineServer::Impl {
     ApiService api;
     std::unique_ptr<HttpServer> http;
 };
+
+std::string_view ShrineServer::Impl::Client(const HttpRequest& request) const {
+    if (options.trustedProxy.empty() || request.peer != options.trustedProxy ||
+        request.forwardedFor.empty()) {
+        return request.peer;
+    }
+    // The proxy appends the address it took the connection from: the last entry is its own
+    // word, anything before it the client's.
+    std::string_view forwarded = request.forwardedFor;
+    const size_t comma = forwarded.rfind(',');
+    if (comma != std::string_view::npos) {
+        forwarded.remove_prefix(comma + 1);
+    }
+    while (!forwarded.empty() && forwarded.front() == ' ') {
+        forwarded.remove_prefix(1);
+    }
+    return forwarded.empty() ? std::string_view(request.peer) : forwarded;
+}
 
 std::optional<HttpAnswer> ShrineServer::Impl::Handle(const HttpRequest& request,
                                                      const LaterReply& later) {
@@ -104,7 +123,7 @@ std::optional<HttpAnswer> ShrineServer::Impl::Handle(const HttpRequest& request,
                           reply.drop, reply.hold};
     };
     try {
-        auto reply = api.Handle(request.method, request.path, request.body, request.peer,
+        auto reply = api.Handle(request.method, request.path, request.body, Client(request),
                                 [finish, later, path = request.path](ApiReply reply) {
                                     later(finish(path, std::move(reply)));
                                 });

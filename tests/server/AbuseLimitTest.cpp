@@ -82,5 +82,30 @@ TEST_F(AbuseLimitTest, PricesAreBoundedAndTheCostNeverOverflows) {
     EXPECT_EQ(Points(player), 4);
 }
 
+// Behind a load balancer every request comes from its address: the limits per client count
+// by the address it forwards for, and only when it is the configured proxy.
+class TrustedProxyTest : public ServerSuite {
+  public:
+    static void SetUpTestSuite() { StartServer({.maxConnections = 0, .threads = 4}, nullptr, "127.0.0.1"); }
+
+    static int NewToken(const std::string& forwardedFor) {
+        HttpClient client(Port(), DataDir() / "ca.pem",
+                          {.headers = {"X-Forwarded-For: " + forwardedFor}});
+        const HttpResult result = client.Send("POST", "/api/login/registerLoginToken",
+                                              HttpClient::Encode({{"version", "1.0.0"}}));
+        return Json::parse(result.body)["code"];
+    }
+};
+
+TEST_F(TrustedProxyTest, LoginTokensAreCountedPerForwardedClient) {
+    Admin({"limit", "set", "login-tokens-per-hour", "2"});
+    EXPECT_EQ(NewToken("203.0.113.7"), 0);
+    EXPECT_EQ(NewToken("203.0.113.7"), 0);
+    EXPECT_EQ(NewToken("203.0.113.7"), 1);
+    // The proxy appends the address it saw: what a client put before it changes nothing.
+    EXPECT_EQ(NewToken("198.51.100.1, 203.0.113.7"), 1);
+    EXPECT_EQ(NewToken("198.51.100.1"), 0);
+}
+
 }  // namespace
 }  // namespace shrine::test

@@ -66,6 +66,11 @@ HttpResult HttpClient::Send(const std::string& method, const std::string& path,
         resolve = curl_slist_append(
             nullptr, (options_.hostName + ":" + std::to_string(port_) + ":127.0.0.1").c_str());
     }
+    curl_slist* headers = nullptr;
+    for (const std::string& header : options_.headers) {
+        headers = curl_slist_append(headers, header.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -91,6 +96,7 @@ HttpResult HttpClient::Send(const std::string& method, const std::string& path,
     result.curlCode = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_slist_free_all(resolve);
+    curl_slist_free_all(headers);
     return result;
 }
 
@@ -106,7 +112,8 @@ void ServerSuite::SetUpTestSuite() {
     StartServer({.maxConnections = 0, .threads = 32});
 }
 
-void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog) {
+void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog,
+                              const std::string& trustedProxy) {
     dataDir_ = std::make_unique<TempDir>();
     shrine_server::ServerOptions options;
     options.dataDir = dataDir_->Path();
@@ -114,6 +121,7 @@ void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* reque
     options.testClock = true;
     options.requestLog = requestLog;
     options.http = limits;
+    options.trustedProxy = trustedProxy;
     if (const auto cluster = TestPostgres::Cluster()) {
         postgres_ = std::make_unique<TestPostgres>(*cluster);
         options.database = shrine_server::DatabaseUrl::Parse(postgres_->Url());

@@ -38,6 +38,8 @@ struct HttpOptions {
     std::string hostName = "127.0.0.1";
     long timeoutMs = 10000;
     bool maxTls11 = false;
+    // Extra header lines ("Name: value").
+    std::vector<std::string> headers = {};
 };
 
 // A small libcurl client; one per thread.
@@ -77,7 +79,8 @@ class ServerSuite : public ::testing::Test {
     static void TearDownTestSuite();
     // What SetUpTestSuite runs; a suite that needs other threads or limits hides
     // SetUpTestSuite with its own call.
-    static void StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog = nullptr);
+    static void StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog = nullptr,
+                            const std::string& trustedProxy = {});
 
   public:
     void SetUp() override;
