@@ -130,6 +130,7 @@ class Connection {
 
 enum class DatabaseKind { Sqlite, Postgres };
 
+// Destroying a Database first runs every write still queued.
 class Database {
   public:
     Database() = default;

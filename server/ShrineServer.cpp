@@ -69,13 +69,10 @@ struct ShrineServer::Impl {
         if (http) {
             http->Stop();
         }
-        // Writes still in the writer's queue reply to the sessions and use the api: both stay
-        // until the queue has run dry.
-        try {
-            database->Write([](Connection&) {});
-        } catch (const DatabaseError& error) {
-            std::fprintf(stderr, "shrine-server: finishing the last writes: %s\n", error.what());
-        }
+        // Writes still queued reply to the sessions and use the api: both stay until the
+        // database has run its queue dry and its writers have ended. (Waiting for one more
+        // write would not do: on PostgreSQL several writers run at once.)
+        database.reset();
         http.reset();
     }
 
