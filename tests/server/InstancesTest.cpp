@@ -143,7 +143,8 @@ TEST_F(InstancesTest, AMaintenanceSwitchReachesEveryInstanceAtItsNextRequest) {
         ASSERT_EQ(CodeOf(PostTo(*clients.back(), "game/ranking", Session(player))), 0);
     }
     for (const char* state : {"on", "off"}) {
-        Admin({"maintenance", state});
+        // The admin command, as an operator runs it on one instance's machine.
+        others_.front()->Admin({"maintenance", state});
         for (const auto& client : clients) {
             const Json reply = Json::parse(PostTo(*client, "game/ranking", Session(player)).body);
             EXPECT_EQ(reply["code"], std::string(state) == "on" ? 1 : 0) << state;
