@@ -137,8 +137,9 @@ std::optional<ApiReply> ApiService::Dispatch(const std::string& endpoint, const 
         }
     }
     // Writes, and the rare read that must first draw a lottery or use up a counted fault, run
-    // whole inside the writer's transaction: their reads hit the writer's own page cache,
-    // which no other connection's commit invalidates. The caller's thread goes on meanwhile.
+    // whole inside a write transaction, so their checks see what their changes change (on
+    // SQLite the writer's, whose reads hit its own page cache). The caller's thread goes on
+    // meanwhile.
     struct Pending {
         Incoming incoming;
         std::optional<Served> served;

@@ -3,6 +3,8 @@
 # nginx, beside one instance on SQLite behind the same nginx and nginx's own static reply.
 # The load spreads over many players (bench/server/post_many.lua); after every prize/apply
 # run each player's points plus what its units cost must be exactly what it was granted.
+# Beside each rate: the CPU cores the instances, PostgreSQL and nginx used meanwhile, which
+# says what limits it.
 #   bench/server/run_scaling.sh [BUILD_DIR]      (default build)
 #   SHRINE_BENCH_SECONDS (per run, default 10), SHRINE_BENCH_CONNECTIONS (64),
 #   SHRINE_BENCH_THREADS (4), SHRINE_BENCH_PLAYERS (400), SHRINE_BENCH_PORT (19000),
@@ -35,9 +37,12 @@ done
 work=$(mktemp -d /tmp/shrine-scaling-XXXXXX)
 cluster=/tmp/shrine-scaling-pg-$$
 pids=()
+instance_pids=()
+nginx_pid=""
 stop_pids() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
   pids=()
+  instance_pids=()
 }
 cleanup() {
   stop_pids
@@ -96,6 +101,7 @@ $upstreams    keepalive 256;
 }
 CONF
   taskset -c "$nginx_cpus" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+  nginx_pid=$!
   pids+=($!)
   for _ in $(seq 100); do
     python3 -c "import socket; socket.create_connection(('127.0.0.1', $nginx_port), 1)" 2>/dev/null && return
@@ -113,21 +119,38 @@ start_instances() {
     taskset -c "$server_cpus" "$server_bin" serve --data-dir "$data" ${database:+--database "$database"} \
       --listen "127.0.0.1:$((base_port + i))" --quiet 2>"$log" &
     pids+=($!)
+    instance_pids+=($!)
     for _ in $(seq 100); do grep -q listening "$log" && break; sleep 0.1; done
     grep -q listening "$log" || { echo "run_scaling: instance $i did not start:" >&2; cat "$log" >&2; exit 1; }
   done
 }
 
-# Runs wrk once; prints requests/s and the 99th-percentile latency.
-measure() {
-  local url=$1 bodies=$2 out
-  out=$(SHRINE_BODIES=$bodies taskset -c "$client_cpus" wrk -t"$threads" -c"$connections" \
-    -d"${seconds}s" --latency -s "$here/post_many.lua" "$url")
-  if grep -q "Non-2xx" <<<"$out"; then echo "run_scaling: $url had non-2xx replies" >&2; fi
-  echo "$(awk '/Requests\/sec/ {print $2}' <<<"$out") $(awk '$1 == "99%" {print $2}' <<<"$out")"
+# CPU seconds so far of the instances, PostgreSQL (when it serves this setup) and nginx.
+cpu_now() {
+  local postmaster=${1:-}
+  echo "$(python3 "$here/cpu_seconds.py" "${instance_pids[@]}")" \
+    "$([[ -n $postmaster ]] && python3 "$here/cpu_seconds.py" "$postmaster" || echo 0)" \
+    "$(python3 "$here/cpu_seconds.py" "$nginx_pid")"
 }
 
-printf '\n%-24s %14s %14s %14s %8s\n' setup "auth r/s (p99)" "ranking r/s" "apply r/s" "points"
+# Runs wrk once; prints requests/s, the 99th-percentile latency and the cores each part used.
+measure() {
+  local url=$1 bodies=$2 postmaster=${3:-} out before after
+  before=$(cpu_now "$postmaster")
+  out=$(SHRINE_BODIES=$bodies taskset -c "$client_cpus" wrk -t"$threads" -c"$connections" \
+    -d"${seconds}s" --latency -s "$here/post_many.lua" "$url")
+  after=$(cpu_now "$postmaster")
+  if grep -q "Non-2xx" <<<"$out"; then echo "run_scaling: $url had non-2xx replies" >&2; fi
+  echo "$(awk '/Requests\/sec/ {print $2}' <<<"$out") $(awk '$1 == "99%" {print $2}' <<<"$out")" \
+    "$(awk -v s="$seconds" -v b="$before" -v a="$after" 'BEGIN {
+      split(b, x, " "); split(a, y, " ");
+      printf "%.1f %.1f %.1f", (y[1] - x[1]) / s, (y[2] - x[2]) / s, (y[3] - x[3]) / s }')"
+}
+
+row() { printf '%-12s %-22s %11s %9s %10s %10s %7s %7s\n' "$@"; }
+echo
+row setup endpoint "requests/s" p99 "instances" postgres nginx points
+row "" "" "" "" "cores" cores cores ""
 run_setup() {
   local label=$1 database=$2 count=$3 data=$work/data-$1
   local admin=("$server_bin" admin --data-dir "$data" ${database:+--database "$database"})
@@ -143,19 +166,33 @@ run_setup() {
   local prize
   prize=$("${admin[@]}" prize add 規模試験の景品 "$price")
   sed "s/\$/\&prizeId=$prize\&unit=1/" "$work/players-$label/session.txt" >"$work/players-$label/apply.txt"
-  local url=https://127.0.0.1:$nginx_port/api
-  read -r a_rps a_p99 < <(measure "$url/login/authentication" "$work/players-$label/auth.txt")
-  read -r r_rps r_p99 < <(measure "$url/game/ranking" "$work/players-$label/session.txt")
-  read -r p_rps p_p99 < <(measure "$url/prize/apply" "$work/players-$label/apply.txt")
-  local units
-  units=$(python3 "$here/scaling_players.py" check "$nginx_port" "$data/ca.pem" "$work/players-$label" \
-    "$prize" "$price" "$granted") || units="FAILED"
-  printf '%-24s %14s %14s %14s %8s\n' "$label" "$a_rps ($a_p99)" "$r_rps ($r_p99)" "$p_rps ($p_p99)" \
-    "$([[ $units == FAILED ]] && echo FAILED || echo exact)"
-  [[ $units == FAILED ]] || echo "    $units units applied for, each paid exactly" >&2
+  local url=https://127.0.0.1:$nginx_port/api postmaster=""
+  [[ -n $database ]] && postmaster=$(head -1 "$cluster/data/postmaster.pid")
+  local endpoint bodies
+  for endpoint in login/authentication game/ranking prize/apply; do
+    case $endpoint in
+      login/authentication) bodies=auth ;;
+      game/ranking) bodies=session ;;
+      prize/apply) bodies=apply ;;
+    esac
+    read -r rps p99 cores_instances cores_pg cores_nginx < \
+      <(measure "$url/$endpoint" "$work/players-$label/$bodies.txt" "$postmaster")
+    local points=""
+    if [[ $endpoint == prize/apply ]]; then
+      local units
+      if units=$(python3 "$here/scaling_players.py" check "$nginx_port" "$data/ca.pem" \
+        "$work/players-$label" "$prize" "$price" "$granted"); then
+        points="exact"
+        echo "    $label: $units units applied for, each paid exactly" >&2
+      else
+        points="WRONG"
+      fi
+    fi
+    row "$label" "$endpoint" "$rps" "$p99" "$cores_instances" "$cores_pg" "$cores_nginx" "$points"
+  done
   if [[ $label == sqlite-1 ]]; then
-    read -r s_rps s_p99 < <(measure "https://127.0.0.1:$nginx_port/static" "$work/players-$label/auth.txt")
-    printf '%-24s %14s\n' "nginx static" "$s_rps ($s_p99)"
+    read -r rps p99 _ _ cores_nginx < <(measure "https://127.0.0.1:$nginx_port/static" "$work/players-$label/auth.txt")
+    row "nginx" "static JSON" "$rps" "$p99" "-" "-" "$cores_nginx" ""
   fi
   stop_pids
 }
