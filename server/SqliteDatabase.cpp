@@ -88,7 +88,12 @@ SqliteConnection::SqliteConnection(const std::string& path) {
         },
         nullptr);
     // NORMAL in WAL mode never corrupts; it can lose the last commits on power loss only.
-    Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    // temp_store=MEMORY: a savepoint's journal is then kept in 1 KiB pieces instead of
+    // 64 KiB ones; the writer opens and releases savepoints per request, and glibc handed
+    // every freed 64 KiB piece back to the kernel (a TLB flush on each CPU every time).
+    Execute(
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
+        "PRAGMA temp_store=MEMORY;");
 }
 
 SqliteConnection::~SqliteConnection() {
