@@ -1,6 +1,8 @@
 #include "server/HttpServer.h"
 
 #include <openssl/ssl.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -12,8 +14,10 @@
 #include <chrono>
 #include <optional>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "server/HttpSession.h"
 
@@ -54,6 +58,31 @@ void ConfigureTls(asio::ssl::context& context, const TlsCredentials& credentials
     } catch (const boost::system::system_error& error) {
         throw std::runtime_error("TLS set-up failed with " +
                                  credentials.certificateChain.string() + ": " + error.what());
+    }
+}
+
+// The CPUs this process may run on, in order.
+std::vector<int> AllowedCpus() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed)) {
+                cpus.push_back(cpu);
+            }
+        }
+    }
+    return cpus;
+}
+
+void KeepOnCpu(std::thread& thread, int cpu) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (const int error = pthread_setaffinity_np(thread.native_handle(), sizeof one, &one)) {
+        std::fprintf(stderr, "shrine-server: keeping an HTTP thread on CPU %d failed: %s\n", cpu,
+                     std::strerror(error));
     }
 }
 
@@ -225,11 +254,20 @@ int HttpServer::Start(const std::string& host, int port) {
     }
     const int bound = impl.acceptor->local_endpoint().port();
     asio::post(*impl.contexts.front(), [&impl] { impl.Accept(); });
-    for (auto& context : impl.contexts) {
+    // A thread per CPU, each kept on its own: left to the scheduler, both HTTP threads of a
+    // two-CPU server often queued on one CPU while the writer thread left the other idle.
+    // The database's writer threads, started before these, still run anywhere.
+    const std::vector<int> cpus = AllowedCpus();
+    const bool threadPerCpu = cpus.size() == impl.contexts.size();
+    for (size_t i = 0; i < impl.contexts.size(); ++i) {
+        auto& context = *impl.contexts[i];
         impl.threads.emplace_back([&context] {
-            auto work = asio::make_work_guard(*context);
-            context->run();
+            auto work = asio::make_work_guard(context);
+            context.run();
         });
+        if (threadPerCpu) {
+            KeepOnCpu(impl.threads.back(), cpus[i]);
+        }
     }
     return bound;
 }

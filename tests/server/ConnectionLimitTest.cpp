@@ -1,10 +1,11 @@
-// Connections are spread over the HTTP threads; at the connection limit, or out of file
-// descriptors, the server stops accepting (new clients wait in the backlog, nobody is
-// reset, nothing spins) and goes on once connections close.
+// Connections are spread over the HTTP threads, a thread per CPU keeps to its own CPU; at
+// the connection limit, or out of file descriptors, the server stops accepting (new clients
+// wait in the backlog, nobody is reset, nothing spins) and goes on once connections close.
 
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,9 +14,11 @@
 #include <chrono>
 #include <csignal>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <numeric>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -99,6 +102,50 @@ TEST_F(ManyConnectionsTest, IdleConnectionsAreSpreadAndNormalRequestsGoOn) {
         EXPECT_EQ(result.status, 200);
     }
     EXPECT_EQ(idle.StillOpenCount(), kConnections);
+}
+
+// Started from a thread allowed two CPUs, as if the process were, with a thread for each.
+class ThreadPerCpuTest : public ServerSuite {
+  public:
+    static void SetUpTestSuite() {
+        cpu_set_t all;
+        sched_getaffinity(0, sizeof all, &all);
+        for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two_) < 2; ++cpu) {
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &two_);
+            }
+        }
+        sched_setaffinity(0, sizeof two_, &two_);
+        StartServer({.maxConnections = 0, .threads = 2});
+        sched_setaffinity(0, sizeof all, &all);
+    }
+    static cpu_set_t two_;
+};
+
+cpu_set_t ThreadPerCpuTest::two_{};
+
+TEST_F(ThreadPerCpuTest, EachHttpThreadKeepsToItsOwnCpu) {
+    if (CPU_COUNT(&two_) < 2) {
+        GTEST_SKIP() << "needs two CPUs";
+    }
+    // The threads allowed a single CPU are the HTTP threads; the writer may run on both.
+    std::set<int> kept;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        cpu_set_t cpus;
+        if (sched_getaffinity(std::stoi(task.path().filename().string()), sizeof cpus, &cpus) != 0 ||
+            CPU_COUNT(&cpus) != 1) {
+            continue;
+        }
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &cpus)) {
+                EXPECT_TRUE(CPU_ISSET(cpu, &two_)) << "thread kept on CPU " << cpu;
+                kept.insert(cpu);
+            }
+        }
+    }
+    EXPECT_EQ(kept.size(), 2u);
+    HttpClient client(Port(), DataDir() / "ca.pem", {.timeoutMs = 5000});
+    EXPECT_EQ(client.Send("POST", "/api/login/home", "").status, 200);
 }
 
 class ConnectionCapTest : public ServerSuite {
