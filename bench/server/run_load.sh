@@ -18,6 +18,8 @@ players=${SHRINE_BENCH_PLAYERS:-300}
 server_port=${SHRINE_BENCH_PORT:-18443}
 nginx_port=$((server_port + 1))
 here=$root/bench/server
+# shellcheck source=bench/server/common.sh
+source "$here/common.sh"
 server_cpus=${SHRINE_BENCH_SERVER_CPUS:-0-1}
 client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-2-5}
 server_cpu_count=$(taskset -c "$server_cpus" nproc)
@@ -50,54 +52,19 @@ eval "$(python3 "$here/make_players.py" "$server_port" "$work/data/ca.pem" "$pla
 prize_id=$("$server_bin" admin --data-dir "$work/data" prize add 負荷試験の景品 1)
 apply_body="$SESSION_BODY&prizeId=$prize_id&unit=1"
 
-# nginx: same certificate, a fixed JSON reply of the same size class as ours.
-mkdir -p "$work/nginx"
-cat >"$work/nginx/nginx.conf" <<CONF
-worker_processes $server_cpu_count;
-daemon off;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 1024; }
-http {
-  access_log off;
-  client_body_temp_path $work/nginx/body;
-  proxy_temp_path $work/nginx/proxy;
-  fastcgi_temp_path $work/nginx/fastcgi;
-  uwsgi_temp_path $work/nginx/uwsgi;
-  scgi_temp_path $work/nginx/scgi;
-  keepalive_requests 1000000;
-  server {
-    listen 127.0.0.1:$nginx_port ssl;
-    ssl_certificate $work/data/server.pem;
-    ssl_certificate_key $work/data/server-key.pem;
-    ssl_protocols TLSv1.2 TLSv1.3;
-    location / {
-      default_type application/json;
-      return 200 '{"code":0,"args":{"omikujiPoint":99999,"version":"0.0.0","mainteFlg":false}}';
-    }
-  }
-}
-CONF
+# nginx: same certificate, same CPUs.
+write_nginx_conf "$work/nginx" "$nginx_port" "$work/data" "$server_cpu_count"
 taskset -c "$server_cpus" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
 nginx_pid=$!
 sleep 0.5
 
 # Runs wrk once; prints "requests/s avg p50 p99".
 measure() {
-  local url=$1 body=$2 out
-  out=$(SHRINE_BODY=$body taskset -c "$client_cpus" wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency \
-    -s "$here/post.lua" "$url")
-  local rps avg p50 p99
-  rps=$(awk '/Requests\/sec/ {print $2}' <<<"$out")
-  avg=$(awk '$1 == "Latency" {print $2; exit}' <<<"$out")
-  p50=$(awk '$1 == "50%" {print $2}' <<<"$out")
-  p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
-  if grep -q "Non-2xx" <<<"$out"; then echo "run_load: $url had non-2xx replies" >&2; fi
-  echo "$rps $avg $p50 $p99"
+  SHRINE_BODY=$2 wrk_summary "$client_cpus" "$threads" "$connections" "$seconds" "$here/post.lua" "$1"
 }
 
 base=https://127.0.0.1:$server_port/api
-nginx_url=https://127.0.0.1:$nginx_port/api/static
+nginx_url=https://127.0.0.1:$nginx_port/static
 read -r n_rps n_avg n_p50 n_p99 < <(measure "$nginx_url" "")
 printf '\n%-22s %12s %9s %9s %9s %9s\n' endpoint "requests/s" avg p50 p99 "vs nginx"
 printf '%-22s %12s %9s %9s %9s %9s\n' "nginx static JSON" "$n_rps" "$n_avg" "$n_p50" "$n_p99" "1.00"

@@ -16,6 +16,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 server_bin=$build/server/shrine-server
 here=$root/bench/server
+# shellcheck source=bench/server/common.sh
+source "$here/common.sh"
 seconds=${SHRINE_BENCH_SECONDS:-10}
 connections=${SHRINE_BENCH_CONNECTIONS:-64}
 threads=${SHRINE_BENCH_THREADS:-4}
@@ -58,48 +60,9 @@ postgres_url() { echo "postgresql:///$1?host=$cluster&user=shrine"; }
 
 # Starts nginx in front of the given instance ports, with the data folder's certificate.
 start_nginx() {
-  local data=$1 upstreams="" port
+  local data=$1
   shift
-  for port in "$@"; do upstreams+="    server 127.0.0.1:$port;"$'\n'; done
-  mkdir -p "$work/nginx"
-  cat >"$work/nginx/nginx.conf" <<CONF
-worker_processes $(taskset -c "$nginx_cpus" nproc);
-daemon off;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 4096; }
-http {
-  access_log off;
-  client_body_temp_path $work/nginx/body;
-  proxy_temp_path $work/nginx/proxy;
-  fastcgi_temp_path $work/nginx/fastcgi;
-  uwsgi_temp_path $work/nginx/uwsgi;
-  scgi_temp_path $work/nginx/scgi;
-  keepalive_requests 1000000;
-  upstream shrine {
-$upstreams    keepalive 256;
-  }
-  server {
-    listen 127.0.0.1:$nginx_port ssl;
-    ssl_certificate $data/server.pem;
-    ssl_certificate_key $data/server-key.pem;
-    ssl_protocols TLSv1.2 TLSv1.3;
-    location /static {
-      default_type application/json;
-      return 200 '{"code":0,"args":{"omikujiPoint":99999,"version":"0.0.0","mainteFlg":false}}';
-    }
-    location /api/ {
-      proxy_pass https://shrine;
-      proxy_http_version 1.1;
-      proxy_set_header Connection "";
-      proxy_ssl_verify on;
-      proxy_ssl_trusted_certificate $data/ca.pem;
-      proxy_ssl_name localhost;
-      proxy_ssl_session_reuse on;
-    }
-  }
-}
-CONF
+  write_nginx_conf "$work/nginx" "$nginx_port" "$data" "$(taskset -c "$nginx_cpus" nproc)" "$@"
   taskset -c "$nginx_cpus" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
   nginx_pid=$!
   pids+=($!)
@@ -135,13 +98,12 @@ cpu_now() {
 
 # Runs wrk once; prints requests/s, the 99th-percentile latency and the cores each part used.
 measure() {
-  local url=$1 bodies=$2 postmaster=${3:-} out before after
+  local url=$1 bodies=$2 postmaster=${3:-} before after rps p99
   before=$(cpu_now "$postmaster")
-  out=$(SHRINE_BODIES=$bodies taskset -c "$client_cpus" wrk -t"$threads" -c"$connections" \
-    -d"${seconds}s" --latency -s "$here/post_many.lua" "$url")
+  read -r rps _ _ p99 < <(SHRINE_BODIES=$bodies wrk_summary "$client_cpus" "$threads" "$connections" \
+    "$seconds" "$here/post_many.lua" "$url")
   after=$(cpu_now "$postmaster")
-  if grep -q "Non-2xx" <<<"$out"; then echo "run_scaling: $url had non-2xx replies" >&2; fi
-  echo "$(awk '/Requests\/sec/ {print $2}' <<<"$out") $(awk '$1 == "99%" {print $2}' <<<"$out")" \
+  echo "$rps $p99" \
     "$(awk -v s="$seconds" -v b="$before" -v a="$after" 'BEGIN {
       split(b, x, " "); split(a, y, " ");
       printf "%.1f %.1f %.1f", (y[1] - x[1]) / s, (y[2] - x[2]) / s, (y[3] - x[3]) / s }')"
