@@ -24,10 +24,7 @@ server_cpus=${SHRINE_BENCH_SERVER_CPUS:-0-1}
 client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-2-5}
 server_cpu_count=$(taskset -c "$server_cpus" nproc)
 
-for tool in wrk nginx python3; do
-  command -v "$tool" >/dev/null || { echo "run_load: $tool is missing (SHRINE_SETUP_BENCH=1 scripts/setup.sh)" >&2; exit 1; }
-done
-[[ -x $server_bin ]] || { echo "run_load: build $server_bin first" >&2; exit 1; }
+check_bench_tools "$server_bin"
 
 work=$(mktemp -d /tmp/shrine-load-XXXXXX)
 server_pid=""
@@ -53,7 +50,7 @@ prize_id=$("$server_bin" admin --data-dir "$work/data" prize add 負荷試験の
 apply_body="$SESSION_BODY&prizeId=$prize_id&unit=1"
 
 # nginx: same certificate, same CPUs.
-write_nginx_conf "$work/nginx" "$nginx_port" "$work/data" "$server_cpu_count"
+"$root/tests/support/nginx-conf.sh" "$work/nginx" "$nginx_port" "$work/data" "$server_cpu_count"
 taskset -c "$server_cpus" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
 nginx_pid=$!
 sleep 0.5

@@ -31,10 +31,7 @@ client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-10-13}
 granted=1000000
 price=1
 
-for tool in wrk nginx python3; do
-  command -v "$tool" >/dev/null || { echo "run_scaling: $tool is missing (SHRINE_SETUP_BENCH=1 scripts/setup.sh)" >&2; exit 1; }
-done
-[[ -x $server_bin ]] || { echo "run_scaling: build $server_bin first" >&2; exit 1; }
+check_bench_tools "$server_bin"
 
 work=$(mktemp -d /tmp/shrine-scaling-XXXXXX)
 cluster=/tmp/shrine-scaling-pg-$$
@@ -62,7 +59,7 @@ postgres_url() { echo "postgresql:///$1?host=$cluster&user=shrine"; }
 start_nginx() {
   local data=$1
   shift
-  write_nginx_conf "$work/nginx" "$nginx_port" "$data" "$(taskset -c "$nginx_cpus" nproc)" "$@"
+  "$root/tests/support/nginx-conf.sh" "$work/nginx" "$nginx_port" "$data" "$(taskset -c "$nginx_cpus" nproc)" "$@"
   taskset -c "$nginx_cpus" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
   nginx_pid=$!
   pids+=($!)

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -18,8 +17,10 @@ namespace shrine::test {
 
 namespace {
 
-// Debian's nginx, which scripts/setup.sh installs.
+// Debian's nginx, which scripts/setup.sh installs, with the configuration the load
+// benchmarks use too.
 constexpr const char* kNginx = "/usr/sbin/nginx";
+constexpr const char* kNginxConf = SHRINE_NGINX_CONF;
 
 sockaddr_in Loopback(int port) {
     sockaddr_in address{};
@@ -79,30 +80,15 @@ bool NginxProcess::StartOn(int port, const std::filesystem::path& dataDir,
                            const std::vector<int>& instancePorts,
                            const std::filesystem::path& workDir) {
     const std::string work = workDir.string();
-    const std::string data = dataDir.string();
-    std::string upstreams;
+    std::vector<std::string> writeConfig = {kNginxConf, work, std::to_string(port),
+                                            dataDir.string(), "1"};
     for (int instance : instancePorts) {
-        upstreams += "    server 127.0.0.1:" + std::to_string(instance) + ";\n";
+        writeConfig.push_back(std::to_string(instance));
+    }
+    if (WaitForExit(Spawn(writeConfig)) != 0) {
+        throw std::runtime_error(std::string(kNginxConf) + " failed for " + work);
     }
     const auto config = workDir / "nginx.conf";
-    std::ofstream(config) << "daemon off;\nworker_processes 1;\npid " << work
-                          << "/nginx.pid;\nerror_log " << work << "/error.log;\n"
-                          << "events { worker_connections 256; }\nhttp {\n  access_log off;\n"
-                          << "  client_body_temp_path " << work << "/body;\n  proxy_temp_path "
-                          << work << "/proxy;\n  fastcgi_temp_path " << work
-                          << "/fastcgi;\n  uwsgi_temp_path " << work << "/uwsgi;\n  scgi_temp_path "
-                          << work << "/scgi;\n  upstream shrine {\n"
-                          << upstreams << "    keepalive 16;\n  }\n  server {\n"
-                          << "    listen 127.0.0.1:" << port << " ssl;\n    ssl_certificate "
-                          << data << "/server.pem;\n    ssl_certificate_key " << data
-                          << "/server-key.pem;\n    location / {\n"
-                          << "      proxy_pass https://shrine;\n"
-                          << "      proxy_http_version 1.1;\n"
-                          << "      proxy_set_header Connection \"\";\n"
-                          << "      proxy_ssl_verify on;\n"
-                          << "      proxy_ssl_trusted_certificate " << data << "/ca.pem;\n"
-                          << "      proxy_ssl_name localhost;\n"
-                          << "      proxy_ssl_session_reuse on;\n    }\n  }\n}\n";
     pid_ = Spawn({kNginx, "-p", work, "-c", config.string()});
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
