@@ -45,11 +45,8 @@ class SceneRenderer::UiPlanner final : public UiVisitor {
         if (!text && !image)
             return;
         const float k = renderer_.CanvasScale();
-        UiItem item{.text = text,
-                    .picture = std::nullopt,
-                    .textPixels = {},
-                    .clip = std::nullopt,
-                    .bounds = {}};
+        UiItem item;
+        item.text = text;
         if (placement.clip)
             item.clip = Scaled(*placement.clip, k);
         // Scrolled out of its list, not gone: a text keeps its texture for scrolling back.
@@ -341,7 +338,6 @@ std::optional<SceneRenderer::Picture> SceneRenderer::PlaceImage(const Image& ima
 }
 
 void SceneRenderer::PlaceText(UiItem& item, const Text& text, const UiPlacement& placement) {
-    item.textOpacity = text.color.a * placement.groupAlpha;
     const float k = CanvasScale();
     // Drawn at the layout size; scale tweens stretch the texture instead of re-drawing it.
     item.textPixels = Pixels(placement.layoutSize.x * k, placement.layoutSize.y * k);
@@ -349,7 +345,7 @@ void SceneRenderer::PlaceText(UiItem& item, const Text& text, const UiPlacement&
                            Scaled(placement.rect, k),
                            {.rotationDegrees = placement.rotation,
                             .pivot = placement.pivot,
-                            .opacity = item.textOpacity}};
+                            .opacity = text.color.a * placement.groupAlpha}};
 }
 
 void SceneRenderer::NoteOpaque(size_t order, const Picture& picture,
@@ -394,7 +390,7 @@ void SceneRenderer::DrawUi(render::Painter& painter) {
         const bool hidden = occlusion_.Hides(UiOrder(i), item.bounds);
         if (item.text) {
             // Hidden, faded out or scrolled away, not gone: showing again reuses the texture.
-            if (hidden || !item.picture || !(item.textOpacity > 0)) {
+            if (hidden || !item.picture || !(item.picture->params.opacity > 0)) {
                 texts_.Keep(*item.text, frame_);
                 continue;
             }

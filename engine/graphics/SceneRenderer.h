@@ -107,11 +107,10 @@ class SceneRenderer {
     };
     // A canvas graphic as the frame draws it.
     struct UiItem {
-        const Text* text;                // none: an image
+        const Text* text = nullptr;      // none: an image
         std::optional<Picture> picture;  // none: nothing to draw; a text's texture comes
                                          // from the text cache only when it is drawn
         Size textPixels;                 // the text's layout box
-        float textOpacity = 1;
         std::optional<Rect> clip;
         Rect bounds;
     };
