@@ -13,7 +13,7 @@ packages=(
   fonts-noto-cjk clang libclang-rt-14-dev
   postgresql-15 nginx
 )
-if [[ "${SHRINE_SETUP_BENCH:-0}" == 1 ]]; then packages+=(wrk); fi
+if [[ "${SHRINE_SETUP_BENCH:-0}" == 1 ]]; then packages+=(wrk valgrind); fi
 if [[ "${SHRINE_SETUP_X11:-0}" == 1 ]]; then packages+=(xvfb xauth); fi
 
 missing=()

@@ -22,3 +22,42 @@ check_bench_tools() {
   done
   [[ -x $1 ]] || { echo "$(basename "$0"): build $1 first" >&2; exit 1; }
 }
+
+# start_one_server LOG DATA PORT COMMAND...: starts COMMAND... serve (the server binary, behind
+# taskset or valgrind) on DATA and 127.0.0.1:PORT in the background and waits, up to a
+# minute, until it listens; sets server_pid.
+start_one_server() {
+  local log=$1 data=$2 port=$3
+  shift 3
+  "$@" serve --data-dir "$data" --listen "127.0.0.1:$port" --quiet 2>"$log" &
+  server_pid=$!
+  for _ in $(seq 600); do
+    [[ -f $data/ca.pem ]] && grep -q listening "$log" && return
+    sleep 0.1
+  done
+  echo "$(basename "$0"): shrine-server did not start:" >&2
+  cat "$log" >&2
+  exit 1
+}
+
+# prepare_players SERVER_BIN DATA PORT COUNT: COUNT ranked players, the second with the points
+# for every apply, and a prize at price 1. Sets AUTH_BODY, SESSION_BODY, APPLY_BODY, PLAYER_ID.
+prepare_players() {
+  local bin=$1 data=$2 port=$3 count=$4 prize
+  # All the players come from one address.
+  "$bin" admin --data-dir "$data" limit set login-tokens-per-hour $((count + 10)) >/dev/null
+  eval "$(python3 "$(dirname "${BASH_SOURCE[0]}")/make_players.py" "$port" "$data/ca.pem" "$count")"
+  "$bin" admin --data-dir "$data" player grant "$PLAYER_ID" --points 100000000 >/dev/null
+  prize=$("$bin" admin --data-dir "$data" prize add 負荷試験の景品 1)
+  APPLY_BODY="$SESSION_BODY&prizeId=$prize&unit=1"
+}
+
+# The endpoints both scripts measure, and the form prepare_players made for each.
+bench_endpoints=(login/authentication game/ranking prize/apply)
+endpoint_body() {
+  case $1 in
+    login/authentication) echo "$AUTH_BODY" ;;
+    game/ranking) echo "$SESSION_BODY" ;;
+    prize/apply) echo "$APPLY_BODY" ;;
+  esac
+}

@@ -36,18 +36,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-taskset -c "$server_cpus" "$server_bin" serve --data-dir "$work/data" --listen "127.0.0.1:$server_port" --quiet \
-  2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq 100); do [[ -f $work/data/ca.pem ]] && grep -q listening "$work/server.log" && break; sleep 0.1; done
-grep -q listening "$work/server.log" || { echo "run_load: shrine-server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
-
-# All the players come from one address.
-"$server_bin" admin --data-dir "$work/data" limit set login-tokens-per-hour $((players + 10)) >/dev/null
-eval "$(python3 "$here/make_players.py" "$server_port" "$work/data/ca.pem" "$players")"
-"$server_bin" admin --data-dir "$work/data" player grant "$PLAYER_ID" --points 100000000 >/dev/null
-prize_id=$("$server_bin" admin --data-dir "$work/data" prize add 負荷試験の景品 1)
-apply_body="$SESSION_BODY&prizeId=$prize_id&unit=1"
+start_one_server "$work/server.log" "$work/data" "$server_port" taskset -c "$server_cpus" "$server_bin"
+prepare_players "$server_bin" "$work/data" "$server_port" "$players"
 
 # nginx: same certificate, same CPUs.
 "$root/tests/support/nginx-conf.sh" "$work/nginx" "$nginx_port" "$work/data" "$server_cpu_count"
@@ -65,13 +55,8 @@ nginx_url=https://127.0.0.1:$nginx_port/static
 read -r n_rps n_avg n_p50 n_p99 < <(measure "$nginx_url" "")
 printf '\n%-22s %12s %9s %9s %9s %9s\n' endpoint "requests/s" avg p50 p99 "vs nginx"
 printf '%-22s %12s %9s %9s %9s %9s\n' "nginx static JSON" "$n_rps" "$n_avg" "$n_p50" "$n_p99" "1.00"
-for endpoint in login/authentication game/ranking prize/apply; do
-  case $endpoint in
-    login/authentication) body=$AUTH_BODY ;;
-    game/ranking) body=$SESSION_BODY ;;
-    prize/apply) body=$apply_body ;;
-  esac
-  read -r rps avg p50 p99 < <(measure "$base/$endpoint" "$body")
+for endpoint in "${bench_endpoints[@]}"; do
+  read -r rps avg p50 p99 < <(measure "$base/$endpoint" "$(endpoint_body "$endpoint")")
   ratio=$(awk -v a="$rps" -v b="$n_rps" 'BEGIN {printf "%.2f", a / b}')
   printf '%-22s %12s %9s %9s %9s %9s\n' "$endpoint" "$rps" "$avg" "$p50" "$p99" "$ratio"
 done
