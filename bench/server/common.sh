@@ -23,21 +23,28 @@ check_bench_tools() {
   [[ -x $1 ]] || { echo "$(basename "$0"): build $1 first" >&2; exit 1; }
 }
 
+# await_listening LOG WHAT: waits, up to a minute, until the server writing LOG listens; ends
+# the script with the log when it does not.
+await_listening() {
+  local log=$1 what=$2
+  for _ in $(seq 600); do
+    grep -q listening "$log" && return
+    sleep 0.1
+  done
+  echo "$(basename "$0"): $what did not start:" >&2
+  cat "$log" >&2
+  exit 1
+}
+
 # start_one_server LOG DATA PORT COMMAND...: starts COMMAND... serve (the server binary, behind
-# taskset or valgrind) on DATA and 127.0.0.1:PORT in the background and waits, up to a
-# minute, until it listens; sets server_pid.
+# taskset or valgrind) on DATA and 127.0.0.1:PORT in the background and waits until it
+# listens; sets server_pid.
 start_one_server() {
   local log=$1 data=$2 port=$3
   shift 3
   "$@" serve --data-dir "$data" --listen "127.0.0.1:$port" --quiet 2>"$log" &
   server_pid=$!
-  for _ in $(seq 600); do
-    [[ -f $data/ca.pem ]] && grep -q listening "$log" && return
-    sleep 0.1
-  done
-  echo "$(basename "$0"): shrine-server did not start:" >&2
-  cat "$log" >&2
-  exit 1
+  await_listening "$log" shrine-server
 }
 
 # prepare_players SERVER_BIN DATA PORT COUNT: COUNT ranked players, the second with the points

@@ -2,7 +2,8 @@
 # Instructions per request of the load test's endpoints, counted by callgrind in user space
 # (the kernel's socket work is not counted). The load test's rates move by a quarter from run
 # to run on a shared machine; this count moves by about 1 %, so a change to the request path
-# shows as a number. One server under valgrind, 4 connections; about a minute in all.
+# shows as a number. One server under valgrind, 4 connections; about a minute in all. The
+# count includes the 4 connections' TLS handshakes: compare runs of the same length.
 #   bench/server/run_instructions.sh [BUILD_DIR]     (default build-server)
 #   SHRINE_BENCH_SECONDS (counted part per endpoint, default 8), SHRINE_BENCH_PLAYERS (50),
 #   SHRINE_BENCH_PORT (18643)

@@ -80,8 +80,7 @@ start_instances() {
       --listen "127.0.0.1:$((base_port + i))" --quiet 2>"$log" &
     pids+=($!)
     instance_pids+=($!)
-    for _ in $(seq 100); do grep -q listening "$log" && break; sleep 0.1; done
-    grep -q listening "$log" || { echo "run_scaling: instance $i did not start:" >&2; cat "$log" >&2; exit 1; }
+    await_listening "$log" "instance $i"
   done
 }
 

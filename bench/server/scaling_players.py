@@ -6,42 +6,22 @@
   scaling_players.py check PORT CA_FILE DIR PRIZE_ID PRICE GRANTED
       every session player's points plus what its units cost must be what it was granted;
       prints the units applied for"""
-import http.client
-import json
-import ssl
 import sys
 import urllib.parse
 
-
-def client(port, ca_file):
-    context = ssl.create_default_context(cafile=ca_file)
-    connection = http.client.HTTPSConnection("127.0.0.1", int(port), context=context)
-
-    def post(path, fields):
-        connection.request("POST", "/api/" + path, urllib.parse.urlencode(fields),
-                           {"Content-Type": "application/x-www-form-urlencoded"})
-        reply = json.loads(connection.getresponse().read())
-        if reply["code"] != 0:
-            sys.exit(f"{path} answered code {reply['code']}")
-        return reply["args"]
-    return post
+from api_players import client, new_player, ranked_session
 
 
 def make(port, ca_file, count, folder):
     post = client(port, ca_file)
     auth, session, ids = [], [], []
     for i in range(int(count)):
-        token = post("login/registerLoginToken", {"version": "1.0.0"})["loginToken"]
-        user = post("login/createUser",
-                    {"loginToken": token, "version": "1.0.0", "name": f"規模{i}"})
-        login = {"loginToken": token, "userId": user["userId"], "version": "1.0.0"}
+        login = new_player(post, f"規模{i}")
         if i % 2 == 0:
             auth.append(urllib.parse.urlencode(login))
             continue
-        player = dict(login, sessionToken=post("login/authentication", login)["sessionToken"])
-        post("game/record", dict(player, record=str((i * 7919) % 10000)))
-        session.append(urllib.parse.urlencode(player))
-        ids.append(user["userId"])
+        session.append(urllib.parse.urlencode(ranked_session(post, login, i)))
+        ids.append(login["userId"])
     for name, lines in (("auth", auth), ("session", session), ("ids", ids)):
         with open(f"{folder}/{name}.txt", "w") as out:
             out.write("\n".join(lines) + "\n")
