@@ -31,6 +31,11 @@ class HomeScreen : public E2eTest {
         Game().Run(1.0f);
         ASSERT_EQ(Game().Scene(), "GameScene");
     }
+    // Taps the side menu's button and lets the menu slide all the way.
+    void SlideSideMenu() {
+        Game().Tap("SideMenuButton");
+        Game().Run(0.6f);
+    }
     Chara::Miko& Miko() { return *Chara::Miko::Instance(); }
     engine::Animator& Animator() { return *Game().Find("Miko")->GetComponent<engine::Animator>(); }
     size_t Count(const std::string& clip) {
@@ -128,8 +133,7 @@ TEST_F(HomeScreen, FreeModeStopsHerMotionsAndTwiceComesBack) {
     auto* miko = Game().Find("Miko");
     auto& look = *miko->GetComponent<engine::LookAtController>();
     auto& physics = *miko->GetComponent<engine::PhysicsController>();
-    Game().Tap("SideMenuButton");
-    Game().Run(0.6f);
+    SlideSideMenu();
     Game().Tap("FreeModeButton");
     EXPECT_TRUE(Miko().FreeModeFlg);
     EXPECT_FALSE(Animator().Enabled());
@@ -196,13 +200,11 @@ TEST_F(HomeScreen, TheSideMenuSlidesInAndOutAndTurnsBackMidway) {
     PanelSlider& slider = *menu.GetComponent<PanelSlider>();
     EXPECT_FLOAT_EQ(menu.Position().x, -20);
     EXPECT_FALSE(slider.MenuOpenFlg);
-    Game().Tap("SideMenuButton");
-    Game().Run(0.6f);
+    SlideSideMenu();
     EXPECT_TRUE(slider.MenuOpenFlg);
     EXPECT_NEAR(menu.Position().x, slider.BasePosition.x, 0.01f);
     Game().App().Screenshot(Shot("home_side_menu.png"));
-    Game().Tap("SideMenuButton");
-    Game().Run(0.6f);
+    SlideSideMenu();
     EXPECT_NEAR(menu.Position().x, -15, 0.01f);
 
     // Open again and turn back a quarter of the way in: it heads out from where it is.
@@ -211,8 +213,7 @@ TEST_F(HomeScreen, TheSideMenuSlidesInAndOutAndTurnsBackMidway) {
     const float midway = menu.Position().x;
     EXPECT_GT(midway, -15);
     EXPECT_LT(midway, slider.BasePosition.x);
-    Game().Tap("SideMenuButton");
-    Game().Run(0.6f);
+    SlideSideMenu();
     EXPECT_FALSE(slider.MenuOpenFlg);
     EXPECT_NEAR(menu.Position().x, -15, 0.01f);
 }
@@ -220,8 +221,7 @@ TEST_F(HomeScreen, TheSideMenuSlidesInAndOutAndTurnsBackMidway) {
 // The menu's lowest button lies where the draw button is: the tap must reach the menu.
 TEST_F(HomeScreen, TheOpenSideMenuLiesOverTheDrawButton) {
     GoHome();
-    Game().Tap("SideMenuButton");
-    Game().Run(0.6f);
+    SlideSideMenu();
     Game().Tap("PrizeTermsButton");
     Game().Run(0.6f);
     EXPECT_TRUE(Game().Active("TermsPanel"));
@@ -230,8 +230,7 @@ TEST_F(HomeScreen, TheOpenSideMenuLiesOverTheDrawButton) {
 
 TEST_F(HomeScreen, TheInfoMenuPagesForwardAndBackAndShowsCloseOnTheLastPage) {
     GoHome();
-    Game().Tap("SideMenuButton");
-    Game().Run(0.6f);
+    SlideSideMenu();
     Game().Tap("InfoMenuButton");
     Game().Run(0.1f);
     ASSERT_TRUE(Game().Active("InfoMenu"));
@@ -274,8 +273,7 @@ TEST_F(HomeScreen, OnAFreshInstallTheCountersAndThePointPanelShowNothingYet) {
     GoHome();
     EXPECT_EQ(Game().TextOf("CoinText"), "0枚");
     EXPECT_EQ(Game().TextOf("StatusStrip/Point/PointText"), "0ポイント");
-    Game().Tap("SideMenuButton");
-    Game().Run(0.6f);
+    SlideSideMenu();
     Game().Tap("PointPanelButton");
     Game().Run(0.5f);
     ASSERT_TRUE(Game().Active("PointPanel"));
