@@ -11,8 +11,8 @@
 //   - data folder: $XDG_DATA_HOME/APP or ~/.local/share/APP (DataFolder.h);
 //   - fonts: fontconfig (FontFiles.h); SVG rasters: librsvg (SvgRaster.h);
 //   - HTTP: libcurl's multi interface (HttpTransport.h);
-//   - text input: SDL's text input with the system's input method (its composition shown
-//     in the field) while a field has the focus;
+//   - text input: SDL's text input with the system's input method while a field has the
+//     focus, the method's candidate window at the field;
 //   - vibration: the first SDL haptic device;
 //   - audio start: SDL2_mixer at once (none: silent, said in the log);
 //   - ads: a visible test ad plays in the window; the SDK's events come from its own thread.

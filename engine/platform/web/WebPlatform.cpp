@@ -69,7 +69,7 @@ void WebPlatform::BeforeFrame() {
 // Web toolchain: a phone's on-screen keyboard opens only for a focused page element; SDL's
 // text input start and stop are where a hidden input field would be focused and let go.
 void WebPlatform::AfterFrame() {
-    textInput_.Follow(Parts()->events);
+    textInput_.Follow(Parts()->events, Parts()->display);
     Parts()->display.Present();
 }
 
