@@ -134,6 +134,7 @@ TEST_F(PrizeTest, ParallelApplicationsNeverOverspend) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 100);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 100);
     EXPECT_EQ(Points(player), 0);
+    EXPECT_TRUE(LedgerMatches(player));
     const Json list = Post("prize/list", Session(player))["args"]["prizeList"];
     const Json* listed = Find(list, prize);
     ASSERT_NE(listed, nullptr);
