@@ -40,6 +40,8 @@ Uint8 Painter::ToByte(float channel) {
 void Painter::Clear(Color color) {
     Note(uint64_t{1});
     Note(color);
+    if (Records())
+        return;
     Check(SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
                                  ToByte(color.a)),
           "SDL_SetRenderDrawColor");
@@ -56,6 +58,8 @@ void Painter::SetClip(const std::optional<Rect>& clip) {
     Note(uint64_t{2});
     if (clip)
         Note(*clip);
+    if (Records())
+        return;
     if (!clip) {
         Check(SDL_RenderSetClipRect(renderer_, nullptr), "SDL_RenderSetClipRect");
         return;
@@ -74,6 +78,8 @@ void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vec
     Note(rect);
     Note(color);
     Note(rotationDegrees, pivot.x, pivot.y);
+    if (Records())
+        return;
     // Geometry rather than SDL_RenderFillRect, because the spinner, particles and turned UI
     // need rotation.
     const float px = rect.x + rect.width * pivot.x;
@@ -109,6 +115,8 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawPara
     Note(params.tint);
     Note(params.rotationDegrees, params.pivot.x, params.pivot.y, params.opacity);
     Note(static_cast<uint64_t>(params.flipX) | static_cast<uint64_t>(params.flipY) << 1);
+    if (Records())
+        return;
     const SDL_FRect dst{rect.x, static_cast<float>(canvas_.h) - (rect.y + rect.height), rect.width,
                         rect.height};
     const SDL_FPoint pivot{params.pivot.x * rect.width, (1 - params.pivot.y) * rect.height};
