@@ -58,10 +58,11 @@ void Bloom::Apply(Painter& painter) {
 void Bloom::Plan(Painter& painter) {
     if (!(intensity > 0))
         return;
+    const bool behind = glow_.empty() || glowCanvas_ != painter.CanvasSize() ||
+                        glowSignature_ != painter.Signature();
     painter.NoteContent(std::bit_cast<uint32_t>(intensity));
     painter.NoteContent(static_cast<uint64_t>(readBacks_));
-    if (glow_.empty() || glowCanvas_ != painter.CanvasSize() ||
-        glowSignature_ != painter.Signature())
+    if (behind)
         painter.NoteContent(++catchingUp_);
 }
 

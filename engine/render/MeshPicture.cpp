@@ -118,10 +118,17 @@ void MeshPicture::Render(SDL_Renderer* renderer, const std::vector<Mesh>& meshes
             v.position.x -= static_cast<float>(box.x);
             v.position.y -= static_cast<float>(box.y);
         }
-        Check(SDL_RenderGeometry(renderer, mesh.texture, moved_.data(),
-                                 static_cast<int>(moved_.size()), mesh.indices.data(),
-                                 static_cast<int>(mesh.indices.size())),
-              "SDL_RenderGeometry");
+        // A picture opaque all over is set to be copied, which would drop a part's opacity.
+        SDL_BlendMode own = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(mesh.texture, &own);
+        if (own != SDL_BLENDMODE_BLEND)
+            SDL_SetTextureBlendMode(mesh.texture, SDL_BLENDMODE_BLEND);
+        const int drawn = SDL_RenderGeometry(renderer, mesh.texture, moved_.data(),
+                                             static_cast<int>(moved_.size()), mesh.indices.data(),
+                                             static_cast<int>(mesh.indices.size()));
+        if (own != SDL_BLENDMODE_BLEND)
+            SDL_SetTextureBlendMode(mesh.texture, own);
+        Check(drawn, "SDL_RenderGeometry");
     }
     // The colour target drops the alpha: copied, it keeps the premultiplied colour only.
     Check(SDL_SetRenderTarget(renderer, colour_.get()), "SDL_SetRenderTarget");
