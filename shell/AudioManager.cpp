@@ -11,7 +11,7 @@ namespace {
 
 void LoadFolder(const std::string& folder,
                 std::map<std::string, std::shared_ptr<const engine::AudioClip>>& into) {
-    for (auto& clip : engine::LoadClips(engine::Resources::ListFolder(folder, {".wav"})))
+    for (auto& clip : engine::OpenClips(engine::Resources::ListFolder(folder, {".wav"})))
         into[clip->Name()] = clip;  // a later folder's clip replaces one of the same name
 }
 

@@ -30,18 +30,18 @@ bool HasWavExtension(const std::filesystem::path& path) {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels,
                      std::vector<std::int16_t> samples)
-    : name_(std::move(name)),
-      sampleRate_(sampleRate),
-      channels_(channels),
-      samples_(std::move(samples)) {
-    if (sampleRate_ <= 0 || channels_ <= 0) {
+    : name_(std::move(name)), sound_(Pcm{sampleRate, channels, std::move(samples)}) {
+    if (sampleRate <= 0 || channels <= 0) {
         throw std::invalid_argument("audio clip '" + name_ + "': bad format (" +
-                                    std::to_string(sampleRate_) + " Hz, " +
-                                    std::to_string(channels_) + " channels)");
+                                    std::to_string(sampleRate) + " Hz, " +
+                                    std::to_string(channels) + " channels)");
     }
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
+AudioClip::AudioClip(std::string name, std::filesystem::path file)
+    : name_(std::move(name)), file_(std::move(file)) {}
+
+AudioClip::Pcm AudioClip::ReadWav(const std::filesystem::path& path) {
     SDL_AudioSpec format{};
     WavBuffer wav;
     if (SDL_LoadWAV(path.string().c_str(), &format, &wav.data, &wav.length) == nullptr) {
@@ -55,24 +55,40 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     }
     std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
-    return std::make_shared<const AudioClip>(path.stem().string(), format.freq, format.channels,
-                                             std::move(samples));
+    return {format.freq, format.channels, std::move(samples)};
 }
 
-std::vector<std::shared_ptr<const AudioClip>> LoadClips(
-    const std::vector<std::filesystem::path>& files) {
-    std::vector<std::shared_ptr<const AudioClip>> clips;
-    for (const auto& file : files) {
+std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
+    Pcm pcm = ReadWav(path);
+    return std::make_shared<const AudioClip>(path.stem().string(), pcm.rate, pcm.channels,
+                                             std::move(pcm.samples));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::OpenWav(const std::filesystem::path& path) {
+    return std::shared_ptr<const AudioClip>(new AudioClip(path.stem().string(), path));
+}
+
+const AudioClip::Pcm& AudioClip::Sound() const {
+    if (!sound_) {
         try {
-            clips.push_back(AudioClip::LoadWav(file));
+            sound_ = ReadWav(file_);
         } catch (const std::exception& e) {
-            Log::Error(std::string("audio: skipped ") + e.what());
+            Log::Error(std::string("audio: silent ") + e.what());
+            sound_ = Pcm{22050, 1, {}};
         }
     }
+    return *sound_;
+}
+
+std::vector<std::shared_ptr<const AudioClip>> OpenClips(
+    const std::vector<std::filesystem::path>& files) {
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    for (const auto& file : files)
+        clips.push_back(AudioClip::OpenWav(file));
     return clips;
 }
 
-std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::filesystem::path& dir) {
+std::vector<std::shared_ptr<const AudioClip>> OpenClipsInFolder(const std::filesystem::path& dir) {
     std::error_code error;
     std::filesystem::directory_iterator it(dir, error);
     if (error) {
@@ -85,7 +101,7 @@ std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::files
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    return LoadClips(files);
+    return OpenClips(files);
 }
 
 }  // namespace engine

@@ -81,7 +81,9 @@ TEST_F(AudioClipTest, BrokenFileThrowsNamingIt) {
     }
 }
 
-TEST_F(AudioClipTest, FolderLoadingNamesClipsByStemSortedAndSkipsTheRest) {
+// A folder's clips are named at once and read when first wanted; a broken one is reported
+// then, once, and sounds as silence.
+TEST_F(AudioClipTest, FolderClipsAreNamedByStemSortedAndReadWhenFirstWanted) {
     const std::vector<std::uint8_t> frame = {0, 0};
     WriteWav(dir / "n2.wav", 22050, 1, 16, frame);
     WriteWav(dir / "1.WAV", 22050, 1, 16, frame);
@@ -92,17 +94,26 @@ TEST_F(AudioClipTest, FolderLoadingNamesClipsByStemSortedAndSkipsTheRest) {
     WriteWav(dir / "nested" / "deep.wav", 22050, 1, 16, frame);
 
     LogCapture log;
-    auto clips = LoadClipsInFolder(dir);
+    auto clips = OpenClipsInFolder(dir);
     std::vector<std::string> names;
-    for (const auto& clip : clips)
+    for (const auto& clip : clips) {
         names.push_back(clip->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"1", "hyoushigi1", "n2"}));
+        EXPECT_FALSE(clip->Loaded()) << clip->Name();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"1", "broken", "hyoushigi1", "n2"}));
+    EXPECT_EQ(clips[3]->FrameCount(), 1u);
+    EXPECT_TRUE(clips[3]->Loaded());
+    EXPECT_FALSE(clips[0]->Loaded()) << "only what was wanted is read";
+
+    EXPECT_EQ(log.Count("broken.wav"), 0u) << "nothing read yet";
+    EXPECT_EQ(clips[1]->Duration(), 0);
+    EXPECT_TRUE(clips[1]->Samples().empty());
     EXPECT_EQ(log.Count("broken.wav"), 1u) << log.Joined();
 }
 
 TEST_F(AudioClipTest, MissingFolderIsLoggedAndGivesNoClips) {
     LogCapture log;
-    EXPECT_TRUE(LoadClipsInFolder(dir / "Audio" / "BGM").empty());
+    EXPECT_TRUE(OpenClipsInFolder(dir / "Audio" / "BGM").empty());
     EXPECT_TRUE(log.Contains((dir / "Audio" / "BGM").string())) << log.Joined();
 }
 

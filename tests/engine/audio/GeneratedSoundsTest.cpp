@@ -55,7 +55,7 @@ int Peak(const AudioClip& clip) {
 TEST(GeneratedSoundsTest, EveryRequestedClipExistsWithSaneLengthFormatAndHeadroom) {
     for (const Expected& expected : ExpectedClips()) {
         std::set<std::string> found;
-        for (const auto& clip : LoadClipsInFolder(kAudio / expected.folder)) {
+        for (const auto& clip : OpenClipsInFolder(kAudio / expected.folder)) {
             const std::string& name = clip->Name();
             found.insert(name);
             EXPECT_TRUE(clip->SampleRate() == 22050 || clip->SampleRate() == 44100) << name;
@@ -73,7 +73,7 @@ TEST(GeneratedSoundsTest, EveryRequestedClipExistsWithSaneLengthFormatAndHeadroo
 
 TEST(GeneratedSoundsTest, EffectsAndVoicesStartAndEndInSilence) {
     for (const char* folder : {"SE", "CV"}) {
-        for (const auto& clip : LoadClipsInFolder(kAudio / folder)) {
+        for (const auto& clip : OpenClipsInFolder(kAudio / folder)) {
             const auto& s = clip->Samples();
             EXPECT_LT(std::abs(s.front()), 100) << clip->Name();
             EXPECT_LT(std::abs(s.back()), 100) << clip->Name();
@@ -172,7 +172,7 @@ TEST(GeneratedSoundsTest, EffectsAndVoicesAreLevelMatchedAndTheMusicSitsBelowThe
     EXPECT_NEAR(music, kMusicLufs, 0.5);
     double quietest = 0, loudest = -100;
     for (const char* folder : {"SE", "CV"}) {
-        for (const auto& clip : LoadClipsInFolder(kAudio / folder)) {
+        for (const auto& clip : OpenClipsInFolder(kAudio / folder)) {
             const double lufs = Loudness(*clip);
             if (std::string(folder) == "SE")
                 std::printf("integrated loudness: %s %.1f LUFS\n", clip->Name().c_str(), lufs);
@@ -186,7 +186,7 @@ TEST(GeneratedSoundsTest, EffectsAndVoicesAreLevelMatchedAndTheMusicSitsBelowThe
 
 // A tap's sound must not lag the tap: the hit is at the start, not after a ring-in.
 TEST(GeneratedSoundsTest, EveryHitStartsAtItsTransient) {
-    for (const auto& clip : LoadClipsInFolder(kAudio / "SE")) {
+    for (const auto& clip : OpenClipsInFolder(kAudio / "SE")) {
         const auto s = ChannelsOf(*clip)[0];
         // The first 5 ms window within 3 dB of the loudest one: the hit (a clip may hold
         // a second strike).
@@ -208,7 +208,7 @@ TEST(GeneratedSoundsTest, EveryHitStartsAtItsTransient) {
 TEST(GeneratedSoundsTest, NoTwoClipsSoundAlike) {
     std::vector<std::shared_ptr<const AudioClip>> clips;
     for (const char* folder : {"BGM", "SE", "CV"}) {
-        for (auto& clip : LoadClipsInFolder(kAudio / folder))
+        for (auto& clip : OpenClipsInFolder(kAudio / folder))
             clips.push_back(clip);
     }
     // Compared over their first half second, level-matched: the mean difference must
