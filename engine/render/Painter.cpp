@@ -80,14 +80,31 @@ void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vec
     Note(rotationDegrees, pivot.x, pivot.y);
     if (Records())
         return;
-    // Geometry rather than SDL_RenderFillRect, because the spinner, particles and turned UI
-    // need rotation.
+    const SDL_Color sdlColor{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    // Blending an opaque colour changes nothing but the time it takes.
+    Check(SDL_SetRenderDrawBlendMode(renderer_,
+                                     sdlColor.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND),
+          "SDL_SetRenderDrawBlendMode");
+    if (rotationDegrees == 0) {
+        // A straight rectangle is a fill, many times faster than triangles in software.
+        Check(SDL_SetRenderDrawColor(renderer_, sdlColor.r, sdlColor.g, sdlColor.b, sdlColor.a),
+              "SDL_SetRenderDrawColor");
+        // The pixels whose centres it covers, as the triangles would fill.
+        const int left = static_cast<int>(std::lround(rect.x));
+        const int right = static_cast<int>(std::lround(rect.x + rect.width));
+        const int top = canvas_.h - static_cast<int>(std::lround(rect.y + rect.height));
+        const int bottom = canvas_.h - static_cast<int>(std::lround(rect.y));
+        const SDL_Rect area{left, top, right - left, bottom - top};
+        if (area.w > 0 && area.h > 0)
+            Check(SDL_RenderFillRect(renderer_, &area), "SDL_RenderFillRect");
+        return;
+    }
+    // Turned (the spinner, particles, turned UI): geometry.
     const float px = rect.x + rect.width * pivot.x;
     const float py = static_cast<float>(canvas_.h) - (rect.y + rect.height * pivot.y);
     const float radians = rotationDegrees * kDegToRad;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
-    const SDL_Color sdlColor{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
@@ -99,10 +116,6 @@ void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vec
         vertices[i].tex_coord = {0, 0};
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    // Blending an opaque colour changes nothing but the time it takes.
-    Check(SDL_SetRenderDrawBlendMode(renderer_,
-                                     sdlColor.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND),
-          "SDL_SetRenderDrawBlendMode");
     Check(SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6), "SDL_RenderGeometry");
 }
 
