@@ -299,8 +299,13 @@ TEST_F(CoinGameRetry, TheReturnButtonGoesHome) {
     EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
 }
 
-TEST_F(CoinGame, TheStartScreenAndASkippedAdBothLeadHome) {
-    EXPECT_TRUE(Active("TimerPanel/HomeButton")) << "a way back before playing";
+TEST_F(CoinGame, TheStartScreenLeadsHome) {
+    Click("TimerPanel/HomeButton");
+    Seconds(1.0);
+    EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
+}
+
+TEST_F(CoinGame, AfterASkippedAdTheHomeButtonGoesHome) {
     engine::ads::VideoAdSdk::Shared().ScriptOutcome({engine::ads::AdOutcome::Kind::Skipped});
     StartPlay();
     EXPECT_FALSE(Active("TimerPanel/HomeButton")) << "not over the play";
