@@ -24,6 +24,11 @@ void ResultScene::Start() {
         kekka->text = Base::OmikujiData::getDescription() + "\n\n\n";
     if (engine::Text* grade = GradeText.Get())
         grade->text = std::string(Base::OmikujiData::GetGradeText());
+    KekkaPointText = engine::Ref(TextOf("KekkaPointText"));
+    if (engine::Text* points = KekkaPointText.Get()) {
+        const int32_t won = Base::OmikujiData::getPoint();
+        points->text = won > 0 ? std::to_string(won) + "おみくじポイント獲得！" : "";
+    }
     PrefKeys::Write(PrefKeys::LastScene, SceneNames::ResultScene);
     // Saves both: the slip is shown, so the fortune is filed even if the app closes here.
     Game::PendingFortune::MarkShown();

@@ -169,6 +169,8 @@ TEST_F(OmikujiLoop, ATicketBuysAServerDrawWhosePointsReachThePrizeScreen) {
     EXPECT_EQ(engine::SecurePrefs::GetInt("Ticket"), 0);
     const int32_t drawn = Base::OmikujiData::GetId();
     Reveal();
+    EXPECT_EQ(Game().TextOf("KekkaPointText"), std::to_string(points) + "おみくじポイント獲得！");
+    Shot("ticket_result.png");
     Go("BackButton", "GameScene", 0.8f);
     EXPECT_EQ(Collected(), std::vector<int32_t>{drawn});
     EXPECT_FALSE(Game().Active("TicketDrawButton")) << "the ticket is spent";
@@ -226,6 +228,7 @@ TEST_F(OmikujiLoop, ADrawIsNeverLostToAClosedWindowAndFiledOnlyOnceShown) {
     Go("ShowOmikujiDrawButton", "OmikujiScene");  // the day's free draw
     const int32_t first = Base::OmikujiData::GetId();
     Reveal();
+    EXPECT_EQ(Game().TextOf("KekkaPointText"), "") << "the free draw wins no points";
     Go("BackButton", "GameScene", 0.8f);
     Go("ShowOmikujiDrawButton", "GameScene", 0.4f);
     ASSERT_TRUE(Game().Active("AdDialog"));
