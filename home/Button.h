@@ -20,7 +20,7 @@ class Button : public SingletonComponent<Button> {
     // that spends a ticket.
     static constexpr const char* kLotteryPointInfo =
         "===おみくじポイント==="
-        "\n引換券でおみくじを引くともらえるポイント\n消費する事で景品に応募することができる";
+        "\n引換券でおみくじを引くともらえるポイント\n消費する事で懸賞に応募することができる";
 
     void SwitchAnimatorComponent();
     void SwitchFreeMode();

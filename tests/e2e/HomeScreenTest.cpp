@@ -331,6 +331,15 @@ TEST_F(HomeScreen, OnAFreshInstallTheCountersAndThePointPanelShowNothingYet) {
     EXPECT_EQ(Game().TextOf("PointPanel/Frame/CoinRow/CoinText"), "0枚");
     EXPECT_EQ(Game().TextOf("TicketRow/TicketText"), "0枚");
     EXPECT_EQ(Game().TextOf("lotteryPointText"), "0ポイント");
+    Game().Tap("PointCloseButton");
+    Game().Run(0.5f);
+    // The status panel counts what the player has done: no jump, no coin, no fortune yet.
+    Game().Tap("StatusPanelButton");
+    Game().Run(0.5f);
+    ASSERT_TRUE(Game().Active("StatusPanel"));
+    EXPECT_EQ(Game().TextOf("LevelText"), "0");
+    EXPECT_EQ(Game().TextOf("StatusCoinText"), "0枚");
+    EXPECT_EQ(Game().TextOf("ProgressText"), "0種類");
 }
 
 TEST_F(HomeScreen, TheThreePlainMovesAllAskForTheSameSceneAtOnce) {
