@@ -8,7 +8,7 @@
 //   - lifecycle: the window minimised and restored, and SDL's app events, go to Lifecycle;
 //   - render-device reset: SDL's render reset events; the scene renderer restores every
 //     texture from its source (file, text) before its next draw;
-//   - data folder: $XDG_DATA_HOME/APP or ~/.local/share/APP (DataFolder.h);
+//   - data folder: $XDG_DATA_HOME/APP (when absolute) or ~/.local/share/APP (DataFolder.h);
 //   - fonts: fontconfig (FontFiles.h); SVG rasters: librsvg (SvgRaster.h);
 //   - HTTP: libcurl's multi interface (HttpTransport.h);
 //   - text input: SDL's text input with the system's input method while a field has the
@@ -33,11 +33,11 @@
 //     from the browser's animation frames (emscripten_set_main_loop);
 //   - lifecycle: the page hidden and shown;
 //   - data folder: a folder kept in the browser's storage (IndexedDB), written out after
-//     every save; fonts: a font file shipped with the page;
-//   - SVG rasters, HTTP (the browser's fetch), text input (an on-screen keyboard), audio
-//     start (after the player's first touch, as browsers require): the web toolchain's;
+//     every save; fonts: a font file shipped with the page; HTTP: the browser's fetch;
 //   - vibration: navigator.vibrate; ads: the test ad in the canvas, the SDK's events
-//     delivered on the main loop, since the page has no threads (Threads.h).
+//     delivered on the main loop when the page has no threads (Threads.h);
+//   - left to the web toolchain: SVG rasters, the on-screen keyboard for text input, audio
+//     start after the player's first touch (as browsers require), the page's mounts.
 //   Missing: a safe area.
 // A service a device lacks is said once in the debug log (SayMissing), so a port or a
 // tester knows what the player will not get.
