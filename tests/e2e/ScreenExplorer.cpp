@@ -39,7 +39,7 @@ bool IsUnderAny(const engine::GameObject* object, const std::vector<engine::Game
 }
 
 template <class F>
-void ForEachActive(const engine::GameObject& object, F& visit) {
+void ForEachActive(engine::GameObject& object, F& visit) {
     if (object.IsDestroyed() || object.DestroyQueued() || !object.ActiveSelf())
         return;
     visit(object);
@@ -62,9 +62,9 @@ float Area(const engine::Rect& rect) {
 }
 
 // The largest face of `root` that catches touches, on screen.
-const engine::Graphic* LargestFace(const engine::GameObject& root) {
+const engine::Graphic* LargestFace(engine::GameObject& root) {
     const engine::Graphic* largest = nullptr;
-    auto visit = [&](const engine::GameObject& object) {
+    auto visit = [&](engine::GameObject& object) {
         auto* face = object.GetComponent<engine::Graphic>();
         if (face && object.HasRect() && face->CatchesTouches() &&
             (!largest || Area(object.WorldRect()) > Area(largest->gameObject().WorldRect()))) {
@@ -203,7 +203,9 @@ ScreenExplorer::Outcome ScreenExplorer::TapAndCheck(const Taps& taps, const Cont
     const auto textsBefore = ShownTexts(false);
     const std::string sceneBefore = game_->Scene();
     const std::string stateBefore = StateKey(Controls());
-    const engine::Ref<engine::GameObject> sceneRoot(engine.ActiveScene().Roots().front().get());
+    // Gone once another scene (or the same one afresh) is loaded.
+    const auto& roots = engine.ActiveScene().Roots();
+    const engine::Ref<engine::GameObject> sceneRoot(roots.empty() ? nullptr : roots.front().get());
     const size_t logBefore = game_->Log().Lines().size();
     server_.TakeRequests();
 
@@ -292,10 +294,10 @@ ScreenExplorer::Outcome ScreenExplorer::TapAndCheck(const Taps& taps, const Cont
 std::vector<ScreenExplorer::Control> ScreenExplorer::Controls() {
     std::vector<Control> controls;
     std::vector<engine::GameObject*> buttons;
-    ForEachActive(game_->App().GetEngine(), [&](const engine::GameObject& object) {
+    ForEachActive(game_->App().GetEngine(), [&](engine::GameObject& object) {
         auto* button = object.GetComponent<engine::Button>();
         if (button && button->IsInteractable() && object.HasRect())
-            buttons.push_back(const_cast<engine::GameObject*>(&object));
+            buttons.push_back(&object);
     });
     for (engine::GameObject* button : buttons) {
         const engine::Vector2 centre = button->WorldRect().Center();
@@ -333,9 +335,8 @@ std::string ScreenExplorer::StateKey(const std::vector<Control>& controls) const
 
 std::vector<engine::Ref<engine::GameObject>> ScreenExplorer::ActiveObjects() const {
     std::vector<engine::Ref<engine::GameObject>> objects;
-    ForEachActive(game_->App().GetEngine(), [&](const engine::GameObject& object) {
-        objects.emplace_back(const_cast<engine::GameObject*>(&object));
-    });
+    ForEachActive(game_->App().GetEngine(),
+                  [&](engine::GameObject& object) { objects.emplace_back(&object); });
     return objects;
 }
 
@@ -348,7 +349,7 @@ std::vector<engine::GameObject*> ScreenExplorer::NewlyShown(
     }
     engine::Engine& engine = game_->App().GetEngine();
     std::vector<engine::GameObject*> shown;
-    ForEachActive(engine, [&](const engine::GameObject& object) {
+    ForEachActive(engine, [&](engine::GameObject& object) {
         const engine::GameObject* parent = object.Parent();
         if (wasActive.contains(&object) || (parent && !wasActive.contains(parent)))
             return;
@@ -358,7 +359,7 @@ std::vector<engine::GameObject*> ScreenExplorer::NewlyShown(
         const engine::Graphic* face = LargestFace(object);
         if (face && Area(face->gameObject().WorldRect()) >=
                         kPopUpShare * kCanvas.width * kCanvas.height) {
-            shown.push_back(const_cast<engine::GameObject*>(&object));
+            shown.push_back(&object);
         }
     });
     return shown;
