@@ -32,6 +32,19 @@ class Prizes : public ScreenTest {
             list += (list.empty() ? "" : ",") + p;
         Reply(R"("prizeList":[)" + list + R"(],"omikujiPoint":)" + std::to_string(omikujiPoint));
     }
+    // An accepted application, and the list asked for after it.
+    void ReplyApplied(const Lines& prizesAfter, int omikujiPoint) {
+        Reply(R"("omikujiPoint":)" + std::to_string(omikujiPoint));
+        ReplyList(prizesAfter, omikujiPoint);
+    }
+    // The body of the first application sent.
+    std::string ApplicationBody() {
+        for (const auto& request : server.Requests()) {
+            if (request.path.ends_with("prize/apply"))
+                return request.body;
+        }
+        return {};
+    }
     // The prize screen with this list and the server's point total.
     void Open(const Lines& prizes, int omikujiPoint) {
         ReplyList(prizes, omikujiPoint);
@@ -73,7 +86,6 @@ class Prizes : public ScreenTest {
         return dialog.FindChild("InputField")->GetComponent<engine::InputField>()->GetText();
     }
     static int Points() { return PrefKeys::Read(PrefKeys::AllOmikujiPoint); }
-    std::string LastBody() { return server.LastRequest().body; }
 };
 
 TEST_F(Prizes, TheListShowsTheServersPrizesAndTakesItsPointTotal) {
@@ -150,11 +162,11 @@ TEST_F(Prizes, TheCountStaysAtOneOrMoreAndApplyingChecksPriceTimesUnits) {
     // 3 units: sent, and the device's total drops by 30.
     Press(dialog, "minus");
     Run(3.0f);  // past the apply button's throttle
-    Reply(R"("omikujiPoint":0)");
-    ReplyList({Prize(5, "御守り", 3, 10)}, 0);
+    ReplyApplied({Prize(5, "御守り", 3, 10)}, 0);
     Press(dialog, "ApplyButton");
     Run(0.4f);
     EXPECT_EQ(TakeRequests(), (Lines{"prize/apply", "prize/list"}));
+    EXPECT_TRUE(ApplicationBody().ends_with("&prizeId=5&unit=3")) << ApplicationBody();
     EXPECT_TRUE(InfoSays("応募完了しました。"));
     EXPECT_EQ(Points(), 0);
 }
@@ -164,8 +176,7 @@ TEST_F(Prizes, AfterAnApplicationTheDialogClosesAndTheListShowsTheServersUnits) 
     engine::GameObject& dialog = OpenDialog(0);
     Press(dialog, "plus");
     TakeRequests();
-    Reply(R"("omikujiPoint":30)");
-    ReplyList({Prize(5, "御守り", 3, 10)}, 30);
+    ReplyApplied({Prize(5, "御守り", 3, 10)}, 30);
     Press(dialog, "ApplyButton");
     Run(0.5f);
     EXPECT_EQ(TakeRequests(), (Lines{"prize/apply", "prize/list"}));
@@ -183,8 +194,7 @@ TEST_F(Prizes, ACountTheDevicesTotalCannotPayIsCheckedAgainstTheServersTotal) {
     engine::GameObject& dialog = OpenDialog(0);
     TakeRequests();
     ReplyList({Prize(5, "御守り", 0, 50)}, 100);
-    Reply(R"("omikujiPoint":50)");
-    ReplyList({Prize(5, "御守り", 1, 50)}, 50);
+    ReplyApplied({Prize(5, "御守り", 1, 50)}, 50);
     Press(dialog, "ApplyButton");
     Run(0.5f);
     EXPECT_EQ(TakeRequests(), (Lines{"prize/list", "prize/apply", "prize/list"}));
@@ -211,11 +221,11 @@ TEST_F(Prizes, TheCountStopsAtTheServersLimitOfAHundredUnits) {
     EXPECT_EQ(Count(dialog), "100");
     Screenshot("prizes_most_units.png");
     TakeRequests();
-    Reply(R"("omikujiPoint":400)");
-    ReplyList({Prize(5, "御守り", 100, 1)}, 400);
+    ReplyApplied({Prize(5, "御守り", 100, 1)}, 400);
     Press(dialog, "ApplyButton");
     Run(0.4f);
     EXPECT_EQ(TakeRequests(), (Lines{"prize/apply", "prize/list"}));
+    EXPECT_TRUE(ApplicationBody().ends_with("&prizeId=5&unit=100")) << ApplicationBody();
     EXPECT_TRUE(InfoSays("応募完了しました。"));
 }
 
@@ -223,8 +233,7 @@ TEST_F(Prizes, TwoApplyTapsASecondApartSendOneApplication) {
     Open({Prize(5, "御守り", 0, 10)}, 50);
     engine::GameObject& dialog = OpenDialog(0);
     Press(dialog, "plus");
-    Reply(R"("omikujiPoint":30)");
-    ReplyList({Prize(5, "御守り", 2, 10)}, 30);
+    ReplyApplied({Prize(5, "御守り", 2, 10)}, 30);
     TakeRequests();
     auto& apply = *dialog.FindChild("ApplyButton")->GetComponent<engine::Button>();
     apply.Click();
@@ -272,8 +281,7 @@ TEST_F(Prizes, TheHeldPointsTextFollowsTheTotalThisScreenStores) {
     Open({Prize(1, "御守り", 0, 10)}, 25);
     EXPECT_EQ(TextOf("PointText"), "所持ポイント\n抽選ポイント:0\nおみくじポイント25");
     engine::GameObject& dialog = OpenDialog(0);
-    Reply(R"("omikujiPoint":15)");
-    ReplyList({Prize(1, "御守り", 1, 10)}, 15);
+    ReplyApplied({Prize(1, "御守り", 1, 10)}, 15);
     Press(dialog, "ApplyButton");
     Run(0.4f);
     EXPECT_EQ(TextOf("PointText"), "所持ポイント\n抽選ポイント:0\nおみくじポイント15");
