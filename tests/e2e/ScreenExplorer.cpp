@@ -126,29 +126,7 @@ std::vector<Finding> ScreenExplorer::Walk() {
         const State state = std::move(queue.front());
         queue.pop_front();
         for (const Step& wanted : state.controls) {
-            // Each tap from the same state: a fresh start and the same taps again.
-            if (!Reach(state.taps))
-                continue;
-            const auto controls = Controls();
-            const Control* control = FindControl(controls, wanted);
-            if (!control)
-                continue;
-            const Control tapped = *control;
-            std::vector<Outcome> outcomes{TapAndCheck(state.taps, tapped, {}, nullptr)};
-            const Outcome answered = outcomes.front();
-            // Code 1 keeps the player where they are; code 2 sends them back to the login.
-            for (const char* code : {"1", "2"}) {
-                if (answered.requests.empty() || !Reach(state.taps))
-                    break;
-                const auto again = Controls();
-                if (const Control* same = FindControl(again, wanted)) {
-                    Step failing;
-                    failing.failing = answered.requests;
-                    failing.failCode = code;
-                    outcomes.push_back(TapAndCheck(state.taps, *same, failing, &answered));
-                }
-            }
-            for (const Outcome& outcome : outcomes) {
+            for (const Outcome& outcome : TapEveryWay(state.taps, wanted)) {
                 State next{state.taps, state.depth + 1, state.trail, outcome.next};
                 if (!state.trail.ends_with(outcome.scene))
                     next.trail += ">" + outcome.scene;
@@ -162,6 +140,33 @@ std::vector<Finding> ScreenExplorer::Walk() {
         }
     }
     return findings_;
+}
+
+std::vector<ScreenExplorer::Outcome> ScreenExplorer::TapEveryWay(const Taps& taps,
+                                                                const Step& wanted) {
+    std::vector<Outcome> outcomes;
+    // Each tap from the same state: a fresh start and the same taps again.
+    for (const char* code : {"", "1", "2"}) {
+        if (!Reach(taps))
+            break;
+        const auto controls = Controls();
+        const Control* control = FindControl(controls, wanted);
+        if (!control)
+            break;
+        if (outcomes.empty()) {
+            outcomes.push_back(TapAndCheck(taps, *control, {}, nullptr));
+            if (outcomes.front().requests.empty())
+                break;
+            continue;
+        }
+        // Code 1 keeps the player where they are; code 2 sends them back to the login.
+        Step failing;
+        failing.failing = outcomes.front().requests;
+        failing.failCode = code;
+        const Outcome answered = outcomes.front();
+        outcomes.push_back(TapAndCheck(taps, *control, failing, &answered));
+    }
+    return outcomes;
 }
 
 void ScreenExplorer::FailServer(const Step& step) const {

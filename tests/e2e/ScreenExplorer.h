@@ -82,6 +82,8 @@ class ScreenExplorer {
     static Step StepOf(const Control& control);
     // Restarts and replays `taps`; false when a tap's button is not there this time.
     bool Reach(const Taps& taps);
+    // The tap with the server answering, and again failing when it asked the server.
+    std::vector<Outcome> TapEveryWay(const Taps& taps, const Step& wanted);
     // `answered`: the same tap's outcome with the server answering, when this one fails it.
     Outcome TapAndCheck(const Taps& taps, const Control& control, const Step& failing,
                         const Outcome* answered);
