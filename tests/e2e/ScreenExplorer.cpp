@@ -281,16 +281,15 @@ ScreenExplorer::Outcome ScreenExplorer::TapAndCheck(const Taps& taps, const Cont
     for (const Control& next : controls)
         outcome.next.push_back(StepOf(next));
     if (!answered) {
-        // The same screen, however it was reached, answers a button the same way.
-        const auto [before, first] =
-            answers_.emplace(stateBefore + "#" + control.path + "#" +
-                                 std::to_string(control.ordinal),
-                             outcome.state);
-        if (!first && before->second != outcome.state) {
-            Report("not as before", where,
+        // A button that did something on this screen does something however the screen was
+        // reached (where to may differ: a back button goes back where the player came from).
+        const bool idle = outcome.state == stateBefore;
+        const auto [before, first] = answers_.emplace(
+            stateBefore + "#" + control.path + "#" + std::to_string(control.ordinal), idle);
+        if (!first && idle && !before->second) {
+            Report("dead button", where,
                    sceneBefore + ": " + control.path +
-                       (outcome.state == stateBefore ? " does nothing" : " leads elsewhere") +
-                       ", unlike on the same screen reached another way");
+                       " does nothing, unlike on the same screen reached another way");
         }
     }
     return outcome;

@@ -10,7 +10,7 @@
 //   the server has answered: nothing is said that the server did not say;
 // - no error is logged;
 // - the game does not stay without an enabled control;
-// - a screen reached again another way answers its buttons as it did before.
+// - a button that did something on a screen does something on it however it was reached.
 // A tap that asks the server is tapped again with the server failing those requests, once
 // with the error that keeps the player where they are and once with the one that sends them
 // back to the login; the walk goes on from there.
@@ -113,8 +113,8 @@ class ScreenExplorer {
     Taps toHome_;
     size_t maxDepth_;
     std::filesystem::path shots_;
-    // What each button of each screen led to the first time: state key # button -> state key.
-    std::map<std::string, std::string> answers_;
+    // Whether each button of each screen did nothing the first time: state key # button.
+    std::map<std::string, bool> answers_;
     GameSession* game_ = nullptr;
     std::unique_ptr<engine::UiRaycaster> raycaster_;
     std::vector<Finding> findings_;
