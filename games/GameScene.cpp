@@ -1,11 +1,14 @@
 #include "games/GameScene.h"
 
+#include "api/Commons/Api/ExchangeVoucherApi.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "fortune/FortuneCollection.h"
 #include "fortune/Miko.h"
 #include "fortune/OmikujiData.h"
+#include "games/ExchangeOutbox.h"
 #include "shell/AudioManager.h"
 #include "shell/SceneNames.h"
 #include "shell/store/PrefKeys.h"
@@ -35,6 +38,15 @@ void GameScene::Start() {
     } else if (last == SceneNames::ResultScene) {
         AddDrawnFortune();
     }
+    SendWaitingCoins();
+}
+
+// Coins whose exchange failed go at every arrival, not only with a run that collects more.
+void GameScene::SendWaitingCoins() {
+    auto* hub = GetComponent<Commons::Api::ExchangeVoucherApi>();
+    if (!hub)
+        hub = &gameObject().AddComponent<Commons::Api::ExchangeVoucherApi>();
+    ExchangeOutbox::SendWaiting(*hub).Forget();
 }
 
 // Back from a result: the fortune joins the collection. A marker left by an earlier run
