@@ -117,6 +117,11 @@ void ApiCallTest::Run(float seconds) {
         engine.Frame(kFrame);
 }
 
+void ApiCallTest::ReopenStore() {
+    engine::Store::Close();
+    engine::Store::Open(root_.Path() / "data");
+}
+
 engine::GameObject& ApiCallTest::Object(const char* path) const {
     engine::GameObject* found = engine.Find("Dialogs")->FindChild(path);
     if (!found)

@@ -52,6 +52,8 @@ class ApiCallTest : public testing::Test {
     }
 
     void Run(float seconds);
+    // Closes the store and opens it again from its files, as a restart of the game does.
+    void ReopenStore();
     bool ErrorShown() const;
     std::string ErrorText() const;
     bool ReturnShown() const;
