@@ -61,4 +61,31 @@ uint64_t Secrets::Uniform(uint64_t bound) {
     return value % bound;
 }
 
+SeededRandom::SeededRandom(std::string_view seed) {
+    crypto_generichash(key_, sizeof key_, reinterpret_cast<const unsigned char*>(seed.data()),
+                       seed.size(), nullptr, 0);
+}
+
+uint64_t SeededRandom::Uniform(uint64_t bound) {
+    if (bound == 0) {
+        throw std::invalid_argument("SeededRandom::Uniform needs a positive bound");
+    }
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
+    uint64_t value = 0;
+    do {
+        unsigned char block[8];
+        unsigned char counter[8];
+        for (size_t i = 0; i < sizeof counter; ++i) {
+            counter[i] = static_cast<unsigned char>(counter_ >> (8 * i));
+        }
+        ++counter_;
+        crypto_generichash(block, sizeof block, counter, sizeof counter, key_, sizeof key_);
+        value = 0;
+        for (size_t i = 0; i < sizeof block; ++i) {
+            value |= static_cast<uint64_t>(block[i]) << (8 * i);
+        }
+    } while (value >= limit);
+    return value % bound;
+}
+
 }  // namespace shrine_server
