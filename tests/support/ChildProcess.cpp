@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace shrine::test {
 
-pid_t Spawn(const std::vector<std::string>& args, int stderrFd) {
+pid_t Spawn(const std::vector<std::string>& args, int stderrFd, int stdoutFd) {
     std::vector<char*> argv;
     for (const auto& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -21,6 +21,8 @@ pid_t Spawn(const std::vector<std::string>& args, int stderrFd) {
     posix_spawn_file_actions_init(&actions);
     if (stderrFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
+    if (stdoutFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
     pid_t pid = -1;
     const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -9,8 +9,9 @@
 namespace shrine::test {
 
 // Starts args[0] with the rest as its arguments and this process's environment; its
-// stderr goes to `stderrFd` when one is given. Throws when it cannot be started.
-pid_t Spawn(const std::vector<std::string>& args, int stderrFd = -1);
+// stderr goes to `stderrFd` and its stdout to `stdoutFd` when given. Throws when it
+// cannot be started.
+pid_t Spawn(const std::vector<std::string>& args, int stderrFd = -1, int stdoutFd = -1);
 
 // Waits for the child: its exit status, or 128 + the signal that ended it.
 int WaitForExit(pid_t child);
