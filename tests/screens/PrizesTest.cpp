@@ -150,7 +150,8 @@ TEST_F(Prizes, TheCountStaysAtOneOrMoreAndApplyingChecksPriceTimesUnits) {
     Press(dialog, "ApplyButton");
     Run(0.4f);
     EXPECT_EQ(TakeRequests(), Lines{"prize/apply"});
-    EXPECT_TRUE(LastBody().ends_with("&prizeId=5&unit=3")) << LastBody();
+    EXPECT_NE(LastBody().find("&prizeId=5&unit=3&idempotencyKey="), std::string::npos)
+        << LastBody();
     EXPECT_TRUE(InfoSays("応募完了しました。"));
     EXPECT_EQ(Points(), 0);
     EXPECT_EQ(Count(dialog), "3") << "the dialog stays, with its count";
