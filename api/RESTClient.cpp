@@ -9,8 +9,8 @@
 namespace {
 
 // The endpoints a repeat changes nothing on.
-constexpr std::array<std::string_view, 6> kReads = {"game/ranking",  "prize/list", "lottery/check",
-                                                    "news/list",     "login/home", "fortune/isDraw/"};
+constexpr std::array<std::string_view, 6> kReads = {
+    "game/ranking", "prize/list", "lottery/check", "news/list", "login/home", "fortune/isDraw/"};
 
 }  // namespace
 

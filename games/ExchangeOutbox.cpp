@@ -107,7 +107,8 @@ void ExchangeOutbox::Answered(const Parcel& sent, const Contract::ExchangeVouche
 
 bool ExchangeOutbox::RefusedForGood(const Contract::ExchangeVoucherData& reply) {
     return !reply.args.mainteFlg && reply.code != Commons::Defines::ResultSuccess &&
-           reply.code != Commons::Defines::ResultErrorReload && reply.code != Commons::Defines::ResultVersionError;
+           reply.code != Commons::Defines::ResultErrorReload &&
+           reply.code != Commons::Defines::ResultVersionError;
 }
 
 void ExchangeOutbox::Refused(const Parcel& sent) {

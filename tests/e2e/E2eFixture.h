@@ -63,7 +63,8 @@ class E2eTest : public ::testing::Test {
         std::istringstream lines(Server().Admin({"player", "show", idOrName}));
         for (std::string line; std::getline(lines, line);) {
             const size_t space = line.find(' ');
-            fields[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+            fields[line.substr(0, space)] =
+                space == std::string::npos ? "" : line.substr(space + 1);
         }
         return fields;
     }

@@ -223,8 +223,7 @@ TEST_F(LostReply, AClaimWhoseReplyIsLostIsConfirmedOnce) {
     Game().Run(0.1f);
     Go("BackButton", "GameScene");
     Go("LotteryResultButton", "LotteryResultScene");
-    EXPECT_EQ(engine::ChildText(Row("Panel/EntryList/Content", kPrize), 1).text,
-              "申請済み");
+    EXPECT_EQ(engine::ChildText(Row("Panel/EntryList/Content", kPrize), 1).text, "申請済み");
     Server().Admin({"clock", "set", "off"});
 }
 

@@ -169,7 +169,8 @@ TEST_F(CourseTest, CoinsGoToTheExchangeAndItsTotalsAreStored) {
 TEST_F(CourseTest, AFailedExchangesCoinsTravelWithTheNextUnderTheSameKey) {
     const std::map<std::string, shrine::test::ScriptedReply> failures = {
         {"dropped", Dropped()},
-        {"unavailable", [] {
+        {"unavailable",
+         [] {
              shrine::test::ScriptedReply reply;
              reply.status = 503;
              return reply;
@@ -252,8 +253,8 @@ TEST_F(CourseTest, CoinsWaitingUnderAKeyOlderThanTheServerKeepsKeysAreDropped) {
         Frames(2);
         ASSERT_EQ(PrefKeys::Read(PrefKeys::PendingExchangeCoin), 5);
 
-        engine::Clock::SetLocalNow(engine::DateTime::FromEpochSeconds(
-            start.ToEpochSeconds() + c.seconds));
+        engine::Clock::SetLocalNow(
+            engine::DateTime::FromEpochSeconds(start.ToEpochSeconds() + c.seconds));
         server.QueueReply(Reply(
             R"({"code":0,"args":{"coin":1,"ticket":0,"version":"0.0.0","mainteFlg":false}})"));
         Course().SetPoint(0, 3);

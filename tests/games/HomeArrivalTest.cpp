@@ -23,8 +23,8 @@ TEST_F(HomeArrival, WaitingCoinsGoOutUnderTheirKeyAndOnlyAnAnswerSettlesThem) {
         {"exchanged",
          Reply(R"({"code":0,"args":{"coin":5,"ticket":3,"version":"0.0.0","mainteFlg":false}})"), 0,
          5},
-        {"refused for good", Reply(R"({"code":1,"args":{"version":"0.0.0","mainteFlg":false}})"),
-         0, 0},
+        {"refused for good", Reply(R"({"code":1,"args":{"version":"0.0.0","mainteFlg":false}})"), 0,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.outcome);
