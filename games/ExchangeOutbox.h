@@ -35,10 +35,10 @@ class ExchangeOutbox {
     // The waiting coins alone, with no busy indicator and no dialog: nobody asked for this
     // send. Nothing waiting sends nothing.
     static engine::Task<void> SendWaiting(Commons::BaseApi& hub);
-    // What may still be sent; coins under a key past its lifetime are dropped first.
-    static Parcel Waiting();
 
   private:
+    // What may still be sent; coins under a key past its lifetime are dropped first.
+    static Parcel Waiting();
     static Parcel Add(int32_t coins);
     static void Answered(const Parcel& sent, const Contract::ExchangeVoucherData& reply);
     // A reply that will not change for this key, unlike maintenance, a session to renew
