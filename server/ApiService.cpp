@@ -232,14 +232,10 @@ ApiReply ApiService::Answer(const std::string& endpoint, const Route& route,
         if (route.checks == Checks::Session) {
             accounts_.CheckSession(request);
         }
+        // A repeat of a keyed request hears the first one's reply and runs nothing.
         KeyedRequest keyed(request, endpoint, route.checks == Checks::Session);
-        if (const std::string* kept = keyed.FirstReply()) {
-            if (changes) {
-                changes->Release();  // nothing went but expired keys
-            }
-            return JsonReply(kResultSuccess, *kept);
-        }
-        const std::string args = (this->*route.handler)(request);
+        const std::string* first = keyed.FirstReply();
+        const std::string args = first ? *first : (this->*route.handler)(request);
         keyed.Keep(args);
         ApiReply reply = JsonReply(kResultSuccess, args);
         if (changes) {

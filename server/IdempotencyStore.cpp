@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -49,13 +50,19 @@ std::optional<IdempotencyStore::Kept> IdempotencyStore::Find(const std::string& 
                                                              std::string_view endpoint,
                                                              const std::string& key) {
     db_.TakeTurn("keys:" + scope);
-    db_.Query("DELETE FROM idempotency_keys WHERE stored_at <= ?",
-              now_ - limits_.idempotencyKeySeconds)
-        .Run();
+    const int64_t expired = now_ - limits_.idempotencyKeySeconds;
+    // Every writer deleting the same expired rows would wait on each other's row locks on
+    // PostgreSQL; once a minute per server is enough, since expired keys are never found.
+    static std::atomic<int64_t> lastPurge{0};
+    int64_t last = lastPurge.load();
+    if ((now_ < last || now_ - last >= kPurgeSeconds) &&
+        lastPurge.compare_exchange_strong(last, now_)) {
+        db_.Query("DELETE FROM idempotency_keys WHERE stored_at <= ?", expired).Run();
+    }
     auto row = db_.Query(
         "SELECT fingerprint, reply FROM idempotency_keys "
-        "WHERE scope = ? AND endpoint = ? AND key = ?",
-        scope, endpoint, key);
+        "WHERE scope = ? AND endpoint = ? AND key = ? AND stored_at > ?",
+        scope, endpoint, key, expired);
     if (!row.Step()) {
         return std::nullopt;
     }

@@ -21,6 +21,8 @@ class IdempotencyStore {
   public:
     static constexpr size_t kMaxKeyLength = 64;
     static constexpr std::string_view kField = "idempotencyKey";
+    // How often a server deletes the expired keys of every scope.
+    static constexpr int64_t kPurgeSeconds = 60;
 
     struct Kept {
         std::string fingerprint;
@@ -39,7 +41,8 @@ class IdempotencyStore {
     static std::string Fingerprint(const Form& form);
 
     // Takes the scope's turn first, so a repeat racing its first try on another server
-    // waits for it and then finds its key; forgets expired keys on the way.
+    // waits for it and then finds its key; an expired key is not found, and every
+    // kPurgeSeconds the expired keys of all scopes are deleted on the way.
     std::optional<Kept> Find(const std::string& scope, std::string_view endpoint,
                              const std::string& key);
     // Keeps (or replaces) a key, then drops the scope's oldest keys beyond the limit.

@@ -34,7 +34,7 @@ KeyedRequest::KeyedRequest(ApiRequest& request, std::string_view endpoint, bool 
 }
 
 void KeyedRequest::Keep(const std::string& args) {
-    if (!store_) {
+    if (!store_ || first_) {
         return;
     }
     // A sign-up's name error and a claim's error code are refusals that changed nothing:

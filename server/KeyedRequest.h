@@ -21,7 +21,8 @@ class KeyedRequest {
 
     // The reply a repeat hears, null when the request is to run.
     const std::string* FirstReply() const { return first_ ? &first_->reply : nullptr; }
-    // Keeps the reply's args under the key, unless the reply says it changed nothing.
+    // Keeps the reply's args under the key, unless the reply says it changed nothing or the
+    // request was a repeat.
     void Keep(const std::string& args);
 
   private:

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include "ServerSuite.h"
+#include "server/IdempotencyStore.h"
 
 namespace shrine::test {
 namespace {
@@ -173,12 +174,13 @@ TEST_F(IdempotencyTest, ExpiredKeysArePurgedAndTheirRequestsCountAgain) {
     SetClock(start + 59);
     EXPECT_EQ(Post("fortune/draw/", draw)["args"]["ticket"], 1);  // still a repeat
     SetClock(start + 61);
-    // Any keyed request purges every expired key, the player's own included.
+    EXPECT_EQ(Post("fortune/draw/", draw)["args"]["ticket"], 0);  // expired: counted anew
+    // A keyed request of anyone deletes every expired key, at most once a minute.
+    SetClock(start + 61 + 60 + shrine_server::IdempotencyStore::kPurgeSeconds);
     ASSERT_EQ(Post("fortune/exchange", Session(other, {{"coin", "0"}, {"idempotencyKey", "x"}}))
                   ["code"],
               0);
     EXPECT_TRUE(KeysOf(player).empty());
-    EXPECT_EQ(Post("fortune/draw/", draw)["args"]["ticket"], 0);
     Admin({"limit", "set", "idempotency-key-seconds", "86400"});
     EXPECT_TRUE(LedgerMatches(player));
 }
