@@ -94,8 +94,9 @@ std::string ServerProcess::Admin(const std::vector<std::string>& args) const {
         command.insert(command.end(), {"--database", database_});
     }
     command.insert(command.end(), args.begin(), args.end());
+    // Close-on-exec, so no other child keeps the write end and the read below ends.
     int pipeFds[2];
-    if (pipe(pipeFds) != 0)
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     pid_t admin = -1;
     try {
