@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "engine/core/Device.h"
 #include "engine/store/SecurePrefs.h"
@@ -122,6 +123,11 @@ TEST_F(LostReply, ALostSignUpReplyStillEndsAtHomeWithTheName) {
         ASSERT_EQ(Game().Scene(), "GameScene");
         EXPECT_FALSE(ErrorShown());
         EXPECT_EQ(NameShownAtHome(), finalName + " さん");
+        if (c.rename) {
+            std::filesystem::create_directories(SHRINE_E2E_SCREENSHOTS);
+            Game().App().Screenshot(std::string(SHRINE_E2E_SCREENSHOTS) +
+                                    "/e2e_signup_recovered.png");
+        }
         EXPECT_EQ(Secure("PendingSignUpKey"), "");
         // One account, under the name the player ended with.
         EXPECT_EQ(PlayerShown(finalName)["id"], Secure("UserId"));
