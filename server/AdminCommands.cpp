@@ -336,8 +336,8 @@ void AdminCommands::Player(Line& line, std::ostream& out) {
     const Ledger::Change stored{row.Int(4), row.Int(3), row.Int(2)};
     const Ledger::Change summed = Ledger::Sum(*connection, id);
     out << "ledger points " << summed.points << " tickets " << summed.tickets << " coins "
-        << summed.coins << (summed == stored ? ": matches the counters" : ": DIFFERS from the counters")
-        << "\n";
+        << summed.coins
+        << (summed == stored ? ": matches the counters" : ": DIFFERS from the counters") << "\n";
 }
 
 void AdminCommands::Fault(Line& line, std::ostream& out) {

@@ -201,9 +201,9 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
     return Served{std::move(reply), std::move(state)};
 }
 
-ApiReply ApiService::Answer(const std::string& endpoint, const Route& route,
-                            Connection& connection, bool committed, ChangeCounters counters,
-                            const CachedState& state, int64_t now, const Incoming& incoming) {
+ApiReply ApiService::Answer(const std::string& endpoint, const Route& route, Connection& connection,
+                            bool committed, ChangeCounters counters, const CachedState& state,
+                            int64_t now, const Incoming& incoming) {
     // On the writer, a refused request takes back what it changed; a lottery drawn or a
     // fault used up before it stays.
     std::optional<Savepoint> changes;

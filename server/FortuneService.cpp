@@ -42,7 +42,7 @@ Json FortuneService::Exchange(ApiRequest& request) {
         "coin", 0, key ? std::numeric_limits<int32_t>::max() : kMaxCoinsPerExchange);
     auto& db = request.connection;
     IdempotencyStore keys(db, request.state.settings.limits, request.now);
-    const std::string scope = "account:" + request.accountId;
+    const std::string scope = IdempotencyStore::AccountScope(request.accountId);
     const std::optional<IdempotencyStore::Kept> before =
         key ? keys.Find(scope, kExchangeEndpoint, *key) : std::nullopt;
     const int64_t counted = before ? std::stoll(before->fingerprint) : 0;
@@ -56,10 +56,9 @@ Json FortuneService::Exchange(ApiRequest& request) {
     CountTowardsToday(request, added);
     int64_t oldCoins = 0;
     {
-        // A write that changes nothing, to hold the row while the ledger's change is worked
-        // out from what it held.
-        auto account = db.Query("UPDATE accounts SET coins = coins WHERE id = ? RETURNING coins",
-                                request.accountId);
+        // The daily count's update holds the row: no other write changes it before ours, so
+        // the ledger's change can be worked out from what it holds now.
+        auto account = db.Query("SELECT coins FROM accounts WHERE id = ?", request.accountId);
         account.Step();
         oldCoins = account.Int(0);
     }
@@ -75,9 +74,9 @@ Json FortuneService::Exchange(ApiRequest& request) {
         args["ticket"] = account.Int(1);
     }
     request.AddStatus(args);
-    const int64_t newTickets = (oldCoins + added) / kCoinsPerTicket;
     if (added != 0) {
-        Ledger::Append(request, {0, newTickets, args["coin"].get<int64_t>() - oldCoins},
+        const int64_t ticketsAdded = (oldCoins + added) / kCoinsPerTicket;
+        Ledger::Append(request, {0, ticketsAdded, args["coin"].get<int64_t>() - oldCoins},
                        "exchange");
     }
     if (key) {

@@ -14,8 +14,8 @@ namespace shrine_server {
 bool IdempotencyStore::IsWellFormed(std::string_view key) {
     return !key.empty() && key.size() <= kMaxKeyLength &&
            std::all_of(key.begin(), key.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                      (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      c == '-' || c == '_';
            });
 }
 
@@ -40,8 +40,8 @@ std::string IdempotencyStore::Fingerprint(const Form& form) {
     // Lengths first, so no two forms run together into the same text.
     std::string text;
     for (const auto& [name, value] : content) {
-        text += std::to_string(name.size()) + ':' + name + std::to_string(value.size()) + ':' +
-                value;
+        text +=
+            std::to_string(name.size()) + ':' + name + std::to_string(value.size()) + ':' + value;
     }
     return Secrets::Hash(text);
 }

@@ -32,6 +32,12 @@ class IdempotencyStore {
     IdempotencyStore(Connection& db, const Settings::Limits& limits, int64_t now)
         : db_(db), limits_(limits), now_(now) {}
 
+    // Whose keys: a signed-in account's, or a sign-up's by its login token.
+    static std::string AccountScope(const std::string& accountId) { return "account:" + accountId; }
+    static std::string SignUpScope(const std::string& loginTokenHash) {
+        return "login:" + loginTokenHash;
+    }
+
     // 1 to 64 characters of letters, digits, '-' and '_'.
     static bool IsWellFormed(std::string_view key);
     // The form's key, null without one; refuses a malformed one with result code 1.

@@ -24,8 +24,9 @@ KeyedRequest::KeyedRequest(ApiRequest& request, std::string_view endpoint, bool 
         return;
     }
     store_.emplace(request.connection, request.state.settings.limits, request.now);
-    scope_ = signedIn ? "account:" + request.accountId
-                      : "login:" + Secrets::Hash(request.form.Text("loginToken"));
+    scope_ = signedIn
+                 ? IdempotencyStore::AccountScope(request.accountId)
+                 : IdempotencyStore::SignUpScope(Secrets::Hash(request.form.Text("loginToken")));
     fingerprint_ = IdempotencyStore::Fingerprint(request.form);
     first_ = store_->Find(scope_, endpoint_, *key_);
     if (first_ && first_->fingerprint != fingerprint_) {

@@ -232,8 +232,8 @@ bool Lottery::VerifyWeek(Connection& connection, int64_t weekTime, std::ostream&
             problems.push_back("the entries mark " + Joined(stored) + " as winners");
         }
         if (now != entrants) {
-            problems.push_back("the entries are now " + RecordedEntrants(now) +
-                               ", the draw had " + prize.entrants);
+            problems.push_back("the entries are now " + RecordedEntrants(now) + ", the draw had " +
+                               prize.entrants);
         }
         if (problems.empty()) {
             out << "match (" << entrants.size() << " entrants, winners " << prize.picked << ")\n";
@@ -246,8 +246,8 @@ bool Lottery::VerifyWeek(Connection& connection, int64_t weekTime, std::ostream&
         }
     }
     if (prizes.empty()) {
-        out << "no drawn prizes in the week from "
-            << JapanWeek::Format(JapanWeek::Start(weekTime)) << "\n";
+        out << "no drawn prizes in the week from " << JapanWeek::Format(JapanWeek::Start(weekTime))
+            << "\n";
     }
     return allMatch;
 }

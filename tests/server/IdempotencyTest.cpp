@@ -27,8 +27,9 @@ class IdempotencyTest : public ServerSuite {
     }
     static std::vector<std::string> KeysOf(const Player& player) {
         auto connection = database_->Acquire();
-        auto rows = connection->Query(
-            "SELECT key FROM idempotency_keys WHERE scope = ? ORDER BY id", "account:" + player.userId);
+        auto rows =
+            connection->Query("SELECT key FROM idempotency_keys WHERE scope = ? ORDER BY id",
+                              "account:" + player.userId);
         std::vector<std::string> keys;
         while (rows.Step()) {
             keys.push_back(rows.Text(0));
@@ -39,8 +40,8 @@ class IdempotencyTest : public ServerSuite {
     static int64_t WonPrize(const Player& player) {
         const int64_t prize = std::stoll(Admin({"prize", "add", UniqueName("当たり"), "1"}));
         Grant(player, 1);
-        EXPECT_EQ(Post("prize/apply",
-                       Session(player, {{"prizeId", std::to_string(prize)}, {"unit", "1"}}))["code"],
+        EXPECT_EQ(Post("prize/apply", Session(player, {{"prizeId", std::to_string(prize)},
+                                                       {"unit", "1"}}))["code"],
                   0);
         Admin({"lottery", "run", "--week", "now"});
         return prize;
@@ -59,11 +60,13 @@ TEST_F(IdempotencyTest, ARepeatHearsTheFirstReplyAndTheKeyWithOtherContentIsRefu
         Fields other;  // empty when the endpoint has no content of its own
     };
     const Case cases[] = {
-        {"prize/apply", {{"prizeId", open.substr(0, open.size() - 1)}, {"unit", "2"}},
+        {"prize/apply",
+         {{"prizeId", open.substr(0, open.size() - 1)}, {"unit", "2"}},
          {{"prizeId", open.substr(0, open.size() - 1)}, {"unit", "3"}}},
         {"fortune/draw/", {}, {}},
         {"game/record", {{"record", "40"}}, {{"record", "41"}}},
-        {"receive/entry", {{"prizeId", won}, {"mail", "miko@example.jp"}},
+        {"receive/entry",
+         {{"prizeId", won}, {"mail", "miko@example.jp"}},
          {{"prizeId", won}, {"mail", "other@example.jp"}}},
     };
     // One key for every endpoint: keys are kept per endpoint.
@@ -88,8 +91,8 @@ TEST_F(IdempotencyTest, ARepeatHearsTheFirstReplyAndTheKeyWithOtherContentIsRefu
 TEST_F(IdempotencyTest, AReplyLostAfterTheChangeIsHeardOnTheRetry) {
     const int64_t week = FutureWeek(2);
     SetClock(week + 3600);
-    const std::string prize = std::to_string(
-        std::stoll(Admin({"prize", "add", UniqueName("切断"), "7", "--week", std::to_string(week)})));
+    const std::string prize = std::to_string(std::stoll(
+        Admin({"prize", "add", UniqueName("切断"), "7", "--week", std::to_string(week)})));
     struct Case {
         const char* endpoint;
         Fields fields;
@@ -131,9 +134,10 @@ TEST_F(IdempotencyTest, ASignUpRepeatHearsItsAccountAndANewNameUnderItsKeyIsRefu
     ASSERT_EQ(first["args"]["error"], 0);
     EXPECT_EQ(create(name), first);
     EXPECT_EQ(create(UniqueName("改名"))["code"], 1);
-    EXPECT_EQ(Post("login/createUser",
-                   {{"loginToken", NewLoginToken()}, {"version", "1.0.0"}, {"name", name},
-                    {"idempotencyKey", "signup-1"}})["args"]["error"],
+    EXPECT_EQ(Post("login/createUser", {{"loginToken", NewLoginToken()},
+                                        {"version", "1.0.0"},
+                                        {"name", name},
+                                        {"idempotencyKey", "signup-1"}})["args"]["error"],
               5);  // another token's key: the name is simply taken
 }
 
@@ -152,8 +156,8 @@ TEST_F(IdempotencyTest, AnAccountKeepsOnlyItsNewestKeys) {
     Admin({"limit", "set", "idempotency-keys-per-account", "3"});
     // Exchanges of no coins count nothing and cost nothing to send.
     for (const char* key : {"k1", "k2", "k3", "k4", "k5"}) {
-        ASSERT_EQ(Post("fortune/exchange", Session(player, {{"coin", "0"}, {"idempotencyKey", key}}))
-                      ["code"],
+        ASSERT_EQ(Post("fortune/exchange",
+                       Session(player, {{"coin", "0"}, {"idempotencyKey", key}}))["code"],
                   0);
     }
     Grant(player, 0, 1);
@@ -177,9 +181,9 @@ TEST_F(IdempotencyTest, ExpiredKeysArePurgedAndTheirRequestsCountAgain) {
     EXPECT_EQ(Post("fortune/draw/", draw)["args"]["ticket"], 0);  // expired: counted anew
     // A keyed request of anyone deletes every expired key, at most once a minute.
     SetClock(start + 61 + 60 + shrine_server::IdempotencyStore::kPurgeSeconds);
-    ASSERT_EQ(Post("fortune/exchange", Session(other, {{"coin", "0"}, {"idempotencyKey", "x"}}))
-                  ["code"],
-              0);
+    ASSERT_EQ(
+        Post("fortune/exchange", Session(other, {{"coin", "0"}, {"idempotencyKey", "x"}}))["code"],
+        0);
     EXPECT_TRUE(KeysOf(player).empty());
     Admin({"limit", "set", "idempotency-key-seconds", "86400"});
     EXPECT_TRUE(LedgerMatches(player));

@@ -159,7 +159,8 @@ TEST_F(InstancesTest, ApplicationsRacingTheDrawAreInItOrRefusedAndTheDrawVerifie
     std::string recorded;
     {
         auto connection = database_->Acquire();
-        auto draw = connection->Query("SELECT entrants FROM lottery_draws WHERE prize_id = ?", prize);
+        auto draw =
+            connection->Query("SELECT entrants FROM lottery_draws WHERE prize_id = ?", prize);
         ASSERT_TRUE(draw.Step());
         recorded = "," + draw.Text(0) + ",";
     }

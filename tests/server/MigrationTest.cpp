@@ -39,8 +39,9 @@ TEST(MigrationTest, ExchangeKeysMoveIntoTheStoreAndTheLedgerOpensWithTheBalances
             "PRIMARY KEY (account_id, key))");
         db.Execute(postgres ? "DELETE FROM schema_version; INSERT INTO schema_version VALUES (1)"
                             : "PRAGMA user_version = 5");
-        db.Query("INSERT INTO accounts (id, name, login_hash, coins, tickets, points, created_at) "
-                 "VALUES ('rich', 'rich', 'h1', 7, 2, 30, 0), ('poor', 'poor', 'h2', 0, 0, 0, 0)")
+        db.Query(
+              "INSERT INTO accounts (id, name, login_hash, coins, tickets, points, created_at) "
+              "VALUES ('rich', 'rich', 'h1', 7, 2, 30, 0), ('poor', 'poor', 'h2', 0, 0, 0, 0)")
             .Run();
         db.Query("INSERT INTO exchange_keys VALUES ('rich', 'run-a', 12, 7, 2, 1000)").Run();
     });

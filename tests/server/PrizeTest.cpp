@@ -25,8 +25,8 @@ class PrizeTest : public ServerSuite {
     static int Verify(int64_t week, std::string& out) {
         std::ostringstream printed;
         std::ostringstream errors;
-        const int status = shrine_server::AdminCommands(*database_).Run(
-            {"lottery", "verify", std::to_string(week)}, printed, errors);
+        const int status = shrine_server::AdminCommands(*database_)
+                               .Run({"lottery", "verify", std::to_string(week)}, printed, errors);
         out = printed.str() + errors.str();
         return status;
     }
@@ -320,8 +320,7 @@ TEST_F(PrizeTest, ALotteryDrawnAgainFromItsSeedMatchesAndAnyChangeShows) {
         std::string change, undo, shows;
     };
     const Case cases[] = {
-        {"a winner flag moved",
-         "UPDATE entries SET winner = 1 - winner WHERE prize_id = " + id,
+        {"a winner flag moved", "UPDATE entries SET winner = 1 - winner WHERE prize_id = " + id,
          "UPDATE entries SET winner = 1 - winner WHERE prize_id = " + id, "the entries mark"},
         {"an entry paid after the draw",
          "UPDATE entries SET units = units + 1 WHERE prize_id = " + id,
