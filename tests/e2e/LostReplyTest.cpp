@@ -10,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "engine/core/Device.h"
 #include "engine/store/SecurePrefs.h"
 #include "engine/ui/ChildText.h"
 #include "shell/DialogManager.h"
@@ -233,15 +232,26 @@ TEST_F(LostReply, AClaimWhoseReplyIsLostIsConfirmedOnce) {
     Server().Admin({"clock", "set", "off"});
 }
 
-// The server-checked draw (a development build's button) spends one ticket for one fortune.
+// The ticket draw spends one ticket for one fortune.
 TEST_F(LostReply, ADrawWhoseReplyIsLostSpendsOneTicket) {
-    if (!engine::Device::IsDevelopmentBuild())
-        GTEST_SKIP() << "only development builds show the server-checked draw";
     const std::string name = Unique("引く巫女");
-    NewPlayer(name);
+    const auto device = NewDevice();
+    Start(device);
+    Game().ConsentAs(name);
+    Game().Run(1.0f);
     Server().Admin({"player", "grant", name, "--tickets", "2"});
+    // Back as a returning player, whose login brings the tickets and the draw button.
+    Start(device);
+    Game().Tap("StartButton");
+    Game().Run(0.4f);
+    Game().Tap("ConsentButton");
+    Game().Run(1.0f);
+    ASSERT_EQ(Game().Scene(), "GameScene");
+    ASSERT_EQ(engine::SecurePrefs::GetInt("Ticket"), 2);
+    Server().TakeRequests();
+
     LoseNextReply("fortune/draw/", kDropped);
-    Game().Tap("ServerDrawButton");
+    Game().Tap("TicketDrawButton");
     Game().Run(1.0f);
     EXPECT_EQ(Count(Server().TakeRequests(), "fortune/draw/"), 2);
     EXPECT_EQ(Game().Scene(), "OmikujiScene");
