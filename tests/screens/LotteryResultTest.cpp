@@ -119,7 +119,8 @@ TEST_F(LotteryResults, AReceiptIsSentWithTheTypedMailAndItsAnswerShown) {
     Tap(*dialog.Children()[2]);
     Run(0.4f);
     EXPECT_EQ(TakeRequests(), Lines{"receive/entry"});
-    EXPECT_TRUE(server.LastRequest().body.ends_with("&prizeId=2&mail=miko%40example.jp"));
+    EXPECT_NE(server.LastRequest().body.find("&prizeId=2&mail=miko%40example.jp&idempotencyKey="),
+              std::string::npos);
     EXPECT_TRUE(InfoSays("エラーが発生しました\n再度申請してください。"));
     Tap("InfoCloseButton");
     Run(0.4f);

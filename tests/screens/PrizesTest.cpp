@@ -166,7 +166,8 @@ TEST_F(Prizes, TheCountStaysAtOneOrMoreAndApplyingChecksPriceTimesUnits) {
     Press(dialog, "ApplyButton");
     Run(0.4f);
     EXPECT_EQ(TakeRequests(), (Lines{"prize/apply", "prize/list"}));
-    EXPECT_TRUE(ApplicationBody().ends_with("&prizeId=5&unit=3")) << ApplicationBody();
+    EXPECT_NE(ApplicationBody().find("&prizeId=5&unit=3&idempotencyKey="), std::string::npos)
+        << ApplicationBody();
     EXPECT_TRUE(InfoSays("応募完了しました。"));
     EXPECT_EQ(Points(), 0);
 }
@@ -225,7 +226,8 @@ TEST_F(Prizes, TheCountStopsAtTheServersLimitOfAHundredUnits) {
     Press(dialog, "ApplyButton");
     Run(0.4f);
     EXPECT_EQ(TakeRequests(), (Lines{"prize/apply", "prize/list"}));
-    EXPECT_TRUE(ApplicationBody().ends_with("&prizeId=5&unit=100")) << ApplicationBody();
+    EXPECT_NE(ApplicationBody().find("&prizeId=5&unit=100&idempotencyKey="), std::string::npos)
+        << ApplicationBody();
     EXPECT_TRUE(InfoSays("応募完了しました。"));
 }
 
