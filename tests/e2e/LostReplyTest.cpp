@@ -169,14 +169,15 @@ TEST_F(LostReply, AnApplicationWhoseReplyIsLostIsChargedOnce) {
             EXPECT_EQ(Info(), "応募完了しました。");
             EXPECT_EQ(engine::SecurePrefs::GetInt("AllOmikujiPoint"), 70);
             CloseInfo();
+            EXPECT_FALSE(Game().Active("ApplyDialog")) << "a done application closes its dialog";
         } else {
             EXPECT_TRUE(ErrorShown());
             EXPECT_EQ(Game().TextOf("ErrorLogText"), kCommunicationError);
             EXPECT_EQ(engine::SecurePrefs::GetInt("AllOmikujiPoint"), 120);
             CloseError();
+            Game().Tap("ApplyDialog/CloseApplyViewButton");
+            Game().Run(0.5f);
         }
-        Game().Tap("ApplyDialog/CloseApplyViewButton");
-        Game().Run(0.5f);
         Go("BackButton", "GameScene");
         Go("PrizeButton", "PrizeScene");
         EXPECT_EQ(engine::SecurePrefs::GetInt("AllOmikujiPoint"), 70);
@@ -207,8 +208,6 @@ TEST_F(LostReply, AClaimWhoseReplyIsLostIsConfirmedOnce) {
     Game().Run(0.5f);
     ASSERT_EQ(Info(), "応募完了しました。");
     CloseInfo();
-    Game().Tap("ApplyDialog/CloseApplyViewButton");
-    Game().Run(0.5f);
     Go("BackButton", "GameScene");
     Server().Admin({"clock", "advance", "604800"});
     Server().Admin({"lottery", "run"});
@@ -224,8 +223,7 @@ TEST_F(LostReply, AClaimWhoseReplyIsLostIsConfirmedOnce) {
     EXPECT_EQ(Info(), "申請完了しました。");
     EXPECT_EQ(Count(Server().TakeRequests(), "receive/entry"), 2);
     CloseInfo();
-    Game().Tap("EntryDialog/ReturnButton");
-    Game().Run(0.1f);
+    EXPECT_FALSE(Game().Active("EntryDialog")) << "a done claim closes its form";
     Go("BackButton", "GameScene");
     Go("LotteryResultButton", "LotteryResultScene");
     EXPECT_EQ(engine::ChildText(Row("Panel/EntryList/Content", kPrize), 1).text, "申請済み");
