@@ -34,8 +34,6 @@ const std::vector<KnownFault> kKnownFaults = {
     {"error logged", "title > Canvas/LoginButton >",
      "the title's ログイン goes home on the stored session without logging in, so a session "
      "the server has replaced or let lapse fails every server screen (login/LoginView)"},
-    {"error logged", "DrawButtons/TicketDrawButton",
-     "a failed ticket draw escapes as a task nobody awaits (fortune/OmikujiApi)"},
 };
 
 bool Matches(const KnownFault& known, const Finding& finding) {
