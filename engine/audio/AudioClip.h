@@ -15,9 +15,12 @@ class AudioClip {
   public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
-    // Reads a WAV file; the clip is named after the file stem. Throws std::runtime_error
-    // naming the file when it cannot be read or decoded.
-    static std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path);
+    // Reads a WAV or an Ogg Vorbis file (the web build's sounds are compressed); the clip is
+    // named after the file stem. Throws std::runtime_error naming the file when it cannot be
+    // read or decoded.
+    static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
+    // The file endings Load reads, in the order a lookup prefers them.
+    static const std::vector<std::string>& FileExtensions();
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
@@ -33,11 +36,11 @@ class AudioClip {
     std::vector<std::int16_t> samples_;
 };
 
-// The WAV files in their order. A file that fails to load is logged as an error and
+// The sound files in their order. A file that fails to load is logged as an error and
 // skipped, so one broken clip does not silence the rest.
 std::vector<std::shared_ptr<const AudioClip>> LoadClips(
     const std::vector<std::filesystem::path>& files);
-// Every WAV file directly in dir, sorted by name, loaded as LoadClips does; a missing
+// Every sound file directly in dir, sorted by name, loaded as LoadClips does; a missing
 // folder is logged and yields no clips.
 std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::filesystem::path& dir);
 
