@@ -25,8 +25,10 @@ declare -A version=(
   [box2d]=2.4.1-3
   [icu]=72.1-3+deb12u1
   [libstb]=0.0~git20220908.8b5f1f3+ds-1
+  [nlohmann-json3]=3.11.2-2
 )
-order=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image sqlite3 libsodium libyaml box2d icu libstb)
+order=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image sqlite3 libsodium libyaml box2d icu libstb
+       nlohmann-json3)
 
 prefix_of() { echo "$cache/$1-${version[$1]}"; }
 
@@ -127,6 +129,10 @@ Version: 0.2.5
 Cflags: -I\${prefix}/include
 Libs: -L\${prefix}/lib -lyaml
 EOF
+}
+build_nlohmann-json3() {
+  # Header-only, but the desktop's copy sits in /usr/include, which a web build must not see.
+  cmake_build "$1" "$2" -DJSON_BuildTests=OFF -DJSON_Install=ON
 }
 build_box2d() {
   cmake_build "$1" "$2" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
