@@ -1,6 +1,7 @@
 #include "games/TimerManager.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "api/ApiUrlSingleton.h"
@@ -27,11 +28,16 @@ const char* const kInstructions =
     "賽銭箱に入れよう！";
 const char* const kRemaining = "残り時間:";
 
-// 10 reads "10", 12.5 "12.5".
+// 10 reads "10", 12.5 "12.5": the fewest digits that read back as the same float (what
+// to_chars writes, which the web build's standard library lacks for floating point).
 std::string ShortestDecimal(float value) {
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::string(digits, end);
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(digits, sizeof digits, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(digits, nullptr) == value)
+            break;
+    }
+    return digits;
 }
 
 }  // namespace

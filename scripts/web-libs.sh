@@ -26,9 +26,10 @@ declare -A version=(
   [icu]=72.1-3+deb12u1
   [libstb]=0.0~git20220908.8b5f1f3+ds-1
   [nlohmann-json3]=3.11.2-2
+  [fast-float]=3.9.0-1
 )
 order=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image sqlite3 libsodium libyaml box2d icu libstb
-       nlohmann-json3)
+       nlohmann-json3 fast-float)
 
 prefix_of() { echo "$cache/$1-${version[$1]}"; }
 
@@ -55,7 +56,10 @@ EOF
 fetch() {
   local pkg=$1 work=$cache/work/$1
   rm -rf "$work" && mkdir -p "$work"
-  (cd "$work" && apt_src source -qq "$pkg=${version[$pkg]}" >&2)
+  if ! (cd "$work" && apt_src source -qq "$pkg=${version[$pkg]}" >&2); then
+    echo "web-libs: cannot fetch the source of $pkg ${version[$pkg]}" >&2
+    return 1
+  fi
   find "$work" -mindepth 1 -maxdepth 1 -type d | head -1
 }
 
@@ -85,9 +89,10 @@ build_libsdl2-ttf() {
   cmake_build "$1" "$2" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 }
 build_libsdl2-mixer() {
-  # WAV and Ogg Vorbis (stb_vorbis inside SDL_mixer) are all the game plays.
+  # The game decodes its clips itself (WAV, and Ogg Vorbis through libstb's stb_vorbis, whose
+  # symbols SDL_mixer's own copy would clash with); SDL_mixer only mixes them.
   cmake_build "$1" "$2" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-    -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF
 }
 build_libsdl2-image() {
@@ -98,6 +103,9 @@ build_libsdl2-image() {
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
     -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+  # Its package file asks for libpng even when stb_image reads the PNGs.
+  sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)$/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED)/' \
+    "$2/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 }
 build_sqlite3() {
   # The amalgamation is made by the source tree's own (host) tools, then compiled for the web.
@@ -133,6 +141,14 @@ EOF
 build_nlohmann-json3() {
   # Header-only, but the desktop's copy sits in /usr/include, which a web build must not see.
   cmake_build "$1" "$2" -DJSON_BuildTests=OFF -DJSON_Install=ON
+}
+build_fast-float() {
+  # Headers only, the same on every architecture: Debian's libfast-float-dev (set-up installs
+  # it for the desktop) copied where the web build looks, its CMake package with it.
+  local out=$2
+  mkdir -p "$out/include" "$out/lib/cmake"
+  cp -r /usr/include/fast_float "$out/include/"
+  cp -r /usr/lib/cmake/FastFloat "$out/lib/cmake/"
 }
 build_box2d() {
   cmake_build "$1" "$2" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
@@ -183,7 +199,8 @@ for pkg in "${order[@]}"; do
   echo "web-libs: building $pkg ${version[$pkg]} into $out" >&2
   start=$SECONDS
   rm -rf "$out"
-  src=$(fetch "$pkg")
+  src=
+  [[ $pkg == fast-float ]] || src=$(fetch "$pkg")
   "build_$pkg" "$src" "$out"
   touch "$out/.built"
   rm -rf "$cache/work/$pkg"

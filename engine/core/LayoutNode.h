@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <fast_float/fast_float.h>
 #include <limits>
 #include <optional>
 #include <span>
@@ -149,7 +150,8 @@ std::optional<F> LayoutNode::ParseFloat(std::string_view text) {
         !(std::isdigit(static_cast<unsigned char>(digits[first])) || digits[first] == '.'))
         return std::nullopt;
     F value{};
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    // fast_float: the web's standard library has no floating-point from_chars.
+    auto [end, error] = fast_float::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size())
         return std::nullopt;
     return value;
