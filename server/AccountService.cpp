@@ -70,21 +70,34 @@ Json AccountService::CreateUser(ApiRequest& request) {
     // once goes to one of them.
     db.TakeTurn("login-token:" + loginHash);
     db.TakeTurn("name:" + name);
+    // An account whose sign-up reply was lost has never logged in: its game asks again,
+    // perhaps with another name, and finishes that sign-up instead of being locked out.
+    std::string unfinished;
     {
-        auto token = db.Query("SELECT account_id FROM login_tokens WHERE hash = ?", loginHash);
+        auto token = db.Query(
+            "SELECT t.account_id, a.session_hash IS NULL FROM login_tokens t "
+            "LEFT JOIN accounts a ON a.id = t.account_id WHERE t.hash = ?",
+            loginHash);
         if (!token.Step()) {
             throw ApiFailure(kResultErrorReload, "unknown login token");
         }
-        if (!token.IsNull(0)) {
+        if (!token.IsNull(0) && token.Int(1) == 0) {
             throw ApiFailure(kResultDisplay, "the login token already has an account");
+        }
+        if (!token.IsNull(0)) {
+            unfinished = token.Text(0);
         }
     }
     const NameError error = NameRules::Check(name, NgWords(db));
     if (error != kNameOk) {
         return CreateUserArgs(request.state.settings, "", error);
     }
-    if (db.Query("SELECT 1 FROM accounts WHERE name = ?", name).Step()) {
+    if (db.Query("SELECT 1 FROM accounts WHERE name = ? AND id <> ?", name, unfinished).Step()) {
         return CreateUserArgs(request.state.settings, "", kNameTaken);
+    }
+    if (!unfinished.empty()) {
+        db.Query("UPDATE accounts SET name = ? WHERE id = ?", name, unfinished).Run();
+        return CreateUserArgs(request.state.settings, unfinished, kNameOk);
     }
     const std::string accountId = Secrets::NewAccountId();
     db.Query("INSERT INTO accounts (id, name, login_hash, created_at) VALUES (?, ?, ?, ?)",

@@ -28,6 +28,7 @@ class PostgresConnection : public Connection {
     void BeginRead() override;
     void EndRead() override;
     void TakeTurn(std::string_view key) override;
+    void ShareTurn(std::string_view key) override;
     bool Broken() const override;
     // Throws unless the transaction really committed.
     void Commit();

@@ -44,6 +44,10 @@ struct Settings {
         int64_t unusedTokenSeconds = 86400;
         // A session unused for this long ends; the game logs in again.
         int64_t sessionIdleSeconds = 30 * 86400;
+        // How long a repeat of a value-moving request still hears its first reply.
+        int64_t idempotencyKeySeconds = 86400;
+        // The newest idempotency keys an account (or a sign-up) keeps; older ones go first.
+        int64_t idempotencyKeysPerAccount = 1000;
     };
     Limits limits;
 
