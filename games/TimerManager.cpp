@@ -26,15 +26,17 @@ const char* const kInstructions =
     "賽銭箱に入れよう！";
 const char* const kRemaining = "残り時間:";
 
-// 10 reads "10", 12.5 "12.5": the fewest digits that read back as the same float (what
-// to_chars writes, which the web build's standard library lacks for floating point).
+// 10 reads "10", 12.5 "12.5": the fewest decimals that read back as the same float (for
+// the timer's seconds what to_chars writes, which the web build's standard library lacks
+// for floating point).
 std::string ShortestDecimal(float value) {
-    char digits[32];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(digits, sizeof digits, "%.*g", precision, static_cast<double>(value));
+    char digits[64];
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        std::snprintf(digits, sizeof digits, "%.*f", decimals, static_cast<double>(value));
         if (std::strtof(digits, nullptr) == value)
-            break;
+            return digits;
     }
+    std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
     return digits;
 }
 

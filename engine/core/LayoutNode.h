@@ -3,6 +3,7 @@
 // Map keys keep file order. Scalars stay text until a field asks for a type.
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <fast_float/fast_float.h>
 #include <limits>
@@ -151,8 +152,9 @@ std::optional<F> LayoutNode::ParseFloat(std::string_view text) {
         return std::nullopt;
     F value{};
     // fast_float: the web's standard library has no floating-point from_chars.
+    // fast_float gives out-of-range numbers as infinities where from_chars refuses them.
     auto [end, error] = fast_float::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size())
+    if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
