@@ -131,6 +131,24 @@ try {
   })).then((t) => ({median: t[60].toFixed(1), p99: t[118].toFixed(1)}));
   measures.wasmMemoryMB = await page.evaluate(() => (HEAP8.length / 1048576).toFixed(0));
 
+  // The page going out of sight is the app going to the background.
+  const backgroundMoves = () => page.evaluate(() =>
+    FS.readFile('/persistent/omikuji-shrine/shrine.log', {encoding: 'utf8'})
+      .split('lifecycle: in the background').length - 1);
+  const movesBefore = await backgroundMoves();
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+    Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitFor('the app in the background once the page is hidden',
+                async () => await backgroundMoves() > movesBefore, 5);
+  await page.evaluate(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+
   // The same device again: the store came back from the browser's storage, so the terms
   // come without a name to type, and the consent leads straight home.
   await page.reload();
