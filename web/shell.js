@@ -43,7 +43,7 @@ Module.preloadPlugins.push({
 const pageAddress = new URL(location.href);
 Module.arguments = Module.arguments || [];
 // One origin for the page and its API; release builds keep their own address.
-Module.arguments.push('--server', new URL('api/', pageAddress).href);
+if (Module.shrineDevelopment) Module.arguments.push('--server', new URL('api/', pageAddress).href);
 
 Module.preRun.push(() => {
   ENV.ICU_DATA = '/icu';
