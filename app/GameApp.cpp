@@ -61,9 +61,12 @@ void GameApp::ChooseServer(const AppOptions& options) {
     } else {
         line = "shrine: server " + urls.GetServerUrl();
     }
-    // The log file keeps it; a console that shows only errors gets it once more.
+    // The log keeps it; a console that does not show the log's ordinary lines (errors
+    // only, or a release build) gets it printed once.
     engine::Log::Info(line);
-    if (platform_->ConsoleEcho(options.verbose) == engine::LogEcho::ErrorsOnly)
+    const bool echoed = platform_->ConsoleEcho(options.verbose) == engine::LogEcho::Everything &&
+                        engine::Device::IsDevelopmentBuild();
+    if (!echoed)
         std::printf("%s\n", line.c_str());
 }
 

@@ -3,9 +3,7 @@
 // Map keys keep file order. Scalars stay text until a field asks for a type.
 
 #include <cctype>
-#include <cmath>
 #include <charconv>
-#include <fast_float/fast_float.h>
 #include <limits>
 #include <optional>
 #include <span>
@@ -135,28 +133,6 @@ std::optional<I> LayoutNode::ParseInteger(std::string_view text) {
             return std::nullopt;
         return static_cast<I>(magnitude);
     }
-}
-
-template <class F>
-std::optional<F> LayoutNode::ParseFloat(std::string_view text) {
-    if (auto special = ParseSpecialFloat(text))
-        return static_cast<F>(*special);
-    std::string_view digits = text;
-    if (!digits.empty() && digits[0] == '+')
-        digits.remove_prefix(1);
-    // A minus only as the text's own sign: "+-1" is no number.
-    size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
-    // Only digits or a point may start a number: "inf" and "nan" are not YAML spellings.
-    if (first >= digits.size() ||
-        !(std::isdigit(static_cast<unsigned char>(digits[first])) || digits[first] == '.'))
-        return std::nullopt;
-    F value{};
-    // fast_float: the web's standard library has no floating-point from_chars.
-    // fast_float gives out-of-range numbers as infinities where from_chars refuses them.
-    auto [end, error] = fast_float::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 }  // namespace engine

@@ -8,11 +8,11 @@
 //   - lifecycle: the window minimised and restored, and SDL's app events, go to Lifecycle;
 //   - render-device reset: SDL's render reset events; the scene renderer restores every
 //     texture from its source (file, text) before its next draw;
-//   - data folder: $XDG_DATA_HOME/APP or ~/.local/share/APP (DataFolder.h);
+//   - data folder: $XDG_DATA_HOME/APP (when absolute) or ~/.local/share/APP (DataFolder.h);
 //   - fonts: fontconfig (FontFiles.h); SVG rasters: librsvg (SvgRaster.h);
 //   - HTTP: libcurl's multi interface (HttpTransport.h);
 //   - text input: SDL's text input with the system's input method while a field has the
-//     focus, its candidate window at the field;
+//     focus, the method's candidate window at the field;
 //   - vibration: the first SDL haptic device;
 //   - audio start: SDL2_mixer at once (none: silent, said in the log);
 //   - ads: a visible test ad plays in the window; the SDK's events come from its own thread.
@@ -39,7 +39,7 @@
 //   - audio start: after the player's first touch, as browsers require;
 //   - safe area: the page's CSS env(safe-area-inset-*);
 //   - vibration: navigator.vibrate; ads: the test ad in the canvas, the SDK's events
-//     delivered on the main loop, since the page has no threads (Threads.h).
+//     delivered on the main loop when the page has no threads (Threads.h).
 // A service a device lacks is said once in the debug log (SayMissing), so a port or a
 // tester knows what the player will not get.
 

@@ -68,7 +68,7 @@ void DesktopPlatform::OpenVibrator() {
 }
 
 void DesktopPlatform::AfterFrame() {
-    textInput_.Follow(Parts()->events);
+    textInput_.Follow(Parts()->events, Parts()->display);
     Parts()->display.Present();
 }
 
