@@ -1,10 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/audio/ConvertPcm.h"
@@ -19,11 +23,16 @@ struct WavBuffer {
     ~WavBuffer() { SDL_FreeWAV(data); }
 };
 
-bool HasWavExtension(const std::filesystem::path& path) {
+std::string LowerExtension(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".wav";
+    return ext;
+}
+
+bool IsSoundFile(const std::filesystem::path& path) {
+    const auto& known = AudioClip::FileExtensions();
+    return std::find(known.begin(), known.end(), LowerExtension(path)) != known.end();
 }
 
 }  // namespace
@@ -58,20 +67,43 @@ AudioClip::Pcm AudioClip::ReadWav(const std::filesystem::path& path) {
     return {format.freq, format.channels, std::move(samples)};
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
-    Pcm pcm = ReadWav(path);
+AudioClip::Pcm AudioClip::ReadOgg(const std::filesystem::path& path) {
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames =
+        stb_vorbis_decode_filename(path.string().c_str(), &channels, &rate, &decoded);
+    std::unique_ptr<short, decltype(&std::free)> owned(decoded, &std::free);
+    if (frames < 0 || decoded == nullptr) {
+        throw std::runtime_error("audio clip " + path.string() +
+                                 ": not a readable Ogg Vorbis file");
+    }
+    return {rate, channels,
+            std::vector<std::int16_t>(decoded, decoded + static_cast<size_t>(frames) * channels)};
+}
+
+AudioClip::Pcm AudioClip::Read(const std::filesystem::path& path) {
+    return LowerExtension(path) == ".ogg" ? ReadOgg(path) : ReadWav(path);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+    Pcm pcm = Read(path);
     return std::make_shared<const AudioClip>(path.stem().string(), pcm.rate, pcm.channels,
                                              std::move(pcm.samples));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::OpenWav(const std::filesystem::path& path) {
+std::shared_ptr<const AudioClip> AudioClip::Open(const std::filesystem::path& path) {
     return std::shared_ptr<const AudioClip>(new AudioClip(path.stem().string(), path));
+}
+
+const std::vector<std::string>& AudioClip::FileExtensions() {
+    static const std::vector<std::string> extensions{".ogg", ".wav"};
+    return extensions;
 }
 
 const AudioClip::Pcm& AudioClip::Sound() const {
     if (!sound_) {
         try {
-            sound_ = ReadWav(file_);
+            sound_ = Read(file_);
         } catch (const std::exception& e) {
             Log::Error(std::string("audio: silent ") + e.what());
             sound_ = Pcm{22050, 1, {}};
@@ -84,7 +116,7 @@ std::vector<std::shared_ptr<const AudioClip>> OpenClips(
     const std::vector<std::filesystem::path>& files) {
     std::vector<std::shared_ptr<const AudioClip>> clips;
     for (const auto& file : files)
-        clips.push_back(AudioClip::OpenWav(file));
+        clips.push_back(AudioClip::Open(file));
     return clips;
 }
 
@@ -97,7 +129,7 @@ std::vector<std::shared_ptr<const AudioClip>> OpenClipsInFolder(const std::files
     }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : it) {
-        if (entry.is_regular_file() && HasWavExtension(entry.path()))
+        if (entry.is_regular_file() && IsSoundFile(entry.path()))
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());

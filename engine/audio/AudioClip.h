@@ -19,12 +19,15 @@ class AudioClip {
   public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
-    // Reads a WAV file now; the clip is named after the file stem. Throws
-    // std::runtime_error naming the file when it cannot be read or decoded.
-    static std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path);
-    // A WAV file read when first wanted. One that cannot be read then is logged as an
+    // Reads a WAV or an Ogg Vorbis file now (the web build's sounds are compressed); the
+    // clip is named after the file stem. Throws std::runtime_error naming the file when it
+    // cannot be read or decoded.
+    static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
+    // A sound file read when first wanted. One that cannot be read then is logged as an
     // error once and sounds as silence.
-    static std::shared_ptr<const AudioClip> OpenWav(const std::filesystem::path& path);
+    static std::shared_ptr<const AudioClip> Open(const std::filesystem::path& path);
+    // The file endings Load and Open read, in the order a lookup prefers them.
+    static const std::vector<std::string>& FileExtensions();
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return Sound().rate; }
@@ -44,7 +47,9 @@ class AudioClip {
         std::vector<std::int16_t> samples;
     };
     AudioClip(std::string name, std::filesystem::path file);
+    static Pcm Read(const std::filesystem::path& path);
     static Pcm ReadWav(const std::filesystem::path& path);
+    static Pcm ReadOgg(const std::filesystem::path& path);
     const Pcm& Sound() const;
 
     std::string name_;
@@ -52,10 +57,10 @@ class AudioClip {
     mutable std::optional<Pcm> sound_;
 };
 
-// The WAV files in their order, each read when first wanted (OpenWav).
+// The sound files in their order, each read when first wanted (Open).
 std::vector<std::shared_ptr<const AudioClip>> OpenClips(
     const std::vector<std::filesystem::path>& files);
-// Every WAV file directly in dir, sorted by name, as OpenClips opens them; a missing
+// Every sound file directly in dir, sorted by name, as OpenClips opens them; a missing
 // folder is logged and yields no clips.
 std::vector<std::shared_ptr<const AudioClip>> OpenClipsInFolder(const std::filesystem::path& dir);
 

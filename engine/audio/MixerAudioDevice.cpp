@@ -18,7 +18,9 @@ namespace {
 bool deviceOpen = false;
 
 // ALSA without a card prints a page of errors of its own before SDL moves on to the next
-// driver; a machine without one is asked only for the sound servers.
+// driver; a machine without one is asked only for the sound servers. A page has one driver,
+// the browser's, and no /proc to ask.
+#ifndef __EMSCRIPTEN__
 bool HasAlsaCard() {
     std::ifstream cards("/proc/asound/cards");
     std::string first;
@@ -29,6 +31,9 @@ void SkipAlsaWithoutACard() {
     if (!SDL_GetHint(SDL_HINT_AUDIODRIVER) && !HasAlsaCard())
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,jack");
 }
+#else
+void SkipAlsaWithoutACard() {}
+#endif
 
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));

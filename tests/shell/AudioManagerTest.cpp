@@ -127,6 +127,18 @@ TEST_F(AudioHub, EffectsWinOverVoicesOfTheSameNameAndUnknownNamesAreLogged) {
     EXPECT_TRUE(log.Contains("BGMのボリューム"));
 }
 
+TEST_F(AudioHub, AVoiceThatArrivesAfterTheHubWokePlays) {
+    engine::LogCapture log;
+    AudioManager& hub = Hub();
+    hub.PlaySE("n46");
+    EXPECT_TRUE(log.Contains("n46という名前のSEがありません"));
+    fixture.WriteWav("Audio/CV/n46.wav", 0.5);  // fetched after the title showed
+    hub.PlaySE("n46");
+    engine.Frame(kFrame);
+    ASSERT_EQ(Starts("n46").size(), 1u);
+    EXPECT_NEAR(hub._seDic.at("n46")->Duration(), 0.5, 0.01);
+}
+
 TEST_F(AudioHub, ASecondHubRemovesItselfAndLoadsNothing) {
     AudioManager& first = Hub();
     engine::GameObject& other = engine::CreateObject("Audio2");

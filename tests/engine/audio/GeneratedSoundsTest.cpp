@@ -131,7 +131,7 @@ double ShareAbove(const std::vector<float>& s, int rate, double hz) {
 constexpr double kEffectLufs = -16.0, kMusicLufs = -20.0;
 
 TEST(GeneratedSoundsTest, MusicIsAStereoLoopOfAMinuteWithNoSeamAndNoDeadAir) {
-    auto clip = AudioClip::LoadWav(kAudio / "BGM" / "nobara.wav");
+    auto clip = AudioClip::Load(kAudio / "BGM" / "nobara.wav");
     ASSERT_EQ(clip->Channels(), 2);
     EXPECT_GE(clip->Duration(), 60.0);
     const auto channels = ChannelsOf(*clip);
@@ -159,7 +159,7 @@ TEST(GeneratedSoundsTest, MusicIsAStereoLoopOfAMinuteWithNoSeamAndNoDeadAir) {
 }
 
 TEST(GeneratedSoundsTest, MusicHasBrightnessAbove2500Hz) {
-    auto clip = AudioClip::LoadWav(kAudio / "BGM" / "nobara.wav");
+    auto clip = AudioClip::Load(kAudio / "BGM" / "nobara.wav");
     const double share = ShareAbove(ChannelsOf(*clip)[0], clip->SampleRate(), 2500.0);
     std::printf("nobara: %.1f %% of the energy above 2.5 kHz\n", 100 * share);
     EXPECT_GT(share, 0.02);
@@ -167,7 +167,7 @@ TEST(GeneratedSoundsTest, MusicHasBrightnessAbove2500Hz) {
 
 // Levels measured the way EBU R128 does, so an effect is never a surprise next to another.
 TEST(GeneratedSoundsTest, EffectsAndVoicesAreLevelMatchedAndTheMusicSitsBelowThem) {
-    const double music = Loudness(*AudioClip::LoadWav(kAudio / "BGM" / "nobara.wav"));
+    const double music = Loudness(*AudioClip::Load(kAudio / "BGM" / "nobara.wav"));
     std::printf("integrated loudness: nobara %.1f LUFS\n", music);
     EXPECT_NEAR(music, kMusicLufs, 0.5);
     double quietest = 0, loudest = -100;
