@@ -9,7 +9,8 @@
 
 namespace Login {
 
-// The title's plain login: straight to the home scene with whatever account is stored.
+// The title's plain login: straight to the home scene with the stored account, or to the
+// sign-up (the terms panel) on a device that has none.
 class LoginView : public engine::Component {
   public:
     engine::Ref<engine::Button> LoginButton;
@@ -20,6 +21,9 @@ class LoginView : public engine::Component {
 
     void Awake() override;
     static void Fields(engine::FieldList<LoginView>& fields);
+
+  private:
+    static void LogIn();
 };
 
 }  // namespace Login
