@@ -46,6 +46,7 @@ class GameApp {
     void Screenshot(const std::string& path);
 
     engine::Engine& GetEngine() { return *engine_; }
+    const engine::EventSystem& Events() const { return *events_; }
     // Headless runs record what played; null with real sound.
     engine::RecordingAudioDevice* Recorder() const;
     // Screen pixels (origin bottom-left) of an object's centre.
