@@ -3,9 +3,8 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
-#include "fortune/FortuneCollection.h"
 #include "fortune/Miko.h"
-#include "fortune/OmikujiData.h"
+#include "fortune/PendingFortune.h"
 #include "shell/AudioManager.h"
 #include "shell/SceneNames.h"
 #include "shell/store/PrefKeys.h"
@@ -33,17 +32,14 @@ void GameScene::Start() {
         if (Chara::Miko* miko = Chara::Miko::Instance())
             miko->StartMotion();
     } else if (last == SceneNames::ResultScene) {
-        AddDrawnFortune();
+        engine::Log::Info("前のページはResultSceneでした");
+        // Used once: a later draw left before its slip must not pass for a shown one.
+        PrefKeys::Write(PrefKeys::LastScene, SceneNames::GameScene);
+        engine::Prefs::Save();
     }
-}
-
-// Back from a result: the fortune joins the collection. A marker left by an earlier run
-// has no fortune of this run behind it, and adds nothing.
-void GameScene::AddDrawnFortune() {
-    engine::Log::Info("前のページはResultSceneでした");
-    if (Base::OmikujiData::GetId() == 0)
-        return;
-    FortuneCollection::Add(Base::OmikujiData::GetId(), Base::OmikujiData::getDescription());
+    // The fortune whose slip was shown joins the collection, back from its result just now
+    // or after the app closed on it.
+    PendingFortune::FileIfShown();
 }
 
 }  // namespace Game

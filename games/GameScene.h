@@ -5,13 +5,10 @@
 namespace Game {
 
 // The home scene's arrival: the first-visit flag, straight after a login the greeting, and
-// back from a fortune result the collection.
+// a fortune whose slip was shown joins the collection.
 class GameScene : public engine::Component {
   public:
     void Start() override;
-
-  private:
-    void AddDrawnFortune();
 };
 
 }  // namespace Game

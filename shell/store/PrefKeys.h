@@ -62,6 +62,13 @@ inline constexpr SecureKey<int32_t> totalDrawNum{"totalDrawNum", 0};
 // under; the server counts coins sent under one key once.
 inline constexpr SecureKey<int32_t> PendingExchangeCoin{"PendingExchangeCoin", 0};
 inline constexpr SecureKey<std::string_view> PendingExchangeKey{"PendingExchangeKey", ""};
+// The fortune last drawn, until it is filed in the collection: it outlives the app, so a
+// draw closed mid-reveal is still there to reveal on the next start. Id 0 is none; Shown
+// is 1 once its slip was on screen.
+inline constexpr SecureKey<int32_t> PendingFortuneId{"PendingFortuneId", 0};
+inline constexpr SecureKey<std::string_view> PendingFortuneGrade{"PendingFortuneGrade", ""};
+inline constexpr SecureKey<std::string_view> PendingFortuneDescription{"PendingFortuneDescription", ""};
+inline constexpr SecureKey<int32_t> PendingFortuneShown{"PendingFortuneShown", 0};
 
 // Plain store: sound settings, a time stamp, the fortune collection.
 inline constexpr PlainKey<float> BGM_VOLUME_KEY{"BGM_VOLUME_KEY", 0.6f};

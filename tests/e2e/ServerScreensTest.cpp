@@ -149,8 +149,8 @@ TEST_F(ServerScreens, TheRankingShowsSeveralPlayersJumpRecordsInTheServersOrder)
             " " + engine::ChildText(*row, "UserNameText").text + " " +
             engine::ChildText(*row, "PointText").text);
     }
-    EXPECT_EQ(shown, (Lines{"Image/rank_1 いちばん ポイント:320", "Image/rank_2 にばん ポイント:150",
-                            "Image/rank_2 さんばん ポイント:150", "4 よんばん ポイント:40"}));
+    EXPECT_EQ(shown, (Lines{"Image/rank_1 いちばん きょり:320", "Image/rank_2 にばん きょり:150",
+                            "Image/rank_2 さんばん きょり:150", "4 よんばん きょり:40"}));
     Shot("e2e_ranking.png");
 }
 
