@@ -28,8 +28,11 @@ EventSystem::EventSystem(Engine& engine, Raycast raycast, ToCanvas toCanvas)
                 if (pressUnderFade_ || hit)
                     Input::TakePress();
             }
-            if (!pressUnderFade_)
+            // The whole of a press begun under a fade goes; the wheel is not part of it.
+            if (!pressUnderFade_ || e.action == PointerAction::Wheel)
                 pending_.push_back({e, Ref<GameObject>(hit)});
+            if (e.action == PointerAction::Up)
+                pressUnderFade_ = false;
         }
     });
     uiHook_ = engine.AddHook(FramePhase::UiEvents, [this] { Process(); });
