@@ -135,6 +135,9 @@ struct HttpClient::Impl {
         }
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                          static_cast<long>(EffectiveTimeout(request.timeout).count()));
+        // The new connection joins the pool afterwards, so later requests still reuse one.
+        if (!request.resendable)
+            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
 
         t.requestBody = std::move(request.body);
         if (request.method == "POST" || request.method == "PUT") {

@@ -4,8 +4,9 @@
 // Send() starts a request and returns at once; Poll() services the transfers, and every
 // request that finished completes its task there, so continuations run on the polling
 // thread. HookInto() has an engine poll once per frame (the main thread in the game). Any number of
-// requests may be under way; connections to the same host are kept alive and reused. Certificates
-// are always verified. One thread uses a client.
+// requests may be under way; connections to the same host are kept alive and reused by the
+// requests marked resendable, the others each open a new one (see HttpRequest::resendable).
+// Certificates are always verified. One thread uses a client.
 
 #include <chrono>
 #include <functional>
