@@ -9,8 +9,8 @@
 
 namespace Login {
 
-// The title's plain login: straight to the home scene with the stored account, or to the
-// sign-up (the terms panel) on a device that has none.
+// The title's login: the stored account logs in (the login flow, which goes home), and a
+// device that has none goes to the sign-up (the terms panel).
 class LoginView : public engine::Component {
   public:
     engine::Ref<engine::Button> LoginButton;
@@ -23,7 +23,7 @@ class LoginView : public engine::Component {
     static void Fields(engine::FieldList<LoginView>& fields);
 
   private:
-    static void LogIn();
+    engine::Task<void> LogIn();
 };
 
 }  // namespace Login

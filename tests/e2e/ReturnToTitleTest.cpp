@@ -1,5 +1,5 @@
 // The way back to the title: after a session-ending error the title works as on a first
-// start, and the title's plain login never takes a device without an account home.
+// start, and the title's login never takes a device home without a fresh session.
 
 #include <gtest/gtest.h>
 
@@ -94,13 +94,15 @@ TEST_F(ReturnToTitle, TheLoginButtonSignsUpADeviceWithoutAnAccountAndTakesAPlaye
     Game().Run(1.0f);
     ASSERT_EQ(Game().Scene(), "GameScene");
     Server().TakeRequests();
+    const std::string firstSession = Secure("SessionToken");
 
-    // The same device again: the login button goes home with the stored account.
+    // The same device again: the login button logs the stored account in and goes home.
     Start(device);
     Game().Tap("LoginButton");
     Game().Run(1.0f);
     EXPECT_EQ(Game().Scene(), "GameScene");
-    EXPECT_TRUE(Server().TakeRequests().empty());
+    EXPECT_EQ(Server().TakeRequests(), (Requests{"login/authentication"}));
+    EXPECT_NE(Secure("SessionToken"), firstSession) << "home starts on a fresh session";
     EXPECT_EQ(Game().TextOf("StatusStrip/PlayerName/NameText"), "名のある巫女 さん");
 }
 
