@@ -24,10 +24,7 @@ struct KnownFault {
     const char* match;  // a part of the finding's text
     const char* fault;
 };
-const std::vector<KnownFault> kKnownFaults = {
-    {"error logged", "DrawButtons/TicketDrawButton",
-     "a failed ticket draw escapes as a task nobody awaits (fortune/OmikujiApi)"},
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 bool Matches(const KnownFault& known, const Finding& finding) {
     return finding.kind == known.kind && finding.Describe().find(known.match) != std::string::npos;
