@@ -327,7 +327,7 @@ std::optional<SceneRenderer::Picture> SceneRenderer::PlaceImage(const Image& ima
         const Color d = selectable->disabledColor;
         tint = {tint.r * d.r, tint.g * d.g, tint.b * d.b, 1};
         opacity *= d.a;
-    } else if (selectable && selectable->Pressed()) {
+    } else if (selectable && selectable->LooksPressed()) {
         if (!selectable->pressedSprite.Empty()) {
             sprite = &selectable->pressedSprite;
         } else {

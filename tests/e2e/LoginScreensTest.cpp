@@ -133,7 +133,7 @@ TEST_F(LoginScreens, EachAcceptedTapOpensAFullTermsPageThatItsOwnButtonCloses) {
 
 TEST_F(LoginScreens, TheMenuListsFourPagesInOrderAndEachLeadsThereAndBack) {
     Start(NewDevice());
-    Game().Tap("LoginButton");
+    Game().ConsentAs("図鑑の巫女");
     Game().Run(1.0f);
     ASSERT_EQ(Game().Scene(), "GameScene");
 

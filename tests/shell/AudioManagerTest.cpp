@@ -146,7 +146,9 @@ TEST_F(AudioHub, ASecondHubRemovesItselfAndLoadsNothing) {
     EXPECT_TRUE(second->_bgmDic.empty());
     engine.Frame(kFrame);
     EXPECT_FALSE(second);
-    EXPECT_NE(engine.Find("Audio2"), nullptr) << "only the component goes";
+    engine::GameObject* left = engine.FindByPathEnd("Audio2", false);
+    ASSERT_NE(left, nullptr) << "only the component goes";
+    EXPECT_FALSE(left->ActiveSelf()) << "its object is put away";
     EXPECT_EQ(AudioManager::Instance(), &first);
     EXPECT_EQ(Starts("nobara").size(), 1u);
 }
