@@ -12,13 +12,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "server/ClientAddress.h"
+#include "server/HeapTrim.h"
 #include "server/HttpSession.h"
 
 namespace shrine_server {
@@ -98,19 +102,26 @@ struct HttpServer::Impl {
     // closes first.
     static constexpr std::chrono::milliseconds kRetry{250};
     static constexpr std::chrono::minutes kLogAgainAfter{1};
+    // How often the heap is looked at, and how much of it may lie free before it is
+    // handed back.
+    static constexpr std::chrono::seconds kTrimEvery{10};
+    static constexpr size_t kMostFree = 64 << 20;
 
     Impl(HttpLimits limits, const TlsCredentials& credentials, HttpHandler handler,
          RefusalLog refusals)
         : tls(asio::ssl::context::tls_server),
           shared{limits, std::move(handler), std::move(refusals), tls,
-                 [this](size_t thread) { Ended(thread); }},
-          perThread(static_cast<size_t>(std::max(1, limits.threads))) {
+                 [this](size_t thread, const std::string& client) { Ended(thread, client); }},
+          perThread(static_cast<size_t>(std::max(1, limits.threads))),
+          uncapped(limits.uncappedClient.empty() ? std::string()
+                                                 : ClientAddress::Key(limits.uncappedClient)) {
         ConfigureTls(tls, credentials);
         for (size_t i = 0; i < perThread.size(); ++i) {
             contexts.push_back(std::make_unique<asio::io_context>(1));
         }
         acceptor.emplace(*contexts.front());
         retry.emplace(*contexts.front());
+        trim.emplace(*contexts.front());
     }
 
     ~Impl() {
@@ -118,6 +129,7 @@ struct HttpServer::Impl {
         // Sessions still in the contexts end with them; nothing is accepted any more.
         acceptor.reset();
         retry.reset();
+        trim.reset();
         contexts.clear();
     }
 
@@ -193,17 +205,76 @@ struct HttpServer::Impl {
             });
             return;
         }
+        std::string client;
+        if (const auto remote = socket.remote_endpoint(error); !error) {
+            client = ClientAddress::Key(remote.address().to_string());
+        }
+        if (!Admit(client)) {
+            // Closed before the handshake: the cheapest answer to a client that hoards.
+            socket.close(error);
+            Accept();
+            return;
+        }
         // A reply leaves at once, not after the client's delayed acknowledgement.
         socket.set_option(tcp::no_delay(true), error);
         ++open;
         ++perThread[thread];
-        auto session = std::make_shared<HttpSession>(std::move(socket), shared, thread);
+        auto session =
+            std::make_shared<HttpSession>(std::move(socket), shared, thread, std::move(client));
         asio::post(contexts[thread]->get_executor(), [session] { session->Start(); });
         Accept();
     }
 
+    // Counts a connection of client against its cap; false when it is full. A client that
+    // is not counted leaves with an empty key.
+    bool Admit(std::string& client) {
+        const size_t cap = shared.limits.maxConnectionsPerClient;
+        if (cap == 0 || client.empty() || client == uncapped) {
+            client.clear();
+            return true;
+        }
+        std::lock_guard lock(clientsMutex);
+        size_t& count = perClient[client];
+        if (count < cap) {
+            ++count;
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!lastOverCap || now - *lastOverCap > kLogAgainAfter) {
+            lastOverCap = now;
+            std::fprintf(stderr,
+                         "shrine-server: a client holds %zu connections; closing its further "
+                         "ones\n",
+                         cap);
+        }
+        return false;
+    }
+
+    void Release(const std::string& client) {
+        if (client.empty()) {
+            return;
+        }
+        std::lock_guard lock(clientsMutex);
+        const auto found = perClient.find(client);
+        if (found != perClient.end() && --found->second == 0) {
+            perClient.erase(found);
+        }
+    }
+
+    // On the acceptor's thread, every kTrimEvery.
+    void TrimLater() {
+        trim->expires_after(kTrimEvery);
+        trim->async_wait([this](boost::system::error_code error) {
+            if (!error && !stopped) {
+                HeapTrim::IfMuchFree(kMostFree);
+                TrimLater();
+            }
+        });
+    }
+
     // From any session's thread.
-    void Ended(size_t thread) {
+    void Ended(size_t thread, const std::string& client) {
+        Release(client);
         --perThread[thread];
         --open;
         if (!stopped && waitingForRoom.exchange(false)) {
@@ -220,6 +291,11 @@ struct HttpServer::Impl {
     std::vector<std::atomic<size_t>> perThread;
     std::atomic<bool> waitingForRoom{false};
     std::atomic<bool> stopped{false};
+    // The cap's key of the load balancer; empty when none.
+    std::string uncapped;
+    std::mutex clientsMutex;
+    std::unordered_map<std::string, size_t> perClient;
+    std::optional<std::chrono::steady_clock::time_point> lastOverCap;
     // The acceptor's thread only.
     bool acceptPending = false;
     std::optional<std::chrono::steady_clock::time_point> lastOutOfDescriptors;
@@ -227,6 +303,7 @@ struct HttpServer::Impl {
     std::vector<std::unique_ptr<asio::io_context>> contexts;
     std::optional<tcp::acceptor> acceptor;
     std::optional<asio::steady_timer> retry;
+    std::optional<asio::steady_timer> trim;
     std::vector<std::thread> threads;
 };
 
@@ -253,7 +330,10 @@ int HttpServer::Start(const std::string& host, int port) {
         throw std::runtime_error("cannot listen on " + where + ": " + error.what());
     }
     const int bound = impl.acceptor->local_endpoint().port();
-    asio::post(*impl.contexts.front(), [&impl] { impl.Accept(); });
+    asio::post(*impl.contexts.front(), [&impl] {
+        impl.Accept();
+        impl.TrimLater();
+    });
     // A thread per CPU, each kept on its own: left to the scheduler, both HTTP threads of a
     // two-CPU server often queued on one CPU while the writer thread left the other idle.
     // The database's writer threads, started before these, still run anywhere.

@@ -49,6 +49,10 @@ using RefusalLog = std::function<void(std::string_view target, int status, std::
 struct HttpLimits {
     size_t maxHead = 8 * 1024;
     size_t maxBody = 16 * 1024;
+    // Every byte of one request: head, body and the chunked framing around the body
+    // (chunk sizes, extensions, trailers), which neither limit above counts. It also bounds
+    // what a connection buffers.
+    size_t maxRequest = 32 * 1024;
     // From a request's first byte to its last, never extended by what trickles in.
     std::chrono::milliseconds requestDeadline{10'000};
     // A kept-alive connection with no request under way ends after this.
@@ -57,6 +61,11 @@ struct HttpLimits {
     std::chrono::milliseconds closeTimeout{2'000};
     // Open connections at most; beyond it new ones wait in the listen backlog.
     size_t maxConnections = 10'000;
+    // Open connections from one client address (an IPv6 client: its /64) at most; 0 for no
+    // cap. Further ones are closed at once.
+    size_t maxConnectionsPerClient = 256;
+    // An address exempt from that cap: the load balancer, which carries many clients.
+    std::string uncappedClient{};
     int threads = 8;
 };
 

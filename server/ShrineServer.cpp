@@ -172,6 +172,7 @@ int ShrineServer::Start() {
     }
     HttpLimits limits = impl.options.http;
     limits.maxBody = ApiService::kMaxBody;
+    limits.uncappedClient = impl.options.trustedProxy;
     if (limits.maxConnections == 0) {
         limits.maxConnections = ConnectionRoom();
     }

@@ -24,6 +24,7 @@ using shrine_server::ServerOptions;
 const char* kUsage =
     "usage: shrine-server serve [--data-dir DIR] [--database URL] [--listen HOST:PORT]\n"
     "                           [--fortunes FILE] [--max-connections N] [--trusted-proxy ADDRESS]\n"
+    "                           [--max-connections-per-client N]\n"
     "                           [--test-clock] [--quiet]\n"
     "       shrine-server admin [--data-dir DIR] [--database URL] COMMAND\n"
     "                                                  (shrine-server admin help)\n"
@@ -54,6 +55,8 @@ int Serve(ServerOptions options, std::vector<std::string> args) {
             options.testClock = true;
         } else if (arg == "--max-connections" && hasValue) {
             options.http.maxConnections = std::stoul(args[++i]);
+        } else if (arg == "--max-connections-per-client" && hasValue) {
+            options.http.maxConnectionsPerClient = std::stoul(args[++i]);
         } else if (arg == "--quiet") {
             options.requestLog = nullptr;
         } else {
