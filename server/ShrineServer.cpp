@@ -7,9 +7,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "server/ApiService.h"
+#include "server/ClientAddress.h"
 #include "server/DataFolder.h"
 #include "server/Database.h"
 #include "server/DatabaseUrl.h"
@@ -64,7 +67,22 @@ struct ShrineServer::Impl {
           tls(options.dataDir),
           database(options.Database().Open()),
           fortunes(FortuneTable::Load(options.fortuneFile)),
-          api(*database, fortunes, options.testClock) {}
+          api(*database, fortunes, options.testClock) {
+        if (!options.trustedProxy.empty()) {
+            trustedProxy = ClientAddress::Canonical(options.trustedProxy);
+            if (!trustedProxy) {
+                throw std::runtime_error("--trusted-proxy takes an IP address, not " +
+                                         options.trustedProxy);
+            }
+            // Every local process connects from there: trusted, any of them could forge.
+            if (*trustedProxy == "127.0.0.1" || *trustedProxy == "::1") {
+                throw std::runtime_error(
+                    "--trusted-proxy " + *trustedProxy +
+                    " is where every local process connects from; give the proxy a loopback "
+                    "address of its own (nginx: proxy_bind 127.0.0.2) and name that");
+            }
+        }
+    }
     ~Impl() {
         if (http) {
             http->Stop();
@@ -77,7 +95,8 @@ struct ShrineServer::Impl {
     }
 
     std::optional<HttpAnswer> Handle(const HttpRequest& request, const LaterReply& later);
-    std::string_view Client(const HttpRequest& request) const;
+    // The address the limits per client count by.
+    std::string Client(const HttpRequest& request) const;
 
     ServerOptions options;
     RequestLog log;
@@ -86,12 +105,16 @@ struct ShrineServer::Impl {
     FortuneTable fortunes;
     ApiService api;
     std::unique_ptr<HttpServer> http;
+    // The canonical address of the load balancer, if there is one.
+    std::optional<std::string> trustedProxy;
 };
 
-std::string_view ShrineServer::Impl::Client(const HttpRequest& request) const {
-    if (options.trustedProxy.empty() || request.peer != options.trustedProxy ||
-        request.forwardedFor.empty()) {
-        return request.peer;
+std::string ShrineServer::Impl::Client(const HttpRequest& request) const {
+    // Only the one address named: on loopback every local process could otherwise speak
+    // for any client.
+    if (!trustedProxy || request.forwardedFor.empty() ||
+        ClientAddress::Canonical(request.peer) != trustedProxy) {
+        return ClientAddress::Key(request.peer);
     }
     // The proxy appends the address it took the connection from: the last entry is its own
     // word, anything before it the client's.
@@ -100,10 +123,14 @@ std::string_view ShrineServer::Impl::Client(const HttpRequest& request) const {
     if (comma != std::string_view::npos) {
         forwarded.remove_prefix(comma + 1);
     }
-    while (!forwarded.empty() && forwarded.front() == ' ') {
+    while (!forwarded.empty() && (forwarded.front() == ' ' || forwarded.front() == '\t')) {
         forwarded.remove_prefix(1);
     }
-    return forwarded.empty() ? std::string_view(request.peer) : forwarded;
+    while (!forwarded.empty() && (forwarded.back() == ' ' || forwarded.back() == '\t')) {
+        forwarded.remove_suffix(1);
+    }
+    // Anything but an address counts as the proxy's own request.
+    return ClientAddress::Key(ClientAddress::Canonical(forwarded) ? forwarded : request.peer);
 }
 
 std::optional<HttpAnswer> ShrineServer::Impl::Handle(const HttpRequest& request,

@@ -83,14 +83,19 @@ TEST_F(AbuseLimitTest, PricesAreBoundedAndTheCostNeverOverflows) {
 }
 
 // Behind a load balancer every request comes from its address: the limits per client count
-// by the address it forwards for, and only when it is the configured proxy.
+// by the address it forwards for, and only when it is the configured proxy. On one machine
+// the proxy has a loopback address of its own, so that other local processes, which connect
+// from 127.0.0.1, are not taken at their word.
 class TrustedProxyTest : public ServerSuite {
   public:
-    static void SetUpTestSuite() { StartServer({.maxConnections = 0, .threads = 4}, nullptr, "127.0.0.1"); }
+    static void SetUpTestSuite() {
+        StartServer({.maxConnections = 0, .threads = 4}, nullptr, kProxy);
+    }
+    static constexpr const char* kProxy = "127.0.0.2";
 
-    static int NewToken(const std::string& forwardedFor) {
+    static int NewToken(const std::string& forwardedFor, const std::string& from = kProxy) {
         HttpClient client(Port(), DataDir() / "ca.pem",
-                          {.headers = {"X-Forwarded-For: " + forwardedFor}});
+                          {.headers = {"X-Forwarded-For: " + forwardedFor}, .fromAddress = from});
         const HttpResult result = client.Send("POST", "/api/login/registerLoginToken",
                                               HttpClient::Encode({{"version", "1.0.0"}}));
         return Json::parse(result.body)["code"];
@@ -105,6 +110,33 @@ TEST_F(TrustedProxyTest, LoginTokensAreCountedPerForwardedClient) {
     // The proxy appends the address it saw: what a client put before it changes nothing.
     EXPECT_EQ(NewToken("198.51.100.1, 203.0.113.7"), 1);
     EXPECT_EQ(NewToken("198.51.100.1"), 0);
+    // An IPv6 client picks its addresses from its /64 at will: they count as one.
+    EXPECT_EQ(NewToken("2001:db8:5:6::1"), 0);
+    EXPECT_EQ(NewToken("2001:db8:5:6:ffff::2"), 0);
+    EXPECT_EQ(NewToken("2001:db8:5:6::3"), 1);
+    EXPECT_EQ(NewToken("2001:db8:5:7::3"), 0);
+}
+
+TEST_F(TrustedProxyTest, AnotherLocalAddressCannotSpeakForClients) {
+    Admin({"limit", "set", "login-tokens-per-hour", "1"});
+    // Counted as 127.0.0.1, whatever it forwards for.
+    EXPECT_EQ(NewToken("192.0.2.10", "127.0.0.1"), 0);
+    EXPECT_EQ(NewToken("192.0.2.11", "127.0.0.1"), 1);
+    EXPECT_EQ(NewToken("192.0.2.11"), 0);
+    // From the proxy, an entry that is not an address counts as the proxy itself.
+    EXPECT_EQ(NewToken("unknown"), 0);
+    EXPECT_EQ(NewToken("garbage"), 1);
+}
+
+TEST(TrustedProxyOptionTest, RefusesWhatIsNoAddressOrEveryLocalProcesssAddress) {
+    for (const std::string proxy : {"127.0.0.1", "::ffff:127.0.0.1", "::1", "proxy.example"}) {
+        TempDir data;
+        shrine_server::ServerOptions options;
+        options.dataDir = data.Path();
+        options.trustedProxy = proxy;
+        options.requestLog = nullptr;
+        EXPECT_THROW(shrine_server::ShrineServer{options}, std::runtime_error) << proxy;
+    }
 }
 
 }  // namespace

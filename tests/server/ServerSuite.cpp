@@ -79,6 +79,9 @@ HttpResult HttpClient::Send(const std::string& method, const std::string& path,
     curl_easy_setopt(curl, CURLOPT_CAINFO, options_.trustCa ? caFile_.c_str() : nullptr);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (!options_.fromAddress.empty()) {
+        curl_easy_setopt(curl, CURLOPT_INTERFACE, ("host!" + options_.fromAddress).c_str());
+    }
     if (options_.maxTls11) {
         curl_easy_setopt(curl, CURLOPT_SSLVERSION,
                          static_cast<long>(CURL_SSLVERSION_TLSv1) |

@@ -40,6 +40,8 @@ struct HttpOptions {
     bool maxTls11 = false;
     // Extra header lines ("Name: value").
     std::vector<std::string> headers = {};
+    // Connect from this local address (a loopback one other than 127.0.0.1, say).
+    std::string fromAddress = {};
 };
 
 // A small libcurl client; one per thread.
