@@ -92,7 +92,8 @@ const char* AdminCommands::Usage() {
   min-version VERSION                 replies code 3 to older clients
   limit list                          the limits against abuse and their values
   limit set NAME N                    NAME: exchange-daily-coins | record-max |
-        login-tokens-per-hour | unused-token-seconds | session-idle-seconds
+        login-tokens-per-hour | unused-token-seconds | session-idle-seconds |
+        record-per-hour | coins-per-hour (0: off)
   review-version VERSION|off          the version login replies carry ("0.0.0" when off)
   news add TITLE TEXT [--player ID]   for every player, or for one
   prize add NAME PRICE [--winners N] [--week WHEN]
@@ -201,8 +202,9 @@ void AdminCommands::Limit(Line& line, std::ostream& out) {
     if (limit == names.end()) {
         throw UsageError("unknown limit " + name);
     }
-    if (value <= 0 || value > std::numeric_limits<int32_t>::max()) {
-        throw UsageError(name + " must be between 1 and 2147483647");
+    if (value < limit->least || value > std::numeric_limits<int32_t>::max()) {
+        throw UsageError(name + " must be between " + std::to_string(limit->least) +
+                         " and 2147483647");
     }
     Settings::Store(database_, limit->key, std::to_string(value));
     out << name << " " << value << "\n";
@@ -290,14 +292,25 @@ void AdminCommands::Player(Line& line, std::ostream& out) {
     const std::string id = FindPlayer(line.Word("player id or name"));
     auto connection = database_.Acquire();
     if (action == "grant") {
+        // Whole numbers the game's 32-bit fields can show; beyond 64 bits SQLite would go
+        // on in inexact floating point.
+        constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
         const int64_t points = ParseNumber(line.Option("points").value_or("0"), "--points");
         const int64_t tickets = ParseNumber(line.Option("tickets").value_or("0"), "--tickets");
         line.Done();
-        database_.Write([&](Connection& db) {
-            db.Query("UPDATE accounts SET points = points + ?, tickets = tickets + ? WHERE id = ?",
-                     points, tickets, id)
-                .Run();
+        if (points < 0 || points > kMost || tickets < 0 || tickets > kMost) {
+            throw UsageError("--points and --tickets must be between 0 and 2147483647");
+        }
+        const bool granted = database_.Write([&](Connection& db) {
+            return db
+                .Query("UPDATE accounts SET points = points + ?1, tickets = tickets + ?2 "
+                       "WHERE id = ?3 AND points + ?1 <= ?4 AND tickets + ?2 <= ?4 RETURNING 1",
+                       points, tickets, id, kMost)
+                .Step();
         });
+        if (!granted) {
+            throw UsageError("the player would hold more than 2147483647 points or tickets");
+        }
     } else if (action != "show") {
         throw UsageError("player takes show or grant");
     } else {

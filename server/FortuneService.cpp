@@ -7,6 +7,7 @@
 #include "server/ApiFailure.h"
 #include "server/ExchangeKeys.h"
 #include "server/JapanWeek.h"
+#include "server/PlayPace.h"
 
 namespace shrine_server {
 
@@ -52,6 +53,7 @@ Json FortuneService::Exchange(ApiRequest& request) {
         throw ApiFailure(kResultDisplay, "too many coins for one exchange");
     }
     CountTowardsToday(request, added);
+    PlayPace::ClaimCoins(request, added);
     ExchangeKeys::Applied applied{sent, 0, 0};
     {
         // SET reads the old values throughout, so both columns see the same sum.

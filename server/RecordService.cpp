@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "server/ApiFailure.h"
+#include "server/PlayPace.h"
 
 namespace shrine_server {
 
@@ -24,6 +25,7 @@ Json RecordService::Record(ApiRequest& request) {
     if (record > request.state.settings.limits.recordMax) {
         throw ApiFailure(kResultDisplay, "record beyond what a run can reach");
     }
+    PlayPace::ClaimRecord(request, record);
     auto& db = request.connection;
     // best_at moves only with a strictly better record: among equal records the one
     // reached first ranks first.

@@ -47,6 +47,8 @@ const std::vector<Settings::LimitName>& Settings::LimitNames() {
         {"login-tokens-per-hour", "login_tokens_per_hour", &Limits::loginTokensPerHour},
         {"unused-token-seconds", "unused_token_seconds", &Limits::unusedTokenSeconds},
         {"session-idle-seconds", "session_idle_seconds", &Limits::sessionIdleSeconds},
+        {"record-per-hour", "record_per_hour", &Limits::recordPerHour, 0},
+        {"coins-per-hour", "coins_per_hour", &Limits::coinsPerHour, 0},
     };
     return names;
 }

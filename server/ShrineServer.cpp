@@ -19,6 +19,7 @@
 #include "server/DemoContent.h"
 #include "server/FortuneTable.h"
 #include "server/HttpServer.h"
+#include "server/NameKeys.h"
 #include "server/RequestLog.h"
 #include "server/Schema.h"
 #include "server/Secrets.h"
@@ -192,6 +193,7 @@ int ShrineServer::Start() {
             break;
     }
     Schema::Migrate(*impl.database);
+    NameKeys::FillMissing(*impl.database);
     {
         auto connection = impl.database->Acquire();
         DemoContent::SeedOnce(*impl.database,

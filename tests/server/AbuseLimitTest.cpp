@@ -51,6 +51,56 @@ TEST_F(AbuseLimitTest, LoginTokensPerClientAreLimitedAndUnusedOnesExpire) {
     Admin({"clock", "advance", "601"});
     Post("login/registerLoginToken", {{"version", "1.0.0"}});
     EXPECT_EQ(CreateUser(token, UniqueName("遅刻"))["code"], 2);
+    // Refused at its age, whether or not a new issue has cleared it away yet.
+    const std::string stale =
+        Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["loginToken"];
+    Admin({"clock", "advance", "601"});
+    EXPECT_EQ(CreateUser(stale, UniqueName("遅刻"))["code"], 2);
+}
+
+TEST_F(AbuseLimitTest, ClaimsMustFitThePlayTimeSinceTheLastOne) {
+    // A pair of obstacles every 1.5 s, one point each; 0.8 coins a second.
+    Admin({"limit", "set", "record-per-hour", "2400"});
+    Admin({"limit", "set", "coins-per-hour", "2880"});
+    const Player player = NewPlayer(UniqueName("速すぎ"));
+    const auto record = [&](int distance) {
+        return Post("game/record", Session(player, {{"record", std::to_string(distance)}}))["code"];
+    };
+    const auto exchange = [&](int coins) {
+        return Post("fortune/exchange", Session(player, {{"coin", std::to_string(coins)}}))["code"];
+    };
+    EXPECT_EQ(record(10), 1);  // 15 s of play, none since the login
+    EXPECT_EQ(exchange(10), 1);  // 12.5 s
+    Admin({"clock", "advance", "14"});
+    EXPECT_EQ(record(10), 0);
+    EXPECT_EQ(exchange(10), 0);
+    // The next claims count from these.
+    EXPECT_EQ(record(11), 1);
+    EXPECT_EQ(exchange(2), 1);
+    EXPECT_EQ(record(10), 0);  // no better than the best: nothing claimed
+    Admin({"clock", "advance", "29"});
+    EXPECT_EQ(record(20), 0);
+    EXPECT_EQ(exchange(20), 0);
+    EXPECT_NE(Shown(player).find("\nrecord 20\n"), std::string::npos) << Shown(player);
+    // 0 turns each check off.
+    Admin({"limit", "set", "record-per-hour", "0"});
+    Admin({"limit", "set", "coins-per-hour", "0"});
+    EXPECT_EQ(record(1000), 0);
+    EXPECT_EQ(exchange(100), 0);
+}
+
+TEST_F(AbuseLimitTest, GrantsStayWholeNumbersTheGameCanShow) {
+    const Player player = NewPlayer(UniqueName("付与"));
+    std::string err;
+    for (const char* points : {"-1", "2147483648", "9223372036854775807", "1e9"}) {
+        EXPECT_NE(AdminStatus({"player", "grant", player.userId, "--points", points}, &err), 0)
+            << points;
+    }
+    Admin({"player", "grant", player.userId, "--points", "2147483647", "--tickets", "5"});
+    EXPECT_NE(AdminStatus({"player", "grant", player.userId, "--points", "1"}, &err), 0);
+    EXPECT_NE(err.find("more than 2147483647"), std::string::npos) << err;
+    EXPECT_EQ(Points(player), 2147483647);
+    EXPECT_NE(Shown(player).find("\ntickets 5\n"), std::string::npos) << Shown(player);
 }
 
 TEST_F(AbuseLimitTest, ASessionUnusedTooLongEndsWithCodeTwo) {

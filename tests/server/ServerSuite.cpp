@@ -153,11 +153,14 @@ void ServerSuite::SetUp() {
     Admin({"min-version", "1.0.0"});
     Admin({"review-version", "off"});
     // The tests make many players from one address, move the clock by weeks and send the
-    // largest records the wire allows; the limits that would stop that have tests of their own.
+    // largest records and coins the wire allows on a frozen clock; the limits that would stop
+    // that have tests of their own.
     Admin({"limit", "set", "login-tokens-per-hour", "1000000"});
     Admin({"limit", "set", "session-idle-seconds", "2000000000"});
     Admin({"limit", "set", "record-max", "1000000"});
     Admin({"limit", "set", "exchange-daily-coins", "2000"});
+    Admin({"limit", "set", "record-per-hour", "0"});
+    Admin({"limit", "set", "coins-per-hour", "0"});
 }
 
 int ServerSuite::Port() {
