@@ -14,8 +14,13 @@ struct CachedRanking {
     int64_t generation = 0;
     // The first kTopCount records, ties sharing a rank, serialised.
     std::string top;
-    // Every record, best first: a player's rank is one more than the records above theirs.
+    // Every distinct record, best first, and how many players hold it or a better one: a
+    // player's rank is one more than the players above theirs.
     std::vector<int64_t> records;
+    std::vector<int64_t> playersAtOrAbove;
+
+    // The rank of a record: one more than the players with a better one.
+    int64_t RankOf(int64_t record) const;
 
     static CachedRanking Load(Connection& connection, int64_t generation);
 };

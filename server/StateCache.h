@@ -65,9 +65,39 @@ class StateCache {
         }
     }
 
+    // For a reader of committed data that may see a copy a change or two old: the kept
+    // copy when it is as new as generation; else one request loads and keeps the new copy
+    // while the others go on with the kept one, instead of each loading the same again.
+    template <typename Load>
+    std::shared_ptr<const T> GetSharingTheLoad(int64_t generation, Load&& load) {
+        {
+            std::lock_guard lock(mutex_);
+            if (kept_ && (kept_->generation >= generation || loading_)) {
+                return kept_;
+            }
+            loading_ = true;
+        }
+        std::shared_ptr<const T> copy;
+        try {
+            copy = std::make_shared<const T>(load());
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            loading_ = false;
+            throw;
+        }
+        std::lock_guard lock(mutex_);
+        loading_ = false;
+        if (!kept_ || kept_->generation < copy->generation) {
+            kept_ = copy;
+        }
+        return copy;
+    }
+
   private:
     std::mutex mutex_;
     std::shared_ptr<const T> kept_;
+    // A request is loading a newer copy for GetSharingTheLoad.
+    bool loading_ = false;
 };
 
 }  // namespace shrine_server
