@@ -14,6 +14,7 @@
 #include "server/NewsService.h"
 #include "server/PrizeService.h"
 #include "server/Settings.h"
+#include "server/SqliteBackup.h"
 
 namespace shrine_server {
 
@@ -107,6 +108,8 @@ const char* AdminCommands::Usage() {
   fault list
   clock set UNIX-SECONDS|off          frozen clock, honoured by "serve --test-clock" only
   clock advance SECONDS
+  backup FILE                         a copy of the database while the server runs
+  restore FILE                        into a data folder without a database (SQLite)
 WHEN is now, next, last or a Unix time inside the week.
 )";
 }
@@ -123,6 +126,7 @@ int AdminCommands::Run(const std::vector<std::string>& args, std::ostream& out, 
         {"player", &AdminCommands::Player},
         {"fault", &AdminCommands::Fault},
         {"clock", &AdminCommands::Clock},
+        {"backup", &AdminCommands::Backup},
     };
     try {
         Line line(args);
@@ -394,6 +398,16 @@ void AdminCommands::Clock(Line& line, std::ostream& out) {
     out << "clock "
         << (stored.empty() ? std::string("real") : JapanWeek::Format(std::stoll(stored)) + " JST")
         << "\n";
+}
+
+void AdminCommands::Backup(Line& line, std::ostream& out) {
+    const std::string file = line.Word("backup file");
+    line.Done();
+    if (database_.Kind() != DatabaseKind::Sqlite) {
+        throw UsageError("backup copies SQLite databases; for PostgreSQL use pg_dump (README)");
+    }
+    SqliteBackup::Save(database_.Where(), file);
+    out << "backed up " << database_.Where() << " to " << file << "\n";
 }
 
 }  // namespace shrine_server

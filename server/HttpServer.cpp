@@ -45,7 +45,9 @@ int SelectHttp11(SSL*, const unsigned char** out, unsigned char* outLength,
     return SSL_TLSEXT_ERR_OK;
 }
 
-void ConfigureTls(asio::ssl::context& context, const TlsCredentials& credentials) {
+std::shared_ptr<asio::ssl::context> MakeTls(const TlsCredentials& credentials) {
+    auto made = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_server);
+    asio::ssl::context& context = *made;
     SSL_CTX* tls = context.native_handle();
     // TLS 1.2 with forward-secret AEAD suites only (no CBC, no SHA-1 MACs); TLS 1.3's
     // suites are all AEAD.
@@ -63,6 +65,7 @@ void ConfigureTls(asio::ssl::context& context, const TlsCredentials& credentials
         throw std::runtime_error("TLS set-up failed with " +
                                  credentials.certificateChain.string() + ": " + error.what());
     }
+    return made;
 }
 
 // The CPUs this process may run on, in order.
@@ -109,13 +112,16 @@ struct HttpServer::Impl {
 
     Impl(HttpLimits limits, const TlsCredentials& credentials, HttpHandler handler,
          RefusalLog refusals)
-        : tls(asio::ssl::context::tls_server),
-          shared{limits, std::move(handler), std::move(refusals), tls,
+        : tls(MakeTls(credentials)),
+          shared{limits, std::move(handler), std::move(refusals),
+                 [this] {
+                     std::lock_guard lock(tlsMutex);
+                     return tls;
+                 },
                  [this](size_t thread, const std::string& client) { Ended(thread, client); }},
           perThread(static_cast<size_t>(std::max(1, limits.threads))),
           uncapped(limits.uncappedClient.empty() ? std::string()
                                                  : ClientAddress::Key(limits.uncappedClient)) {
-        ConfigureTls(tls, credentials);
         for (size_t i = 0; i < perThread.size(); ++i) {
             contexts.push_back(std::make_unique<asio::io_context>(1));
         }
@@ -285,7 +291,8 @@ struct HttpServer::Impl {
         }
     }
 
-    asio::ssl::context tls;
+    std::mutex tlsMutex;
+    std::shared_ptr<asio::ssl::context> tls;
     HttpSessionShared shared;
     std::atomic<size_t> open{0};
     std::vector<std::atomic<size_t>> perThread;
@@ -354,6 +361,12 @@ int HttpServer::Start(const std::string& host, int port) {
 
 void HttpServer::Stop() {
     impl_->Stop();
+}
+
+void HttpServer::ReloadTls(const TlsCredentials& tls) {
+    auto fresh = MakeTls(tls);
+    std::lock_guard lock(impl_->tlsMutex);
+    impl_->tls = std::move(fresh);
 }
 
 std::vector<size_t> HttpServer::ConnectionsPerThread() const {

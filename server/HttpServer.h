@@ -24,6 +24,8 @@ struct HttpRequest {
     std::string peer;
     // The X-Forwarded-For header as sent: a load balancer's word for whom it forwards.
     std::string forwardedFor;
+    // Names the request in the log and in the reply's X-Request-Id header.
+    std::string id;
 };
 
 struct HttpAnswer {
@@ -43,8 +45,9 @@ using LaterReply = std::function<void(HttpAnswer)>;
 // ready, so the thread serves other connections meanwhile.
 using HttpHandler = std::function<std::optional<HttpAnswer>(const HttpRequest&, LaterReply)>;
 
-// A request refused before it reached the handler: its status and why.
-using RefusalLog = std::function<void(std::string_view target, int status, std::string_view why)>;
+// A request refused before it reached the handler: its status, why, and its request id.
+using RefusalLog = std::function<void(std::string_view target, int status, std::string_view why,
+                                      std::string_view id)>;
 
 struct HttpLimits {
     size_t maxHead = 8 * 1024;
@@ -90,6 +93,9 @@ class HttpServer {
 
     // Open connections per thread, for monitoring.
     std::vector<size_t> ConnectionsPerThread() const;
+    // New connections get these files; open ones keep theirs. Throws, keeping the old
+    // ones, when they cannot be used.
+    void ReloadTls(const TlsCredentials& tls);
 
   private:
     struct Impl;

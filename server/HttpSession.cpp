@@ -7,6 +7,10 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include <atomic>
+#include <cstdio>
+#include <random>
+
 namespace shrine_server {
 
 namespace asio = boost::asio;
@@ -18,11 +22,23 @@ namespace {
 // What a connection reads into between requests, and keeps when idle.
 constexpr size_t kIdleBuffer = 4096;
 
+constexpr std::string_view kRequestIdHeader = "X-Request-Id";
+
+// Unique within the process and, by the random start, across instances and restarts.
+std::string NewRequestId() {
+    static const uint64_t start = std::random_device{}() | (uint64_t{std::random_device{}()} << 32);
+    static std::atomic<uint64_t> next{0};
+    char id[17];
+    std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(start + next++));
+    return id;
+}
+
 }  // namespace
 
 HttpSession::HttpSession(Socket socket, const HttpSessionShared& shared, size_t thread,
                          std::string client)
-    : stream_(std::move(socket), shared.tls),
+    : tlsContext_(shared.tls()),
+      stream_(std::move(socket), *tlsContext_),
       shared_(shared),
       thread_(thread),
       client_(std::move(client)),
@@ -135,7 +151,7 @@ void HttpSession::Failed(ErrorCode error) {
         Refuse(400, error.message());
     } else if (error == beast::error::timeout) {
         // The stream has closed the connection already; there is no one to answer.
-        shared_.refusals(Target(), 408, "request deadline passed");
+        shared_.refusals(Target(), 408, "request deadline passed", NewRequestId());
     }
 }
 
@@ -238,6 +254,8 @@ void HttpSession::Handle() {
     request.body = std::move(message.body());
     request.peer = peer_;
     request.forwardedFor = std::string(message["X-Forwarded-For"]);
+    requestId_ = NewRequestId();
+    request.id = requestId_;
     LaterReply later = [self = shared_from_this()](HttpAnswer answer) {
         asio::post(self->stream_.get_executor(),
                    [self, answer = std::move(answer)]() mutable { self->Answer(std::move(answer)); });
@@ -256,6 +274,7 @@ void HttpSession::Answer(HttpAnswer answer) {
     response_.result(static_cast<unsigned>(answer.status));
     response_.version(11);
     response_.set(http::field::content_type, answer.contentType);
+    response_.set(kRequestIdHeader, requestId_);
     response_.body() = std::move(answer.body);
     response_.keep_alive(keepAlive_);
     if (sayKeepAlive_) {
@@ -295,7 +314,8 @@ void HttpSession::OnWritten(ErrorCode error) {
 }
 
 void HttpSession::Refuse(int status, std::string_view why) {
-    shared_.refusals(Target(), status, why);
+    requestId_ = NewRequestId();
+    shared_.refusals(Target(), status, why, requestId_);
     // Where the next request would start is unknown: answer, then close.
     keepAlive_ = false;
     buffer_.clear();
@@ -303,6 +323,7 @@ void HttpSession::Refuse(int status, std::string_view why) {
     response_.result(static_cast<unsigned>(status));
     response_.version(11);
     response_.set(http::field::content_type, "application/json");
+    response_.set(kRequestIdHeader, requestId_);
     response_.body() = R"({"error":"status )" + std::to_string(status) + R"("})";
     response_.keep_alive(false);
     response_.prepare_payload();

@@ -31,7 +31,8 @@ struct HttpSessionShared {
     HttpLimits limits;
     HttpHandler handler;
     RefusalLog refusals;
-    boost::asio::ssl::context& tls;
+    // The TLS set-up for new connections; replaced when the certificate is.
+    std::function<std::shared_ptr<boost::asio::ssl::context>()> tls;
     // Called as a session ends, with its thread's index and its client's key.
     std::function<void(size_t thread, const std::string& client)> ended;
 };
@@ -80,6 +81,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
     TcpStream& Tcp();
 
+    // Held for the stream's life, whatever replaces it for later connections.
+    std::shared_ptr<boost::asio::ssl::context> tlsContext_;
     boost::beast::ssl_stream<TcpStream> stream_;
     const HttpSessionShared& shared_;
     size_t thread_;
@@ -93,6 +96,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                                       boost::asio::wait_traits<std::chrono::steady_clock>, Executor>
         hold_;
     std::chrono::steady_clock::time_point deadline_;
+    // The current request's id, given to its reply.
+    std::string requestId_;
     // The current request's bytes so far, framing included.
     size_t requestBytes_ = 0;
     bool keepAlive_ = true;

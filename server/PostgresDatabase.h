@@ -75,6 +75,7 @@ class PostgresDatabase : public Database {
 
   protected:
     std::unique_ptr<Connection> Open() override;
+    size_t QueuedWrites() const override { return queue_.Size(); }
 
   private:
     void WriterLoop();

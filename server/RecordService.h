@@ -34,6 +34,8 @@ class RecordService {
     // Serialised args: the top of the ranking comes as cached text.
     std::string Ranking(ApiRequest& request);
 
+    uint64_t RankingLoads() const { return ranking_.Loads(); }
+
   private:
     StateCache<CachedRanking> ranking_;
 };

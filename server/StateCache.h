@@ -5,6 +5,7 @@
 // triggers move the counters with every such change, whoever writes (see Schema), so what
 // the admin command changes from another process applies to the next request.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,7 @@ class StateCache {
                 return kept_;
             }
         }
+        ++loads_;
         return std::make_shared<const T>(load());
     }
 
@@ -78,6 +80,7 @@ class StateCache {
             loading_ = true;
         }
         std::shared_ptr<const T> copy;
+        ++loads_;
         try {
             copy = std::make_shared<const T>(load());
         } catch (...) {
@@ -93,9 +96,13 @@ class StateCache {
         return copy;
     }
 
+    // Copies loaded so far, for monitoring.
+    uint64_t Loads() const { return loads_.load(); }
+
   private:
     std::mutex mutex_;
     std::shared_ptr<const T> kept_;
+    std::atomic<uint64_t> loads_{0};
     // A request is loading a newer copy for GetSharingTheLoad.
     bool loading_ = false;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <regex>
 
 #include "RawTlsClient.h"
 #include "server/RequestLog.h"
@@ -206,14 +207,34 @@ TEST_F(HttpServerTest, RefusalsAreLoggedWithoutBodiesOrRawBytes) {
         EXPECT_TRUE(client.ClosedWithin(std::chrono::milliseconds(5000)));
     }
     const std::string log = Log();
-    EXPECT_NE(log.find(" - 400 refused: bad target\n"), std::string::npos) << log;
-    EXPECT_NE(log.find(" /api/login/home 400 refused: no Host header\n"), std::string::npos)
+    EXPECT_TRUE(std::regex_search(log, std::regex(" - 400 id=[0-9a-f]{16} refused: bad target\n")))
+        << log;
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex(" /api/login/home 400 id=[0-9a-f]{16} refused: no Host header\n")))
         << log;
     EXPECT_EQ(log.find("secret"), std::string::npos) << log;
     for (const char c : log) {
         const auto byte = static_cast<unsigned char>(c);
         EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7f)) << int(byte);
     }
+}
+
+TEST_F(HttpServerTest, EveryReplyAndItsLogLineCarryOneRequestId) {
+    RawTlsClient client(Port(), DataDir() / "ca.pem");
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.Send(PostRequest("/api/login/home", "") + "BROKEN\r\n\r\n"));
+    const std::regex header("\r\nX-Request-Id: ([0-9a-f]{16})\r\n");
+    std::vector<std::string> ids;
+    for (const char* status : {"HTTP/1.1 200 OK", "HTTP/1.1 400 Bad Request"}) {
+        EXPECT_EQ(client.Receive().first, status);
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(client.LastHead(), found, header)) << client.LastHead();
+        ids.push_back(found[1]);
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    const std::string log = Log();
+    EXPECT_NE(log.find(" /api/login/home 200 id=" + ids[0] + " code="), std::string::npos) << log;
+    EXPECT_NE(log.find(" 400 id=" + ids[1] + " refused: "), std::string::npos) << log;
 }
 
 TEST(RequestLogTest, EscapesEveryByteOutsidePrintableAscii) {

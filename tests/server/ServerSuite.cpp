@@ -116,7 +116,7 @@ void ServerSuite::SetUpTestSuite() {
 }
 
 void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog,
-                              const std::string& trustedProxy) {
+                              const std::string& trustedProxy, bool metrics) {
     dataDir_ = std::make_unique<TempDir>();
     shrine_server::ServerOptions options;
     options.dataDir = dataDir_->Path();
@@ -125,6 +125,7 @@ void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* reque
     options.requestLog = requestLog;
     options.http = limits;
     options.trustedProxy = trustedProxy;
+    options.metricsPort = metrics ? 0 : -1;
     if (const auto cluster = TestPostgres::Cluster()) {
         postgres_ = std::make_unique<TestPostgres>(*cluster);
         options.database = shrine_server::DatabaseUrl::Parse(postgres_->Url());
