@@ -45,7 +45,7 @@ measure() {
 }
 
 read -r q_rps q_avg q_p50 q_p99 q_max < <(measure)
-python3 "$here/churn.py" "$server_port" "$work/data/ca.pem" "$churn" "$AUTH_BODY" >"$work/churn.out" &
+taskset -c "$client_cpus" python3 "$here/churn.py" "$server_port" "$work/data/ca.pem" "$churn" "$AUTH_BODY" >"$work/churn.out" &
 churn_pid=$!
 read -r c_rps c_avg c_p50 c_p99 c_max < <(measure)
 kill "$churn_pid"

@@ -127,6 +127,34 @@ TEST_F(OperationsTest, ABackupRestoredIntoAFreshFolderPlaysOn) {
     EXPECT_EQ(post("fortune/draw/", Session(again))["args"]["ticket"], 1);
 }
 
+TEST_F(OperationsTest, ConnectionsThatPostgresDroppedAreReplacedUnseen) {
+    if (!TestPostgres::Cluster()) {
+        GTEST_SKIP() << "PostgreSQL only";
+    }
+    const Player player = NewPlayer(UniqueName("再接続"));
+    ASSERT_EQ(Post("news/list", Session(player))["code"], 0);
+    // As a restart of the database would: every session of the server's pool and writers
+    // ends while idle.
+    const auto endOthers = [] {
+        auto connection = database_->Acquire();
+        connection
+            ->Query("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                    "WHERE datname = current_database() AND pid <> pg_backend_pid()")
+            .Step();
+    };
+    endOthers();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Post("news/list", Session(player))["code"], 0) << i;
+        EXPECT_EQ(Post("game/record", Session(player, {{"record", std::to_string(i + 1)}}))["code"], 0)
+            << i;
+    }
+    // Statements cannot hold a request or a writer without end.
+    auto connection = database_->Acquire();
+    auto timeout = connection->Query("SHOW statement_timeout");
+    ASSERT_TRUE(timeout.Step());
+    EXPECT_EQ(timeout.Text(0), "15s");
+}
+
 // Last: it stops the server.
 TEST_F(OperationsTest, HealthIsGoodWhileServingOnly) {
     EXPECT_EQ(Get(MetricsPort(), "/health").substr(0, 15), "HTTP/1.1 200 OK");
