@@ -72,17 +72,25 @@ Json AccountService::CreateUser(ApiRequest& request) {
     const NameRules::Looks looks = NameRules::Key(name);
     db.TakeTurn("name:" + looks.small);
     db.TakeTurn("name:" + looks.capitals);
+    // An account whose sign-up reply was lost has never logged in: its game asks again,
+    // perhaps with another name, and finishes that sign-up instead of being locked out.
+    std::string unfinished;
     {
-        auto token = db.Query("SELECT account_id, created_at FROM login_tokens WHERE hash = ?",
-                              loginHash);
+        auto token = db.Query(
+            "SELECT t.account_id, a.session_hash IS NULL, t.created_at FROM login_tokens t "
+            "LEFT JOIN accounts a ON a.id = t.account_id WHERE t.hash = ?",
+            loginHash);
         if (!token.Step()) {
             throw ApiFailure(kResultErrorReload, "unknown login token");
         }
-        if (!token.IsNull(0)) {
+        if (!token.IsNull(0) && token.Int(1) == 0) {
             throw ApiFailure(kResultDisplay, "the login token already has an account");
         }
-        // Forgotten like the unused tokens that the next issue clears away.
-        if (request.now - token.Int(1) > request.state.settings.limits.unusedTokenSeconds) {
+        if (!token.IsNull(0)) {
+            unfinished = token.Text(0);
+        } else if (request.now - token.Int(2) >
+                   request.state.settings.limits.unusedTokenSeconds) {
+            // Forgotten like the unused tokens that the next issue clears away.
             throw ApiFailure(kResultErrorReload, "login token unused for too long");
         }
     }
@@ -90,10 +98,17 @@ Json AccountService::CreateUser(ApiRequest& request) {
     if (error != kNameOk) {
         return CreateUserArgs(request.state.settings, "", error);
     }
-    if (db.Query("SELECT 1 FROM accounts WHERE name = ? OR name_key = ? OR name_capitals_key = ?",
-                 name, looks.small, looks.capitals)
+    if (db.Query("SELECT 1 FROM accounts WHERE (name = ? OR name_key = ? OR "
+                 "name_capitals_key = ?) AND id <> ?",
+                 name, looks.small, looks.capitals, unfinished)
             .Step()) {
         return CreateUserArgs(request.state.settings, "", kNameTaken);
+    }
+    if (!unfinished.empty()) {
+        db.Query("UPDATE accounts SET name = ?, name_key = ?, name_capitals_key = ? WHERE id = ?",
+                 name, looks.small, looks.capitals, unfinished)
+            .Run();
+        return CreateUserArgs(request.state.settings, unfinished, kNameOk);
     }
     const std::string accountId = Secrets::NewAccountId();
     db.Query("INSERT INTO accounts (id, name, name_key, name_capitals_key, login_hash, "

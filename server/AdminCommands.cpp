@@ -10,6 +10,7 @@
 #include "server/DemoContent.h"
 #include "server/FaultInjector.h"
 #include "server/JapanWeek.h"
+#include "server/Ledger.h"
 #include "server/Lottery.h"
 #include "server/NewsService.h"
 #include "server/PrizeService.h"
@@ -94,13 +95,15 @@ const char* AdminCommands::Usage() {
   limit list                          the limits against abuse and their values
   limit set NAME N                    NAME: exchange-daily-coins | record-max |
         login-tokens-per-hour | unused-token-seconds | session-idle-seconds |
+        idempotency-key-seconds | idempotency-keys-per-account |
         record-per-hour | coins-per-hour (0: off)
   review-version VERSION|off          the version login replies carry ("0.0.0" when off)
   news add TITLE TEXT [--player ID]   for every player, or for one
   prize add NAME PRICE [--winners N] [--week WHEN]
   prize list [--week WHEN]
   lottery run [--week WHEN]           draws a week's prizes now (default: last week)
-  player show ID|NAME
+  lottery verify WHEN                 draws a week's prizes again from their seeds and compares
+  player show ID|NAME                 and whether its ledger adds up to its counters
   player grant ID|NAME [--points N] [--tickets N]
   fault set ENDPOINT KIND [VALUE] [--count N]
         KIND: code N | name-error N | status N | non-json | delay MS | drop
@@ -280,10 +283,23 @@ void AdminCommands::Prize(Line& line, std::ostream& out) {
 }
 
 void AdminCommands::Lottery(Line& line, std::ostream& out) {
-    if (line.Word("lottery run") != "run") {
-        throw UsageError("lottery takes run");
-    }
+    const std::string action = line.Word("lottery run or verify");
     const int64_t now = Now();
+    if (action == "verify") {
+        const int64_t week = WeekTime(line.Word("week"), now);
+        line.Done();
+        auto connection = database_.Acquire();
+        ReadTransaction snapshot(*connection);
+        if (!Lottery::VerifyWeek(*connection, week, out)) {
+            throw std::runtime_error("the lottery of the week from " +
+                                     JapanWeek::Format(JapanWeek::Start(week)) +
+                                     " does not match its records");
+        }
+        return;
+    }
+    if (action != "run") {
+        throw UsageError("lottery takes run or verify");
+    }
     const int64_t week = WeekTime(line.Option("week").value_or("last"), now);
     line.Done();
     const int drawn = Lottery::DrawWeek(database_, week, now);
@@ -305,12 +321,16 @@ void AdminCommands::Player(Line& line, std::ostream& out) {
         if (points < 0 || points > kMost || tickets < 0 || tickets > kMost) {
             throw UsageError("--points and --tickets must be between 0 and 2147483647");
         }
+        const int64_t now = Now();
         const bool granted = database_.Write([&](Connection& db) {
-            return db
-                .Query("UPDATE accounts SET points = points + ?1, tickets = tickets + ?2 "
-                       "WHERE id = ?3 AND points + ?1 <= ?4 AND tickets + ?2 <= ?4 RETURNING 1",
-                       points, tickets, id, kMost)
-                .Step();
+            if (!db.Query("UPDATE accounts SET points = points + ?1, tickets = tickets + ?2 "
+                          "WHERE id = ?3 AND points + ?1 <= ?4 AND tickets + ?2 <= ?4 RETURNING 1",
+                          points, tickets, id, kMost)
+                     .Step()) {
+                return false;
+            }
+            Ledger::Append(db, id, {points, tickets, 0}, "admin grant", nullptr, now);
+            return true;
         });
         if (!granted) {
             throw UsageError("the player would hold more than 2147483647 points or tickets");
@@ -332,6 +352,11 @@ void AdminCommands::Player(Line& line, std::ostream& out) {
         << (row.IsNull(5) ? std::string("none") : std::to_string(row.Int(5))) << "\ncreated "
         << JapanWeek::Format(row.Int(6)) << "\nentries " << row.Int(7) << "\nwins " << row.Int(8)
         << "\n";
+    const Ledger::Change stored{row.Int(4), row.Int(3), row.Int(2)};
+    const Ledger::Change summed = Ledger::Sum(*connection, id);
+    out << "ledger points " << summed.points << " tickets " << summed.tickets << " coins "
+        << summed.coins
+        << (summed == stored ? ": matches the counters" : ": DIFFERS from the counters") << "\n";
 }
 
 void AdminCommands::Fault(Line& line, std::ostream& out) {

@@ -2,6 +2,7 @@
 
 #include "server/ApiFailure.h"
 #include "server/FaultInjector.h"
+#include "server/KeyedRequest.h"
 #include "server/Lottery.h"
 
 namespace shrine_server {
@@ -188,7 +189,8 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
             return Served{std::move(*replaced), std::move(state)};
         }
     }
-    ApiReply reply = Answer(route, connection, committed, counters, *state, now, incoming);
+    ApiReply reply =
+        Answer(endpoint, route, connection, committed, counters, *state, now, incoming);
     if (fault && fault->kind == FaultKind::Drop) {
         reply.drop = true;
         reply.note = "injected drop";
@@ -199,9 +201,9 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
     return Served{std::move(reply), std::move(state)};
 }
 
-ApiReply ApiService::Answer(const Route& route, Connection& connection, bool committed,
-                            ChangeCounters counters, const CachedState& state, int64_t now,
-                            const Incoming& incoming) {
+ApiReply ApiService::Answer(const std::string& endpoint, const Route& route, Connection& connection,
+                            bool committed, ChangeCounters counters, const CachedState& state,
+                            int64_t now, const Incoming& incoming) {
     // On the writer, a refused request takes back what it changed; a lottery drawn or a
     // fault used up before it stays.
     std::optional<Savepoint> changes;
@@ -230,7 +232,12 @@ ApiReply ApiService::Answer(const Route& route, Connection& connection, bool com
         if (route.checks == Checks::Session) {
             accounts_.CheckSession(request);
         }
-        ApiReply reply = JsonReply(kResultSuccess, (this->*route.handler)(request));
+        // A repeat of a keyed request hears the first one's reply and runs nothing.
+        KeyedRequest keyed(request, endpoint, route.checks == Checks::Session);
+        const std::string* first = keyed.FirstReply();
+        const std::string args = first ? *first : (this->*route.handler)(request);
+        keyed.Keep(args);
+        ApiReply reply = JsonReply(kResultSuccess, args);
         if (changes) {
             changes->Release();
         }

@@ -92,8 +92,8 @@ class ApiService {
     // Empty when a committed (read-only) connection is not enough for the request.
     std::optional<Served> Serve(const std::string& endpoint, const Route& route,
                                 Connection& connection, bool committed, const Incoming& incoming);
-    ApiReply Answer(const Route& route, Connection& connection, bool committed,
-                    ChangeCounters counters, const CachedState& state, int64_t now,
+    ApiReply Answer(const std::string& endpoint, const Route& route, Connection& connection,
+                    bool committed, ChangeCounters counters, const CachedState& state, int64_t now,
                     const Incoming& incoming);
     // What a fault answers instead of the request; none for a delay or a drop, which
     // handle the request as usual and only hold back or lose its reply.

@@ -121,6 +121,9 @@ class Connection {
     // until this transaction ends, so a check and the change it allows cannot interleave
     // with theirs where no single row holds both.
     virtual void TakeTurn(std::string_view key) = 0;
+    // The same turn, shared with other writes that share it: only a TakeTurn of the key
+    // waits for them, and they for it.
+    virtual void ShareTurn(std::string_view key) = 0;
     // Lost its link to the database server: the pool drops it.
     virtual bool Broken() const { return false; }
 

@@ -23,6 +23,8 @@ class Form {
     // The field's value, or null when the form has no such field.
     const std::string* Find(std::string_view name) const;
     int64_t Number(std::string_view name, int64_t min, int64_t max) const;
+    // Every field, in the order sent.
+    const std::vector<std::pair<std::string, std::string>>& Fields() const { return fields_; }
 
   private:
     std::vector<std::pair<std::string, std::string>> fields_;

@@ -5,11 +5,18 @@
 #include <optional>
 
 #include "server/ApiFailure.h"
-#include "server/ExchangeKeys.h"
+#include "server/IdempotencyStore.h"
 #include "server/JapanWeek.h"
+#include "server/Ledger.h"
 #include "server/PlayPace.h"
 
 namespace shrine_server {
+
+namespace {
+
+constexpr std::string_view kExchangeEndpoint = "fortune/exchange";
+
+}  // namespace
 
 void FortuneService::CountTowardsToday(ApiRequest& request, int64_t coins) {
     const int64_t today = JapanWeek::DayStart(request.now);
@@ -29,32 +36,35 @@ void FortuneService::CountTowardsToday(ApiRequest& request, int64_t coins) {
 }
 
 Json FortuneService::Exchange(ApiRequest& request) {
-    // Without a key every request counts (older games send none).
-    const std::string* key = request.form.Find("idempotencyKey");
-    if (key && !ExchangeKeys::IsWellFormed(*key)) {
-        throw ApiFailure(kResultDisplay, "malformed exchange key");
-    }
+    // Without a key every request counts (older games send none). With one, the coins sent
+    // under it are a running total: the key's fingerprint is the total counted so far.
+    const std::string* key = IdempotencyStore::KeyOf(request.form);
     const int64_t sent = request.form.Number(
         "coin", 0, key ? std::numeric_limits<int32_t>::max() : kMaxCoinsPerExchange);
     auto& db = request.connection;
-    // A retry that reaches another server while the first try is under way finds its key.
-    db.TakeTurn("exchange:" + request.accountId);
-    const std::optional<ExchangeKeys::Applied> before =
-        key ? ExchangeKeys::Find(db, request.accountId, *key, request.now) : std::nullopt;
-    Json args;
-    if (before && sent <= before->coins) {
-        args["coin"] = before->replyCoin;
-        args["ticket"] = before->replyTicket;
-        request.AddStatus(args);
-        return args;
+    IdempotencyStore keys(db, request.state.settings.limits, request.now);
+    const std::string scope = IdempotencyStore::AccountScope(request.accountId);
+    const std::optional<IdempotencyStore::Kept> before =
+        key ? keys.Find(scope, kExchangeEndpoint, *key) : std::nullopt;
+    const int64_t counted = before ? std::stoll(before->fingerprint) : 0;
+    if (before && sent <= counted) {
+        return Json::parse(before->reply);
     }
-    const int64_t added = sent - (before ? before->coins : 0);
+    const int64_t added = sent - counted;
     if (added > kMaxCoinsPerExchange) {
         throw ApiFailure(kResultDisplay, "too many coins for one exchange");
     }
     CountTowardsToday(request, added);
     PlayPace::ClaimCoins(request, added);
-    ExchangeKeys::Applied applied{sent, 0, 0};
+    int64_t oldCoins = 0;
+    {
+        // The daily count's update holds the row: no other write changes it before ours, so
+        // the ledger's change can be worked out from what it holds now.
+        auto account = db.Query("SELECT coins FROM accounts WHERE id = ?", request.accountId);
+        account.Step();
+        oldCoins = account.Int(0);
+    }
+    Json args;
     {
         // SET reads the old values throughout, so both columns see the same sum.
         auto account = db.Query(
@@ -62,15 +72,18 @@ Json FortuneService::Exchange(ApiRequest& request) {
             "coins = (coins + ?1) % ?2 WHERE id = ?3 RETURNING coins, tickets",
             added, kCoinsPerTicket, request.accountId);
         account.Step();
-        applied.replyCoin = account.Int(0);
-        applied.replyTicket = account.Int(1);
+        args["coin"] = account.Int(0);
+        args["ticket"] = account.Int(1);
+    }
+    request.AddStatus(args);
+    if (added != 0) {
+        const int64_t ticketsAdded = (oldCoins + added) / kCoinsPerTicket;
+        Ledger::Append(request, {0, ticketsAdded, args["coin"].get<int64_t>() - oldCoins},
+                       "exchange");
     }
     if (key) {
-        ExchangeKeys::Remember(db, request.accountId, *key, applied, request.now);
+        keys.Keep(scope, kExchangeEndpoint, *key, {std::to_string(sent), args.dump()});
     }
-    args["coin"] = applied.replyCoin;
-    args["ticket"] = applied.replyTicket;
-    request.AddStatus(args);
     return args;
 }
 
@@ -88,6 +101,7 @@ Json FortuneService::Draw(ApiRequest& request) {
         }
         tickets = account.Int(0);
     }
+    Ledger::Append(request, {fortune.points, -1, 0}, "draw");
     db.Query("INSERT INTO draws (account_id, fortune_id, points, drawn_at) VALUES (?, ?, ?, ?)",
              request.accountId, fortune.id, fortune.points, request.now)
         .Run();

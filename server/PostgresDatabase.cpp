@@ -276,6 +276,10 @@ void PostgresConnection::TakeTurn(std::string_view key) {
     Query("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))", key).Run();
 }
 
+void PostgresConnection::ShareTurn(std::string_view key) {
+    Query("SELECT pg_advisory_xact_lock_shared(hashtextextended(?, 0))", key).Run();
+}
+
 void PostgresConnection::BeginRead() {
     Begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 }

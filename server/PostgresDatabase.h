@@ -28,6 +28,7 @@ class PostgresConnection : public Connection {
     void BeginRead() override;
     void EndRead() override;
     void TakeTurn(std::string_view key) override;
+    void ShareTurn(std::string_view key) override;
     bool Broken() const override;
     // Begins a transaction with sql. A pooled connection that the database dropped (a
     // restart, an idle timeout) fails there first, before anything ran: it is reconnected

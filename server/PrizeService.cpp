@@ -4,6 +4,7 @@
 
 #include "server/ApiFailure.h"
 #include "server/JapanWeek.h"
+#include "server/Ledger.h"
 #include "server/MailAddress.h"
 
 namespace shrine_server {
@@ -59,6 +60,9 @@ Json PrizeService::Apply(ApiRequest& request) {
     const int64_t prizeId = request.form.Number("prizeId", 1, kMaxId);
     const int64_t units = request.form.Number("unit", 1, kMaxUnits);
     auto& db = request.connection;
+    // Applications share their prize's turn, and its draw takes the turn alone: on any
+    // server, an application commits before the draw reads the entries or finds it drawn.
+    db.ShareTurn("prize:" + std::to_string(prizeId));
     int64_t price = 0;
     {
         auto prize = db.Query(
@@ -87,6 +91,7 @@ Json PrizeService::Apply(ApiRequest& request) {
         }
         points = account.Int(0);
     }
+    Ledger::Append(request, {-cost, 0, 0}, "apply");
     db.Query(
           "INSERT INTO entries (prize_id, account_id, units) VALUES (?, ?, ?) "
           "ON CONFLICT (prize_id, account_id) DO UPDATE SET units = entries.units + excluded.units",
@@ -148,12 +153,14 @@ Json PrizeService::Receive(ApiRequest& request) {
     if (!MailAddress::IsValid(mail)) {
         return ReceiveReply(request, kReceiveInvalidMail);
     }
-    db.Query(
-          "UPDATE entries SET mail = ?, claimed_at = ? "
-          "WHERE prize_id = ? AND account_id = ? AND claimed_at IS NULL",
-          mail, request.now, prizeId, request.accountId)
-        .Run();
-    return ReceiveReply(request, kReceiveOk);
+    // Parallel claims all read the entry unclaimed; the first to change it wins.
+    const bool claimed = db.Query(
+                               "UPDATE entries SET mail = ?, claimed_at = ? "
+                               "WHERE prize_id = ? AND account_id = ? AND claimed_at IS NULL "
+                               "RETURNING 1",
+                               mail, request.now, prizeId, request.accountId)
+                             .Step();
+    return ReceiveReply(request, claimed ? kReceiveOk : kReceiveAlreadyClaimed);
 }
 
 }  // namespace shrine_server

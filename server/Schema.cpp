@@ -145,7 +145,52 @@ const std::vector<std::string>& Schema::SqliteMigrations() {
         CREATE INDEX login_tokens_by_client ON login_tokens (client_hash, created_at);
         CREATE INDEX login_tokens_unused ON login_tokens (created_at) WHERE account_id IS NULL;
         )sql",
-        // 6: what a name looks like (NameRules::Key, filled in by the server at start for
+        // 6: idempotency keys of every value-moving endpoint (the exchange's move in), the
+        // ledger of every counter change (opened with today's balances), and each lottery
+        // draw's seed and entries, so it can be drawn again and compared.
+        R"sql(
+        CREATE TABLE idempotency_keys (
+            id INTEGER PRIMARY KEY,
+            scope TEXT NOT NULL,
+            endpoint TEXT NOT NULL,
+            key TEXT NOT NULL,
+            fingerprint TEXT NOT NULL,
+            reply TEXT NOT NULL,
+            stored_at INTEGER NOT NULL,
+            UNIQUE (scope, endpoint, key));
+        CREATE INDEX idempotency_keys_by_scope ON idempotency_keys (scope, stored_at, id);
+        CREATE INDEX idempotency_keys_by_time ON idempotency_keys (stored_at);
+        INSERT INTO idempotency_keys (scope, endpoint, key, fingerprint, reply, stored_at)
+            SELECT 'account:' || account_id, 'fortune/exchange', key, CAST(coins AS TEXT),
+                '{"coin":' || reply_coin || ',"ticket":' || reply_ticket ||
+                    ',"version":"0.0.0","mainteFlg":false}',
+                applied_at
+            FROM exchange_keys;
+        DROP TABLE exchange_keys;
+        CREATE TABLE ledger (
+            id INTEGER PRIMARY KEY,
+            account_id TEXT NOT NULL REFERENCES accounts(id),
+            points INTEGER NOT NULL,
+            tickets INTEGER NOT NULL,
+            coins INTEGER NOT NULL,
+            reason TEXT NOT NULL,
+            request_key TEXT,
+            instance TEXT NOT NULL,
+            created_at INTEGER NOT NULL);
+        CREATE INDEX ledger_by_account ON ledger (account_id, id);
+        INSERT INTO ledger (account_id, points, tickets, coins, reason, instance, created_at)
+            SELECT id, points, tickets, coins, 'opening', 'migration',
+                CAST(strftime('%s', 'now') AS INTEGER)
+            FROM accounts WHERE points <> 0 OR tickets <> 0 OR coins <> 0;
+        CREATE TABLE lottery_draws (
+            prize_id INTEGER PRIMARY KEY REFERENCES prizes(id),
+            seed TEXT NOT NULL,
+            entrants TEXT NOT NULL,
+            winners TEXT NOT NULL,
+            instance TEXT NOT NULL,
+            drawn_at INTEGER NOT NULL);
+        )sql",
+        // 7: what a name looks like (NameRules::Key, filled in by the server at start for
         // older accounts), so that a look-alike counts as taken; the players per record,
         // kept by triggers, so a rank is a sum over records instead of a count over players;
         // when the coins and the record a player claims began to be earned.
@@ -185,8 +230,13 @@ const std::vector<std::string>& Schema::SqliteMigrations() {
 
 void Schema::Migrate(Database& database) {
     const bool postgres = database.Kind() == DatabaseKind::Postgres;
+    MigrateTo(database, static_cast<int>(
+                            (postgres ? PostgresMigrations() : SqliteMigrations()).size()));
+}
+
+void Schema::MigrateTo(Database& database, int latest) {
+    const bool postgres = database.Kind() == DatabaseKind::Postgres;
     const auto& migrations = postgres ? PostgresMigrations() : SqliteMigrations();
-    const int latest = static_cast<int>(migrations.size());
     // One transaction: a failed upgrade leaves the previous version intact.
     database.Write([&](Connection& db) {
         if (postgres) {

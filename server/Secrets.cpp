@@ -19,6 +19,21 @@ std::string RandomHex(size_t bytes) {
     return hex;
 }
 
+// Uniform in [0, bound) from a source of uniform 64-bit values: rejection sampling keeps
+// every value equally likely.
+template <typename Next>
+uint64_t UniformFrom(uint64_t bound, Next next) {
+    if (bound == 0) {
+        throw std::invalid_argument("a uniform draw needs a positive bound");
+    }
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
+    uint64_t value = 0;
+    do {
+        value = next();
+    } while (value >= limit);
+    return value % bound;
+}
+
 }  // namespace
 
 void Secrets::Initialise() {
@@ -49,16 +64,33 @@ bool Secrets::SameHash(std::string_view a, std::string_view b) {
 }
 
 uint64_t Secrets::Uniform(uint64_t bound) {
-    if (bound == 0) {
-        throw std::invalid_argument("Secrets::Uniform needs a positive bound");
-    }
-    // Rejection sampling keeps every value equally likely.
-    const uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
-    uint64_t value = 0;
-    do {
+    return UniformFrom(bound, [] {
+        uint64_t value = 0;
         randombytes_buf(&value, sizeof value);
-    } while (value >= limit);
-    return value % bound;
+        return value;
+    });
+}
+
+SeededRandom::SeededRandom(std::string_view seed) {
+    crypto_generichash(key_, sizeof key_, reinterpret_cast<const unsigned char*>(seed.data()),
+                       seed.size(), nullptr, 0);
+}
+
+uint64_t SeededRandom::Uniform(uint64_t bound) {
+    return UniformFrom(bound, [this] {
+        unsigned char counter[8];
+        for (size_t i = 0; i < sizeof counter; ++i) {
+            counter[i] = static_cast<unsigned char>(counter_ >> (8 * i));
+        }
+        ++counter_;
+        unsigned char block[8];
+        crypto_generichash(block, sizeof block, counter, sizeof counter, key_, sizeof key_);
+        uint64_t value = 0;
+        for (size_t i = 0; i < sizeof block; ++i) {
+            value |= static_cast<uint64_t>(block[i]) << (8 * i);
+        }
+        return value;
+    });
 }
 
 }  // namespace shrine_server

@@ -24,4 +24,17 @@ class Secrets {
     static uint64_t Uniform(uint64_t bound);
 };
 
+// The same numbers again from the same seed (a keyed BLAKE2b stream), so a lottery drawn
+// from a recorded seed can be drawn again to check it.
+class SeededRandom {
+  public:
+    explicit SeededRandom(std::string_view seed);
+    // Uniform in [0, bound), bound > 0.
+    uint64_t Uniform(uint64_t bound);
+
+  private:
+    unsigned char key_[32];
+    uint64_t counter_ = 0;
+};
+
 }  // namespace shrine_server

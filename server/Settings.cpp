@@ -47,6 +47,9 @@ const std::vector<Settings::LimitName>& Settings::LimitNames() {
         {"login-tokens-per-hour", "login_tokens_per_hour", &Limits::loginTokensPerHour},
         {"unused-token-seconds", "unused_token_seconds", &Limits::unusedTokenSeconds},
         {"session-idle-seconds", "session_idle_seconds", &Limits::sessionIdleSeconds},
+        {"idempotency-key-seconds", "idempotency_key_seconds", &Limits::idempotencyKeySeconds},
+        {"idempotency-keys-per-account", "idempotency_keys_per_account",
+         &Limits::idempotencyKeysPerAccount},
         {"record-per-hour", "record_per_hour", &Limits::recordPerHour, 0},
         {"coins-per-hour", "coins_per_hour", &Limits::coinsPerHour, 0},
     };

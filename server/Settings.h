@@ -44,6 +44,10 @@ struct Settings {
         int64_t unusedTokenSeconds = 86400;
         // A session unused for this long ends; the game logs in again.
         int64_t sessionIdleSeconds = 30 * 86400;
+        // How long a repeat of a value-moving request still hears its first reply.
+        int64_t idempotencyKeySeconds = 86400;
+        // The newest idempotency keys an account (or a sign-up) keeps; older ones go first.
+        int64_t idempotencyKeysPerAccount = 1000;
         // What play can earn per hour at most, since the last accepted claim (or the first
         // login): the jump game passes a pair of obstacles every 1.5 s, one point of
         // distance each, and a development build puts six coins on every five pairs. 0: no

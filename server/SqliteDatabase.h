@@ -31,6 +31,7 @@ class SqliteConnection : public Connection {
     void EndRead() override;
     // One writer runs every write in turn already.
     void TakeTurn(std::string_view) override {}
+    void ShareTurn(std::string_view) override {}
 
     // The writer checkpoints itself: readers never stop under load, and SQLite's passive
     // auto-checkpoint would then let the WAL grow without end.

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/core/Device.h"
+
 namespace engine {
 namespace {
 
@@ -61,6 +63,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(state.mutex);
     for (LogCapture* capture : state.captures)
         capture->lines_.push_back({level, line});
+    // A release build's log is for what went wrong; the debug lines help only developers.
+    if (level == LogLevel::Info && !Device::IsDevelopmentBuild())
+        return;
     if (state.file)
         WriteWithTime(state.file, level, line);
     bool echo = state.echo == LogEcho::Everything ||

@@ -1,6 +1,7 @@
 #pragma once
 // The debug log: one line per message, ordinary messages and errors, to stderr and to a
-// log file. Tests read what was written through a LogCapture.
+// log file. A release build writes only the errors there. Tests read every line written
+// through a LogCapture.
 
 #include <filesystem>
 #include <string>

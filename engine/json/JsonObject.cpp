@@ -143,4 +143,11 @@ std::optional<std::vector<JsonObject>> JsonObject::Objects(const char* name) con
     return elements;
 }
 
+std::vector<std::string> JsonObject::MemberNames() const {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : Node(node_).items())
+        names.push_back(key);
+    return names;
+}
+
 }  // namespace engine::json

@@ -33,6 +33,10 @@ class JsonObject {
     std::optional<JsonObject> Object(const char* name) const;
     // The elements of an array of objects, or none when absent or null.
     std::optional<std::vector<JsonObject>> Objects(const char* name) const;
+    // The keys of every member, null ones included, for checks of what a reply holds.
+    std::vector<std::string> MemberNames() const;
+    // Where this object sits in its document ("args", "args.topRanking[2]"); empty at the top.
+    const std::string& Path() const { return path_; }
 
   private:
     friend class JsonDocument;

@@ -86,6 +86,97 @@ TEST_F(InstancesTest, ParallelApplicationsOverThreeInstancesSpendEachPointOnce) 
     EXPECT_EQ(Points(player), 0);
     EXPECT_EQ(Count("SELECT SUM(units) FROM entries WHERE account_id = ?", player.userId),
               kAffordable);
+    EXPECT_TRUE(LedgerMatches(player));
+}
+
+TEST_F(InstancesTest, RepeatsOfOneKeyedApplicationOnEveryInstanceAtOnceSpendOnce) {
+    constexpr int kRepeats = 24;
+    const int64_t prize = std::stoll(Admin({"prize", "add", "一度きり", "9"}));
+    const Player player = NewPlayer(UniqueName("一度"));
+    Grant(player, 90);
+    const auto ports = Ports();
+    const Fields fields = Session(
+        player, {{"prizeId", std::to_string(prize)}, {"unit", "3"}, {"idempotencyKey", "once"}});
+    std::vector<std::string> bodies(kRepeats);
+    std::latch start(kRepeats);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kRepeats; ++i) {
+        threads.emplace_back([&, i] {
+            HttpClient client(ports[static_cast<size_t>(i) % ports.size()], DataDir() / "ca.pem");
+            start.arrive_and_wait();
+            bodies[static_cast<size_t>(i)] = PostTo(client, "prize/apply", fields).body;
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const Json first = Json::parse(bodies[0]);
+    EXPECT_EQ(first["code"], 0);
+    EXPECT_EQ(first["args"]["omikujiPoint"], 63);
+    for (const std::string& body : bodies) {
+        EXPECT_EQ(body, bodies[0]);
+    }
+    EXPECT_EQ(Points(player), 63);
+    EXPECT_EQ(Count("SELECT SUM(units) FROM entries WHERE account_id = ?", player.userId), 3);
+    EXPECT_TRUE(LedgerMatches(player));
+}
+
+TEST_F(InstancesTest, ApplicationsRacingTheDrawAreInItOrRefusedAndTheDrawVerifies) {
+    constexpr int kThreads = 8;
+    constexpr int kPrice = 2;
+    const int64_t prize = std::stoll(Admin({"prize", "add", "締切の景品", std::to_string(kPrice)}));
+    std::vector<Player> players;
+    for (int i = 0; i < kThreads; ++i) {
+        players.push_back(NewPlayer(UniqueName("締切")));
+        Grant(players.back(), 100000);
+    }
+    std::vector<int64_t> acknowledged(kThreads, 0);
+    std::atomic<int> total{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            // The two other instances take the applications; the draw comes from outside.
+            HttpClient client(others_[static_cast<size_t>(i) % others_.size()]->Port(),
+                              DataDir() / "ca.pem");
+            const Fields fields = Session(players[static_cast<size_t>(i)],
+                                          {{"prizeId", std::to_string(prize)}, {"unit", "1"}});
+            for (;;) {
+                const int code = CodeOf(PostTo(client, "prize/apply", fields));
+                if (code != 0) {
+                    EXPECT_EQ(code, 1);  // the prize is drawn
+                    return;
+                }
+                ++acknowledged[static_cast<size_t>(i)];
+                ++total;
+            }
+        });
+    }
+    ASSERT_TRUE(WaitFor([&] { return total >= 100; }, 30s));
+    others_.front()->Admin({"lottery", "run", "--week", "now"});
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    std::string recorded;
+    {
+        auto connection = database_->Acquire();
+        auto draw =
+            connection->Query("SELECT entrants FROM lottery_draws WHERE prize_id = ?", prize);
+        ASSERT_TRUE(draw.Step());
+        recorded = "," + draw.Text(0) + ",";
+    }
+    for (int i = 0; i < kThreads; ++i) {
+        const Player& player = players[static_cast<size_t>(i)];
+        const int64_t units = acknowledged[static_cast<size_t>(i)];
+        // Every acknowledged unit was in the draw, and only those were paid for (a thread
+        // the draw beat to its first application has no entry).
+        const std::string entry =
+            "," + player.userId + (units > 0 ? ":" + std::to_string(units) + "," : ":");
+        EXPECT_EQ(recorded.find(entry) != std::string::npos, units > 0)
+            << i << " acknowledged " << units << ", the draw had " << recorded;
+        EXPECT_EQ(Points(player), 100000 - kPrice * units) << i;
+        EXPECT_TRUE(LedgerMatches(player)) << i;
+    }
+    EXPECT_NE(Admin({"lottery", "verify", "now"}).find(": match ("), std::string::npos);
 }
 
 TEST_F(InstancesTest, ALotteryDueOnEveryInstanceAtOnceIsDrawnOnce) {
@@ -217,6 +308,7 @@ TEST_F(InstancesTest, AnInstanceKilledUnderLoadLosesNoAcknowledgedWrite) {
         EXPECT_GE(units, acknowledged[static_cast<size_t>(i)]) << i;
         EXPECT_LE(units, sent[static_cast<size_t>(i)]) << i;
         EXPECT_EQ(Points(player), 100000 - kPrice * units) << i;
+        EXPECT_TRUE(LedgerMatches(player)) << i;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ServerSuite.h"
 #include "server/NameKeys.h"
+#include "server/Secrets.h"
 
 namespace shrine::test {
 namespace {
@@ -130,9 +131,44 @@ TEST_F(LoginTest, RejectedNameKeepsTheTokenForTheNextTry) {
     EXPECT_EQ(CreateUser(token, "bad name")["args"]["error"], 2);
     const Json retry = CreateUser(token, UniqueName("直した"));
     EXPECT_EQ(retry["args"]["error"], 0);
-    // A token makes one account only.
-    EXPECT_EQ(CreateUser(token, UniqueName("二つ目"))["code"], 1);
     EXPECT_EQ(CreateUser(std::string(64, 'a'), UniqueName("偽物"))["code"], 2);
+}
+
+TEST_F(LoginTest, ASignUpWhoseReplyWasLostIsFinishedByTheNextTryUntilItsFirstLogin) {
+    const std::string taken = UniqueName("先客");
+    NewPlayer(taken);
+    Player player;
+    player.loginToken = NewLoginToken();
+    Admin({"fault", "set", "login/createUser", "drop"});
+    EXPECT_NE(Raw("POST", "login/createUser",
+                  HttpClient::Encode({{"loginToken", player.loginToken},
+                                      {"version", "1.0.0"},
+                                      {"name", UniqueName("迷子")}}))
+                  .curlCode,
+              0);
+    Admin({"fault", "clear", "login/createUser"});
+    // The next try's name is checked like any other and becomes the account's.
+    EXPECT_EQ(CreateUser(player.loginToken, "bad name")["args"]["error"], 2);
+    EXPECT_EQ(CreateUser(player.loginToken, taken)["args"]["error"], 5);
+    player.name = UniqueName("見つけた");
+    const Json finished = CreateUser(player.loginToken, player.name);
+    ASSERT_EQ(finished["code"], 0);
+    ASSERT_EQ(finished["args"]["error"], 0);
+    player.userId = finished["args"]["userId"];
+    {
+        auto connection = database_->Acquire();
+        auto accounts = connection->Query(
+            "SELECT COUNT(*), MAX(name), MAX(id) FROM accounts WHERE login_hash = ?",
+            shrine_server::Secrets::Hash(player.loginToken));
+        ASSERT_TRUE(accounts.Step());
+        EXPECT_EQ(accounts.Int(0), 1);
+        EXPECT_EQ(accounts.Text(1), player.name);
+        EXPECT_EQ(accounts.Text(2), player.userId);
+    }
+    // Its own name again is no clash; once the account has logged in, a token makes no more.
+    EXPECT_EQ(CreateUser(player.loginToken, player.name)["args"]["userId"], player.userId);
+    ASSERT_EQ(Authenticate(player)["code"], 0);
+    EXPECT_EQ(CreateUser(player.loginToken, UniqueName("二つ目"))["code"], 1);
 }
 
 TEST_F(LoginTest, SessionsAreCheckedAndReplacedAtEachLogin) {

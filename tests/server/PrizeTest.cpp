@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ServerSuite.h"
+#include "server/AdminCommands.h"
 #include "server/JapanWeek.h"
 #include "server/MailAddress.h"
 
@@ -20,6 +21,18 @@ class PrizeTest : public ServerSuite {
     static Json Apply(const Player& player, int64_t prizeId, const std::string& units) {
         return Post("prize/apply",
                     Session(player, {{"prizeId", std::to_string(prizeId)}, {"unit", units}}));
+    }
+    // "admin lottery verify": its exit status, with what it printed in out.
+    static int Verify(int64_t week, std::string& out) {
+        std::ostringstream printed;
+        std::ostringstream errors;
+        const int status = shrine_server::AdminCommands(*database_)
+                               .Run({"lottery", "verify", std::to_string(week)}, printed, errors);
+        out = printed.str() + errors.str();
+        return status;
+    }
+    static void Change(const std::string& sql) {
+        database_->Write([&](shrine_server::Connection& db) { db.Execute(sql); });
     }
     static const Json* Find(const Json& list, int64_t prizeId) {
         for (const auto& item : list) {
@@ -122,6 +135,7 @@ TEST_F(PrizeTest, ParallelApplicationsNeverOverspend) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 100);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 100);
     EXPECT_EQ(Points(player), 0);
+    EXPECT_TRUE(LedgerMatches(player));
     const Json list = Post("prize/list", Session(player))["args"]["prizeList"];
     const Json* listed = Find(list, prize);
     ASSERT_NE(listed, nullptr);
@@ -232,6 +246,101 @@ TEST_F(PrizeTest, AdminRunsALotteryAndUnitsWeighTheChances) {
     // A drawn prize is closed, and drawing again draws nothing.
     EXPECT_EQ(Apply(heavy, empty, "1")["code"], 1);
     EXPECT_EQ(Admin({"lottery", "run", "--week", "now"}).substr(0, 7), "drew 0 ");
+}
+
+TEST_F(PrizeTest, ParallelClaimsOfOneWinAreClaimedOnce) {
+    const int64_t week = FutureWeek(6);
+    SetClock(week + 3600);
+    constexpr int kRounds = 3;
+    constexpr int kClaims = 16;
+    const Player winner = NewPlayer(UniqueName("取り合い"));
+    Grant(winner, kRounds);
+    std::vector<int64_t> prizes;
+    for (int round = 0; round < kRounds; ++round) {
+        prizes.push_back(AddPrize("一つだけ" + std::to_string(round), 1, week));
+        ASSERT_EQ(Apply(winner, prizes.back(), "1")["code"], 0);
+    }
+    Admin({"lottery", "run", "--week", "now"});
+    for (int64_t prize : prizes) {
+        std::latch ready(kClaims);
+        std::vector<Json> replies(kClaims);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kClaims; ++i) {
+            threads.emplace_back([&, i] {
+                HttpClient client(Port(), DataDir() / "ca.pem");
+                const std::string body = HttpClient::Encode(
+                    Session(winner, {{"prizeId", std::to_string(prize)},
+                                     {"mail", "claim" + std::to_string(i) + "@example.jp"}}));
+                ready.arrive_and_wait();
+                const HttpResult result = client.Send("POST", "/api/receive/entry", body);
+                replies[static_cast<size_t>(i)] = Json::parse(result.body)["args"];
+            });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        std::string acceptedMail;
+        int accepted = 0;
+        for (int i = 0; i < kClaims; ++i) {
+            const Json& reply = replies[static_cast<size_t>(i)];
+            if (reply["entryFlg"] == true && reply["errorCode"] == 0) {
+                ++accepted;
+                acceptedMail = "claim" + std::to_string(i) + "@example.jp";
+            } else {
+                EXPECT_EQ(reply["errorCode"], 3) << reply.dump();  // already claimed
+                EXPECT_EQ(reply["entryFlg"], false);
+            }
+        }
+        EXPECT_EQ(accepted, 1) << prize;
+        auto connection = database_->Acquire();
+        auto stored = connection->Query(
+            "SELECT mail FROM entries WHERE prize_id = ? AND account_id = ?", prize, winner.userId);
+        ASSERT_TRUE(stored.Step());
+        EXPECT_EQ(stored.Text(0), acceptedMail);
+    }
+}
+
+TEST_F(PrizeTest, ALotteryDrawnAgainFromItsSeedMatchesAndAnyChangeShows) {
+    const int64_t week = FutureWeek(7);
+    SetClock(week + 3600);
+    const int64_t prize = AddPrize("検証の景品", 1, week, 2);
+    std::vector<Player> players;
+    for (int i = 0; i < 5; ++i) {
+        players.push_back(NewPlayer(UniqueName("検証")));
+        Grant(players.back(), i + 1);
+        ASSERT_EQ(Apply(players.back(), prize, std::to_string(i + 1))["code"], 0);
+    }
+    Admin({"lottery", "run", "--week", "now"});
+    std::string out;
+    EXPECT_EQ(Verify(week, out), 0) << out;
+    EXPECT_NE(out.find("検証の景品: match (5 entrants, winners "), std::string::npos) << out;
+
+    const std::string id = std::to_string(prize);
+    struct Case {
+        const char* what;
+        std::string change, undo, shows;
+    };
+    const Case cases[] = {
+        {"a winner flag moved", "UPDATE entries SET winner = 1 - winner WHERE prize_id = " + id,
+         "UPDATE entries SET winner = 1 - winner WHERE prize_id = " + id, "the entries mark"},
+        {"an entry paid after the draw",
+         "UPDATE entries SET units = units + 1 WHERE prize_id = " + id,
+         "UPDATE entries SET units = units - 1 WHERE prize_id = " + id, "the entries are now"},
+        {"a record that names other winners",
+         "UPDATE lottery_draws SET winners = 'x' || winners WHERE prize_id = " + id,
+         "UPDATE lottery_draws SET winners = substr(winners, 2) WHERE prize_id = " + id,
+         "drawn again, the seed picks"},
+    };
+    for (const Case& c : cases) {
+        Change(c.change);
+        EXPECT_EQ(Verify(week, out), 1) << c.what;
+        EXPECT_NE(out.find("DIFFERENT\n  " + c.shows), std::string::npos) << c.what << "\n" << out;
+        Change(c.undo);
+    }
+    EXPECT_EQ(Verify(week, out), 0) << out;
+    Change("DELETE FROM lottery_draws WHERE prize_id = " + id);
+    EXPECT_EQ(Verify(week, out), 0);
+    EXPECT_NE(out.find("drawn before draws were recorded"), std::string::npos) << out;
 }
 
 TEST(MailAddressTest, TheHtmlStandardsValidAddressesOnly) {

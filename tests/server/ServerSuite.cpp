@@ -251,6 +251,11 @@ int64_t ServerSuite::Points(const Player& player) {
     return std::stoll(shown.substr(at + 8));
 }
 
+bool ServerSuite::LedgerMatches(const Player& player) {
+    return Admin({"player", "show", player.userId}).find(": matches the counters\n") !=
+           std::string::npos;
+}
+
 int64_t ServerSuite::FutureWeek(int k) {
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     return shrine_server::JapanWeek::Start(now) + (52 + k) * kWeek;

@@ -107,6 +107,8 @@ class ServerSuite : public ::testing::Test {
     static Fields Session(const Player& player, const Fields& extra = {});
     static void Grant(const Player& player, int64_t points, int64_t tickets = 0);
     static int64_t Points(const Player& player);
+    // Whether the admin command finds the player's ledger adding up to its counters.
+    static bool LedgerMatches(const Player& player);
 
     // A Sunday 00:00 JST well after the real today, k weeks further on.
     static int64_t FutureWeek(int k);

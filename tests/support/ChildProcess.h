@@ -9,7 +9,9 @@
 namespace shrine::test {
 
 // Starts args[0] with the rest as its arguments and this process's environment; its
-// stderr goes to `stderrFd` when one is given. Throws when it cannot be started.
+// stderr goes to `stderrFd` when one is given. Throws when it cannot be started. The
+// child is killed when the thread that started it ends, so start children from the
+// test's own thread: a test killed at its timeout leaves nothing running.
 pid_t Spawn(const std::vector<std::string>& args, int stderrFd = -1);
 
 // Waits for the child: its exit status, or 128 + the signal that ended it.

@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/core/Device.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
@@ -18,7 +19,8 @@ std::string Read(const std::string& file) {
     return text.str();
 }
 
-// A window run: the console shows errors, the file keeps every line with its time.
+// A window run: the console shows errors, the file keeps every line with its time (a
+// release build only the errors).
 TEST(Log, AWindowRunEchoesErrorsOnlyWhileTheFileKeepsEveryLine) {
     shrine::test::TempDir dir;
     Log::SetFile(dir.File("shrine.log"));
@@ -32,9 +34,20 @@ TEST(Log, AWindowRunEchoesErrorsOnlyWhileTheFileKeepsEveryLine) {
 
     EXPECT_EQ(console, "error: audio: sound device unavailable\n");
     static const std::regex expected(
-        R"(\d\d:\d\d:\d\d\.\d{3} BGMのボリューム0\.6\n\d\d:\d\d:\d\d\.\d{3} error: audio: sound device unavailable\n)");
+        Device::IsDevelopmentBuild()
+            ? R"(\d\d:\d\d:\d\d\.\d{3} BGMのボリューム0\.6\n\d\d:\d\d:\d\d\.\d{3} error: audio: sound device unavailable\n)"
+            : R"(\d\d:\d\d:\d\d\.\d{3} error: audio: sound device unavailable\n)");
     std::string file = Read(dir.File("shrine.log"));
     EXPECT_TRUE(std::regex_match(file, expected)) << file;
+}
+
+TEST(Log, DebugLinesReachTheConsoleOnlyInADevelopmentBuildButEveryCaptureSeesThem) {
+    LogCapture capture;
+    testing::internal::CaptureStderr();
+    Log::Info("startしたよ");
+    std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(console, Device::IsDevelopmentBuild() ? "startしたよ\n" : "");
+    EXPECT_TRUE(capture.Contains("startしたよ"));
 }
 
 TEST(Log, EachRunStartsTheFileAfreshAndAnUnwritableFileIsAnError) {

@@ -9,6 +9,7 @@ namespace {
 
 using engine::json::FromJson;
 using engine::json::JsonError;
+using engine::json::Mapping;
 
 struct Item {
     int32_t rank = 0;
@@ -71,6 +72,38 @@ TEST(JsonMapper, MissingAndNullMembersKeepDefaults) {
         EXPECT_EQ(reply.args.ticket, 0) << body;
         EXPECT_EQ(reply.args.level, 5) << body;
         EXPECT_TRUE(reply.args.items.empty()) << body;
+    }
+}
+
+// The strict mapping of the wire-contract tests: every field has its member and every
+// member its field, nested records and array elements included.
+TEST(JsonMapper, TheStrictMappingNamesTheFirstMissingOrUnknownMember) {
+    const std::string full =
+        R"("version":"0.0.0","mainteFlg":false,"ticket":1,"level":2,"items":[{"rank":1,"name":"a"}])";
+    EXPECT_EQ(FromJson<Reply>(R"({"code":0,"args":{)" + full + "}}", Mapping::Strict).args.level, 2);
+    const struct {
+        std::string body;
+        std::string error;
+    } cases[] = {
+        {R"({"code":0})", "JSON member 'args' is missing"},
+        {R"({"code":0,"args":{"version":"0.0.0"}})", "JSON member 'args.mainteFlg' is missing"},
+        {R"({"code":0,"args":{)" + full + R"(,"units":3}})",
+         "JSON member 'args.units' matches no field"},
+        {R"({"code":0,"args":{"version":"0.0.0","mainteFlg":false,"ticket":1,"level":2,"items":[{"rank":1}]}})",
+         "JSON member 'args.items[0].name' is missing"},
+        {R"({"code":0,"args":{"version":"0.0.0","mainteFlg":false,"ticket":null,"level":2,"items":[]}})",
+         "JSON member 'args.ticket' is missing"},
+        {R"({"code":0,"extra":1,"args":{)" + full + "}}", "JSON member 'extra' matches no field"},
+    };
+    for (const auto& c : cases) {
+        std::string error = "(no error)";
+        try {
+            FromJson<Reply>(c.body, Mapping::Strict);
+        } catch (const JsonError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error) << c.body;
+        EXPECT_NO_THROW(FromJson<Reply>(c.body)) << "the game's own mapping stays lenient";
     }
 }
 
