@@ -33,12 +33,11 @@ start_one_server "$work/server.log" "$work/data" "$port" \
   valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$server_bin"
 prepare_players "$server_bin" "$work/data" "$port" "$players"
 
-# Instructions of COUNT requests on one new connection: requests COUNT BODY ENDPOINT.
+# Instructions of COUNT requests on one new connection: instructions COUNT BODY ENDPOINT.
 instructions() {
   local count=$1 body=$2 endpoint=$3 name=$3-$1 dump
   callgrind_control --zero "$server_pid" >/dev/null 2>&1
-  SHRINE_BODY=$body SHRINE_REQUESTS=$count wrk -t1 -c1 -d600s -s "$here/post.lua" \
-    "https://127.0.0.1:$port/api/$endpoint" >/dev/null
+  python3 "$here/post_count.py" "$port" "$work/data/ca.pem" "$endpoint" "$body" "$count"
   callgrind_control --dump="$name" "$server_pid" >/dev/null 2>&1
   dump=$(grep -l "^desc: Trigger: dump $name\$" "$work"/callgrind.out.*)
   awk '/^summary:/ {print $2}' "$dump"

@@ -5,7 +5,8 @@
 #   bench/server/run_ranking.sh [BUILD_DIR]       (default build-server)
 #   SHRINE_BENCH_PLAYERS (200000), SHRINE_BENCH_CHURN (improvements a second, 50),
 #   SHRINE_BENCH_SECONDS, SHRINE_BENCH_CONNECTIONS, SHRINE_BENCH_THREADS,
-#   SHRINE_BENCH_SERVER_CPUS, SHRINE_BENCH_CLIENT_CPUS (taskset lists)
+#   SHRINE_BENCH_SERVER_CPUS, SHRINE_BENCH_CLIENT_CPUS, SHRINE_BENCH_CHURN_CPUS (taskset
+#   lists; the player who improves runs apart from both, default CPU 6)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,6 +23,7 @@ here=$root/bench/server
 source "$here/common.sh"
 server_cpus=${SHRINE_BENCH_SERVER_CPUS:-0-1}
 client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-2-5}
+churn_cpus=${SHRINE_BENCH_CHURN_CPUS:-6}
 
 check_bench_tools "$server_bin"
 
@@ -45,7 +47,7 @@ measure() {
 }
 
 read -r q_rps q_avg q_p50 q_p99 q_max < <(measure)
-taskset -c "$client_cpus" python3 "$here/churn.py" "$server_port" "$work/data/ca.pem" "$churn" "$AUTH_BODY" >"$work/churn.out" &
+taskset -c "$churn_cpus" python3 "$here/churn.py" "$server_port" "$work/data/ca.pem" "$churn" "$AUTH_BODY" >"$work/churn.out" &
 churn_pid=$!
 read -r c_rps c_avg c_p50 c_p99 c_max < <(measure)
 kill "$churn_pid"
