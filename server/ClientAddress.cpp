@@ -49,6 +49,11 @@ std::optional<std::string> ClientAddress::Canonical(std::string_view text) {
 }
 
 std::string ClientAddress::Key(std::string_view address) {
+    // IPv4 text that parses is canonical already (inet_pton takes nothing else), and text
+    // that does not stays as it is: only IPv6 needs the work.
+    if (address.find(':') == std::string_view::npos) {
+        return std::string(address);
+    }
     auto parsed = Parse(address);
     if (!parsed) {
         return std::string(address);

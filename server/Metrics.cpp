@@ -45,13 +45,21 @@ struct Metrics::Impl {
           openConnections(gauges.Add({{"what", "open_connections"}})),
           stateReloads(reloads.Add({{"cache", "state"}})),
           rankingReloads(reloads.Add({{"cache", "ranking"}})) {
-        for (const std::string& endpoint : endpoints) {
-            known.emplace(endpoint, &latency.Add({{"endpoint", endpoint}}, kLatencyBuckets));
-        }
-        for (const char* other : {"other", "refused"}) {
-            known.emplace(other, &latency.Add({{"endpoint", other}}, kLatencyBuckets));
+        std::vector<std::string> all = endpoints;
+        all.insert(all.end(), {"other", "refused"});
+        for (const std::string& endpoint : all) {
+            auto counted = std::make_unique<Endpoint>();
+            counted->latency = &latency.Add({{"endpoint", endpoint}}, kLatencyBuckets);
+            known.emplace(endpoint, std::move(counted));
         }
     }
+
+    // One endpoint's series; its counters per status are made on first use.
+    struct Endpoint {
+        prometheus::Histogram* latency = nullptr;
+        std::mutex mutex;
+        std::vector<std::pair<int, prometheus::Counter*>> byStatus;
+    };
 
     prometheus::Registry registry;
     prometheus::Family<prometheus::Counter>& requests;
@@ -64,8 +72,8 @@ struct Metrics::Impl {
     prometheus::Gauge& openConnections;
     prometheus::Counter& stateReloads;
     prometheus::Counter& rankingReloads;
-    // Made once: the families' own lookups take a lock and build labels on every call.
-    std::map<std::string, prometheus::Histogram*, std::less<>> known;
+    // Made once: the families' own lookups build labels and a new metric on every call.
+    std::map<std::string, std::unique_ptr<Endpoint>, std::less<>> known;
     std::mutex readingsMutex;
 };
 
@@ -79,9 +87,23 @@ void Metrics::Served(std::string_view endpoint, int status, double seconds) {
     if (found == impl_->known.end()) {
         found = impl_->known.find("other");
     }
-    found->second->Observe(seconds);
-    impl_->requests.Add({{"endpoint", found->first}, {"status", std::to_string(status)}})
-        .Increment();
+    Impl::Endpoint& counted = *found->second;
+    counted.latency->Observe(seconds);
+    prometheus::Counter* requests = nullptr;
+    {
+        std::lock_guard lock(counted.mutex);
+        for (const auto& [known, counter] : counted.byStatus) {
+            if (known == status) {
+                requests = counter;
+            }
+        }
+        if (!requests) {
+            requests = &impl_->requests.Add(
+                {{"endpoint", found->first}, {"status", std::to_string(status)}});
+            counted.byStatus.emplace_back(status, requests);
+        }
+    }
+    requests->Increment();
 }
 
 std::string Metrics::Text(const MetricsReadings& readings) {
