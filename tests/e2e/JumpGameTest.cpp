@@ -49,10 +49,6 @@ class JumpGame : public E2eTest {
 
 TEST_F(JumpGame, ARunFromHomeIsRankedAndItsCoinsCountedOnceEvenAfterALostReply) {
     engine::Random::Seed(2026);
-    // The game's manual clock runs far ahead of the server's: a run of simulated seconds
-    // would be more than the server believes play can reach in the real time it took.
-    Server().Admin({"limit", "set", "record-per-hour", "0"});
-    Server().Admin({"limit", "set", "coins-per-hour", "0"});
     static int run = 0;  // names are unique on the one server of a repeated test program
     const std::string name = "跳ねる猫" + std::to_string(++run);
     Start(NewDevice());
