@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 
 namespace Game {
@@ -85,6 +86,11 @@ Fortune FortuneMasterData::Take(const std::vector<Row>& rows, int k) {
     fortune.grade = row[1];
     fortune.description = row[2];
     return fortune;
+}
+
+Fortune FortuneMasterData::Pick() {
+    const int k = engine::Random::Range(0, kDrawableRows);
+    return Take(Load(), k);
 }
 
 }  // namespace Game

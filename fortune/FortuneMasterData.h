@@ -38,6 +38,8 @@ class FortuneMasterData {
     static std::vector<Row> Parse(std::string_view text);
     // Reads the resource; throws FortuneDataError when it is missing or malformed.
     static std::vector<Row> Load();
+    // A fortune of the drawable rows, at random; throws as Load does.
+    static Fortune Pick();
     // Fortune k (from 0); it carries no points. Throws FortuneDataError when there is no
     // row k or its first field is not an integer.
     static Fortune Take(const std::vector<Row>& rows, int k);

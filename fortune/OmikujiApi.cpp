@@ -4,13 +4,13 @@
 #include <stdexcept>
 
 #include "api/Commons/ServerErrorPolicy.h"
-#include "engine/core/Device.h"
 #include "engine/core/LayoutFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/store/Prefs.h"
 #include "fortune/FortuneMasterData.h"
 #include "fortune/OmikujiData.h"
+#include "fortune/PendingFortune.h"
 #include "fortune/RewardAdInitializer.h"
 #include "shell/ActivityIndicator.h"
 #include "shell/DialogManager.h"
@@ -22,14 +22,13 @@ namespace Game {
 
 void OmikujiApi::Fields(engine::FieldList<OmikujiApi>& fields) {
     fields.Add("ShowOmikujiDrawButton", &OmikujiApi::ShowOmikujiDrawButton)
-        .Add("ServerDrawButton", &OmikujiApi::ServerDrawButton);
+        .Add("TicketDrawButton", &OmikujiApi::TicketDrawButton);
 }
 
 void OmikujiApi::Start() {
-    if (engine::GameObject* developer = ServerDrawButton ? &ServerDrawButton->gameObject() : nullptr;
-        developer && !engine::Device::IsDevelopmentBuild()) {
-        developer->SetActive(false);
-    }
+    // Every visit of home follows the last change of the count (login, exchange, draw).
+    if (engine::Button* ticket = TicketDrawButton.Get())
+        ticket->gameObject().SetActive(PrefKeys::Read(PrefKeys::Ticket) > 0);
     try {
         SetUp();
     } catch (const std::exception& e) {
@@ -66,19 +65,27 @@ void OmikujiApi::Connect() {
         .ThrottleFirst(kAdOkThrottle)
         .Subscribe([this] { AdOmikujiDraw(); })
         .AddTo(*this);
-    if (engine::Button* server = ServerDrawButton.Get();
-        server && engine::Device::IsDevelopmentBuild()) {
-        server->OnClickAsObservable()
-            .ThrottleFirst(1.0f)
-            .Subscribe([this] { Omikuji(false); })
+    if (engine::Button* ticket = TicketDrawButton.Get()) {
+        ticket->OnClickAsObservable()
+            .ThrottleFirst(kTicketDrawThrottle)
+            .Subscribe([this] { TicketDraw(); })
             .AddTo(*this);
     }
 }
 
 void OmikujiApi::LotteryOmikuji() {
-    Base::OmikujiData::OmikujiData_d(Id, Grade, Description, Point);
+    PendingFortune::Draw(Id, Grade, Description, Point);
     if (FadeManager* fades = FadeManager::Instance())
         fades->LoadScene(SceneNames::OmikujiScene, FadeManager::kSceneFade);
+}
+
+bool OmikujiApi::RevealPending() {
+    if (!PendingFortune::RestoreUnrevealed())
+        return false;
+    engine::Log::Info("引いたおみくじをまだ開いていません");
+    if (FadeManager* fades = FadeManager::Instance())
+        fades->LoadScene(SceneNames::OmikujiScene, FadeManager::kSceneFade);
+    return true;
 }
 
 void OmikujiApi::ShowOmikujiDrawDialog() {
@@ -87,6 +94,9 @@ void OmikujiApi::ShowOmikujiDrawDialog() {
 }
 
 void OmikujiApi::DailyDrawCheck() {
+    // Neither the day's draw nor the ad dialog: that fortune is drawn already.
+    if (RevealPending())
+        return;
     const engine::DateTime now = engine::Clock::LocalNow();
     const std::string stored = PrefKeys::Read(PrefKeys::NowTime);
     std::optional<engine::DateTime> last = engine::Culture::ParseGeneral(stored);
@@ -114,7 +124,7 @@ engine::Task<void> OmikujiApi::AdOmikujiDraw() {
         return engine::CompletedTask();
     ads->SetErrorHandler([] {
         if (auto* dialogs = Manager::DialogManager::Instance())
-            dialogs->ShowErrorDiaLog(kAdErrorText, true);
+            dialogs->ShowErrorDiaLog(RewardAdInitializer::kAdErrorText, true);
     });
     ads->ShowAd([self = engine::Ref(this)] {
         OmikujiApi* api = self.Get();
@@ -129,6 +139,21 @@ engine::Task<void> OmikujiApi::AdOmikujiDraw() {
     nowTime2 = engine::Clock::LocalNow();
     engine::Log::Info("保存");
     return engine::CompletedTask();
+}
+
+void OmikujiApi::TicketDraw() {
+    if (RevealPending())
+        return;
+    DrawWithTicket();
+}
+
+engine::Task<void> OmikujiApi::DrawWithTicket() {
+    try {
+        engine::Task<void> draw = Omikuji(false);
+        co_await draw;
+    } catch (const std::exception&) {
+        // Shown to the player already, as the dialog of its kind; the tap ends here.
+    }
 }
 
 engine::Task<void> OmikujiApi::Omikuji(bool /*AdFlg*/) {
@@ -154,7 +179,7 @@ engine::Task<void> OmikujiApi::ExecuteApi() {
         Contract::OmikujiData reply = co_await sent;
         Commons::ServerErrorPolicy::CheckReply(reply.args.mainteFlg, reply.code);
         const auto& args = reply.args;
-        Base::OmikujiData::OmikujiData_d(args.id, args.grade, args.description, args.point);
+        PendingFortune::Draw(args.id, args.grade, args.description, args.point);
         PrefKeys::Write(PrefKeys::Ticket, args.ticket);
         engine::Prefs::Save();
         Base::OmikujiData::SaveData(total + args.point);

@@ -1,8 +1,8 @@
 #pragma once
 // The home scene's draw. The daily draw picks a fortune on the device: one free draw per
 // local calendar day, then one more for every rewarded ad watched to the end. The
-// server-checked draw asks "fortune/draw/" instead, which spends a ticket and may win
-// points; development builds offer a button for it.
+// server-checked draw asks "fortune/draw/" instead, which spends a ticket and wins
+// omikuji points; its button shows while the player holds a ticket.
 
 #include <cstdint>
 #include <string>
@@ -19,8 +19,8 @@ namespace Game {
 class OmikujiApi : public BaseApi {
   public:
     engine::Ref<engine::Button> ShowOmikujiDrawButton;
-    // Development builds only: starts the server-checked draw.
-    engine::Ref<engine::Button> ServerDrawButton;
+    // Shown while a ticket is held: starts the server-checked draw.
+    engine::Ref<engine::Button> TicketDrawButton;
     // In the dialog hub's ad dialog, found at set-up.
     engine::Ref<engine::Button> AdOkButton;
 
@@ -38,7 +38,7 @@ class OmikujiApi : public BaseApi {
     static constexpr engine::DateTime UnixEpoch{1970, 1, 1, 0, 0, 0};
 
     static constexpr float kAdOkThrottle = 5.0f;
-    static constexpr const char* kAdErrorText = "動画広告の読み込みに失敗しました";
+    static constexpr float kTicketDrawThrottle = 1.0f;
 
     void Start() override;
 
@@ -46,6 +46,8 @@ class OmikujiApi : public BaseApi {
     void ShowOmikujiDrawDialog();
     // The draw button's click: the day's free draw, or the ad dialog once it is used.
     void DailyDrawCheck();
+    // The ticket button's click: the server-checked draw.
+    void TicketDraw();
     // Asks for a rewarded ad; completes as soon as it is asked for.
     engine::Task<void> AdOmikujiDraw();
 
@@ -59,9 +61,13 @@ class OmikujiApi : public BaseApi {
     static void Fields(engine::FieldList<OmikujiApi>& fields);
 
   private:
+    // The ticket button's own operation: the draw, whose failures end with their dialog.
+    engine::Task<void> DrawWithTicket();
     void SetUp();
     void Connect();
     void StoreNowTime(const engine::DateTime& time);
+    // A fortune drawn earlier and not revealed yet goes to its reveal before any new draw.
+    static bool RevealPending();
 };
 
 }  // namespace Game

@@ -57,12 +57,13 @@ void RewardAdInitializer::SetErrorHandler(Action Handler) {
     ErrorHandler = std::move(Handler);
 }
 
-void RewardAdInitializer::ShowAd(Action handler) {
+bool RewardAdInitializer::ShowAd(Action handler) {
     auto& sdk = engine::ads::VideoAdSdk::Shared();
     if (!sdk.CanShow(AdZoneId))
-        return;
+        return false;
     rewardedHandler = std::move(handler);
     sdk.Show(AdZoneId);
+    return true;
 }
 
 void RewardAdInitializer::Enqueue(Action action) {

@@ -1,8 +1,8 @@
 #pragma once
-// Wraps the video-ad SDK for the draw: starts it, listens to its seven events, shows an ad of
-// our one zone on request and hands the outcome, a reward or an error, back on the main
-// thread. The SDK's events come on its own thread, so its handlers only log, raise a flag or
-// queue work; Update runs what they left.
+// Wraps the video-ad SDK for the draw and the coin game: starts it, listens to its seven
+// events, shows an ad of our one zone on request and hands the outcome, a reward or an
+// error, back on the main thread. The SDK's events come on its own thread, so its handlers
+// only log, raise a flag or queue work; Update runs what they left.
 
 #include <atomic>
 #include <deque>
@@ -21,14 +21,17 @@ class RewardAdInitializer : public SingletonComponent<RewardAdInitializer> {
     // The ad network's account values, from the build settings.
     static const std::string MEDIA_ID;
     static const std::string AdZoneId;
+    // What a requester shows when the SDK reports a failure.
+    static constexpr const char* kAdErrorText = "動画広告の読み込みに失敗しました";
 
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
     void SetErrorHandler(Action Handler);
-    // Shows an ad when the zone has one; otherwise nothing happens and `handler` is not kept.
-    void ShowAd(Action handler);
+    // Shows an ad when the zone has one; otherwise nothing happens, `handler` is not kept
+    // and the answer is false.
+    bool ShowAd(Action handler);
 
   private:
     void HandleOnInitialized();

@@ -1,11 +1,44 @@
 #include "fortune/RewardAdScript.h"
 
-#include "api/ApiUrlSingleton.h"
-#include "engine/core/Device.h"
+#include <exception>
 
-void RewardAdScript::ShowAd() {
-    if (engine::Device::IsDevelopmentBuild())
+#include "engine/core/Log.h"
+#include "fortune/FortuneMasterData.h"
+#include "fortune/PendingFortune.h"
+#include "fortune/RewardAdInitializer.h"
+#include "shell/AudioManager.h"
+#include "shell/DialogManager.h"
+#include "shell/FadeManager.h"
+#include "shell/SceneNames.h"
+
+namespace {
+
+// The extra draw: a fortune of the master data, like the day's, off the daily count.
+void DrawAndReveal() {
+    Game::Fortune fortune;
+    try {
+        fortune = Game::FortuneMasterData::Pick();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("the coin game's draw is not available: ") + e.what());
         return;
-    // The review server is asked about and nothing more is done with it yet.
-    [[maybe_unused]] bool reviewing = Base::ApiUrlSingleton::Instance().SinsaFlg();
+    }
+    Game::PendingFortune::Draw(fortune.id, fortune.grade, fortune.description, 0);
+    if (FadeManager* fades = FadeManager::Instance())
+        fades->LoadScene(SceneNames::OmikujiScene, FadeManager::kSceneFade);
+}
+
+}  // namespace
+
+bool RewardAdScript::ShowAd() {
+    RewardAdInitializer* ads = RewardAdInitializer::Instance();
+    if (!ads)
+        return false;
+    ads->SetErrorHandler([] {
+        // A failed ad has no closing event to bring the music back.
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->UnPauseBGM();
+        if (auto* dialogs = Manager::DialogManager::Instance())
+            dialogs->ShowErrorDiaLog(RewardAdInitializer::kAdErrorText, true);
+    });
+    return ads->ShowAd([] { DrawAndReveal(); });
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The coin game's way to ask for an ad. It shows none: the coin game's reward is settled
-// elsewhere.
+// The coin game's chance: a play of ten points or more asks for a rewarded ad, and one
+// watched to the end draws a fortune and goes to its reveal.
 
 #include "shell/SingletonComponent.h"
 
 class RewardAdScript : public SingletonComponent<RewardAdScript> {
   public:
-    void ShowAd();
+    // False when no ad could be shown: then nothing else happens.
+    bool ShowAd();
 };

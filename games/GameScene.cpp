@@ -1,11 +1,13 @@
 #include "games/GameScene.h"
 
+#include "api/Commons/Api/ExchangeVoucherApi.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
-#include "fortune/FortuneCollection.h"
 #include "fortune/Miko.h"
-#include "fortune/OmikujiData.h"
+#include "fortune/PendingFortune.h"
+#include "games/ExchangeOutbox.h"
 #include "shell/AudioManager.h"
 #include "shell/SceneNames.h"
 #include "shell/store/PrefKeys.h"
@@ -33,17 +35,23 @@ void GameScene::Start() {
         if (Chara::Miko* miko = Chara::Miko::Instance())
             miko->StartMotion();
     } else if (last == SceneNames::ResultScene) {
-        AddDrawnFortune();
+        engine::Log::Info("前のページはResultSceneでした");
+        // Used once: a later draw left before its slip must not pass for a shown one.
+        PrefKeys::Write(PrefKeys::LastScene, SceneNames::GameScene);
+        engine::Prefs::Save();
     }
+    // The fortune whose slip was shown joins the collection, back from its result just now
+    // or after the app closed on it.
+    PendingFortune::FileIfShown();
+    SendWaitingCoins();
 }
 
-// Back from a result: the fortune joins the collection. A marker left by an earlier run
-// has no fortune of this run behind it, and adds nothing.
-void GameScene::AddDrawnFortune() {
-    engine::Log::Info("前のページはResultSceneでした");
-    if (Base::OmikujiData::GetId() == 0)
-        return;
-    FortuneCollection::Add(Base::OmikujiData::GetId(), Base::OmikujiData::getDescription());
+// Coins whose exchange failed go at every arrival, not only with a run that collects more.
+void GameScene::SendWaitingCoins() {
+    auto* hub = GetComponent<Commons::Api::ExchangeVoucherApi>();
+    if (!hub)
+        hub = &gameObject().AddComponent<Commons::Api::ExchangeVoucherApi>();
+    ExchangeOutbox::SendWaiting(*hub).Forget();
 }
 
 }  // namespace Game

@@ -1,6 +1,6 @@
 #pragma once
-// The fortune result: the slip's message and its grade word. Arriving here marks the
-// result as seen, so the home scene adds it to the collection next.
+// The fortune result: the slip's message, its grade word and the points it won. Arriving
+// here marks the slip as shown, so the fortune joins the collection at the next home.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -14,6 +14,8 @@ namespace Result {
 class ResultScene : public engine::Component {
   public:
     engine::Ref<engine::Text> KekkaText;
+    // What a ticket's draw won; empty for the day's and the ads' draws, which win nothing.
+    engine::Ref<engine::Text> KekkaPointText;
     engine::Ref<engine::Text> GradeText;
 
     void Start() override;

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <string>
 
-#include "api/ApiUrlSingleton.h"
-#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LayoutFields.h"
 #include "engine/core/Observable.h"
@@ -50,6 +48,8 @@ void TimerManager::Start() {
             flg = true;
             if (engine::Button* button = button_start.Get())
                 engine::Destroy(button->gameObject());
+            if (engine::GameObject* home = HomeButton.Get())
+                home->SetActive(false);
         })
         .AddTo(*this);
 }
@@ -109,20 +109,15 @@ void TimerManager::AfterPlay() {
         dialogs->SwitchRetryPanel();
 }
 
+// In every build: the chance the instructions promise is the ad, then the extra draw.
 void TimerManager::AdShow() {
-    AdShow(engine::Device::IsDevelopmentBuild());
-}
-
-void TimerManager::AdShow(bool developmentBuild) {
-    if (developmentBuild || Base::ApiUrlSingleton::Instance().SinsaFlg())
-        return;
     AudioManager* audio = AudioManager::Instance();
     if (audio)
         audio->PauseBGM();
-    if (RewardAdScript* ads = RewardAdScript::Instance())
-        ads->ShowAd();
-    // ShowAd shows no ad, so no ad's closing would ever bring the music back.
-    if (audio)
+    RewardAdScript* ads = RewardAdScript::Instance();
+    const bool shown = ads && ads->ShowAd();
+    // No ad to show, so no ad's closing will bring the music back.
+    if (!shown && audio)
         audio->UnPauseBGM();
 }
 

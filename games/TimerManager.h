@@ -34,8 +34,6 @@ class TimerManager : public SingletonComponent<TimerManager> {
     bool GetStartFlg() const { return start_flg; }
     // The request after a play of ten points or more.
     void AdShow();
-    // AdShow with the build type given, so both kinds of build can be exercised.
-    void AdShow(bool developmentBuild);
 
     static void Fields(engine::FieldList<TimerManager>& fields);
 

@@ -16,9 +16,11 @@ class Button : public SingletonComponent<Button> {
     static constexpr const char* kTicketInfo =
         "===引換券==="
         "\nコインを10個集めると自動で交換される\n引換券を1枚消費するとおみくじを引くことができる";
+    // The counter it explains is the omikuji point total: points come only with a draw
+    // that spends a ticket.
     static constexpr const char* kLotteryPointInfo =
-        "===抽選ポイント==="
-        "\nおみくじを引くとランダムでもらえるポイント\n消費する事で懸賞に応募することができる";
+        "===おみくじポイント==="
+        "\n引換券でおみくじを引くともらえるポイント\n消費する事で懸賞に応募することができる";
 
     void SwitchAnimatorComponent();
     void SwitchFreeMode();

@@ -19,11 +19,24 @@ engine::GameObject* FindByName(const engine::GameObject& root, std::string_view 
     return nullptr;
 }
 
+engine::Button* ButtonNamed(const engine::GameObject& root, std::string_view name) {
+    engine::GameObject* object = FindByName(root, name);
+    return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
 }  // namespace
+
+// The menu lives on in the dialog hub across scenes: each opening begins again.
+void InfoMenu::OnEnable() {
+    currenthoge = 0;
+    ViewExec();
+}
 
 void InfoMenu::Start() {
     InfoMenuText = engine::Ref(FindByName(gameObject(), "InfoMenuText"));
     CloseButton = engine::Ref(FindByName(gameObject(), "CloseButton"));
+    PrevButton = engine::Ref(ButtonNamed(gameObject(), "PrevButton"));
+    NextButton = engine::Ref(ButtonNamed(gameObject(), "NextButton"));
     if (engine::GameObject* close = CloseButton.Get())
         close->SetActive(false);
     currenthoge = 0;
@@ -59,6 +72,10 @@ void InfoMenu::ViewExec() {
     engine::GameObject* label = InfoMenuText.Get();
     if (auto* text = label ? label->GetComponentInChildren<engine::Text>(true) : nullptr)
         text->text = Current();
+    if (engine::Button* prev = PrevButton.Get())
+        prev->interactable = currenthoge > 0;
+    if (engine::Button* next = NextButton.Get())
+        next->interactable = currenthoge < kLastPage;
 }
 
 void InfoMenu::Fields(engine::FieldList<InfoMenu>& fields) {

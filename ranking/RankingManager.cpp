@@ -91,7 +91,7 @@ void RankingManager::CreateRows(const Rankings& rankings) {
             engine::ChildText(row, "RankText").text = std::to_string(entry.rank);
         }
         engine::ChildText(row, "UserNameText").text = entry.name;
-        engine::ChildText(row, "PointText").text = "ポイント:" + std::to_string(entry.record);
+        engine::ChildText(row, "PointText").text = "きょり:" + std::to_string(entry.record);
     }
 }
 

@@ -1,19 +1,45 @@
 #!/usr/bin/env bash
-# Builds the collection reader's libFuzzer target with clang and runs it.
-#   scripts/fuzz.sh [SECONDS]   (default 180; findings and new inputs go to build-fuzz/)
-# The seed corpus is tests/fuzz/corpus; copy inputs worth keeping there.
+# Builds libFuzzer targets with clang and runs each for a bounded time.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]   (default 180 s each; targets: collection json form)
+# Findings and new inputs go to build-fuzz/TARGET/. The seed corpora are tests/fuzz/corpus/TARGET;
+# copy inputs worth keeping there, and ctest replays them in every build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-180}"
-out="$root/build-fuzz"
-mkdir -p "$out/corpus" "$out/findings"
+shift || true
+targets=("$@")
+[[ ${#targets[@]} -eq 0 ]] && targets=(collection json form)
 
-sources=("$root"/engine/store/*.cpp "$root"/shell/store/*.cpp "$root/engine/core/Log.cpp"
-         "$root/tests/fuzz/CollectionReaderFuzz.cpp")
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root" "${sources[@]}" $(pkg-config --cflags --libs sqlite3 libsodium) \
-  -o "$out/collection_reader_fuzz"
+"$root/scripts/setup.sh"
 
-cd "$out/findings"
-"$out/collection_reader_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=5 \
-  -print_final_stats=1 "$out/corpus" "$root/tests/fuzz/corpus"
+sources_of() {
+  case "$1" in
+    collection) echo "$root"/engine/store/*.cpp "$root"/shell/store/*.cpp "$root/engine/core/Log.cpp" \
+                     "$root/tests/fuzz/CollectionReaderFuzz.cpp" ;;
+    json) echo "$root/engine/json/JsonObject.cpp" "$root/tests/fuzz/JsonReplyFuzz.cpp" ;;
+    form) echo "$root/server/Form.cpp" "$root/tests/fuzz/FormFuzz.cpp" ;;
+    *) echo "fuzz: unknown target $1" >&2; exit 2 ;;
+  esac
+}
+libraries_of() {
+  case "$1" in
+    collection) pkg-config --cflags --libs sqlite3 libsodium ;;
+    form) pkg-config --cflags --libs icu-uc ;;
+  esac
+}
+
+for target in "${targets[@]}"; do
+  out="$root/build-fuzz/$target"
+  mkdir -p "$out/corpus" "$out/findings"
+  # shellcheck disable=SC2046
+  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    -I"$root" $(sources_of "$target") $(libraries_of "$target") -o "$out/fuzz"
+  echo "fuzz: $target for ${seconds} s" >&2
+  (cd "$out/findings" && "$out/fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=5 \
+    -print_final_stats=1 "$out/corpus" "$root/tests/fuzz/corpus/$target" 2>"$out/log" ) || {
+    tail -40 "$out/log" >&2
+    echo "fuzz: $target found a fault; the input is in $out/findings" >&2
+    exit 1
+  }
+  grep -E "^stat::number_of_executed_units|^Done" "$out/log" >&2 || true
+done

@@ -7,6 +7,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/ui/UiTweens.h"
 #include "shell/store/PrefKeys.h"
+#include "shell/store/PrefsFormatError.h"
 
 namespace Manager {
 namespace {
@@ -143,10 +144,18 @@ void DialogManager::SwitchPointPanel(int Coin, int Ticket, int AllOmikujiPoint) 
     FadePanel(PointPanel);
 }
 
+// What the player has done so far: the best jump, the coins, the fortunes collected. (The
+// stored level never changes, so it is not shown.)
 void DialogManager::SwitchStatusPanel() {
-    LevelText->text = std::to_string(PrefKeys::Read(PrefKeys::Level)) + "レベル";
+    LevelText->text = std::to_string(PrefKeys::Read(PrefKeys::MaxRunPoint));
     StatusCoinText->text = std::to_string(PrefKeys::Read(PrefKeys::Coin)) + "枚";
-    ProgressText->text = "未出発";
+    size_t collected = 0;
+    try {
+        collected = PrefKeys::Read(PrefKeys::chara).Count();
+    } catch (const PrefsFormatError&) {
+        // The collection screen moves an unreadable one aside; until then it holds nothing.
+    }
+    ProgressText->text = std::to_string(collected) + "種類";
     FadePanel(StatusPanel);
 }
 

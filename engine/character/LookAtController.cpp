@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/character/CharacterModel.h"
 #include "engine/character/LookTarget.h"
 #include "engine/character/ModelPose.h"
 #include "engine/core/LayoutFields.h"
@@ -30,6 +31,19 @@ void LookAtController::Drive(ModelPose& pose, float deltaTime) {
         const float wanted = (binding.vertical ? goal.y : goal.x) * binding.scale;
         const float now = pose.Get(binding.parameter);
         pose.Set(binding.parameter, now + (wanted - now) * step);
+    }
+}
+
+void LookAtController::OnDisable() {
+    auto* model = GetComponent<CharacterModel>();
+    if (!model || model->IsDestroyed())
+        return;
+    const ModelData& data = model->Data();
+    for (const LookAtBinding& binding : data.lookAt) {
+        for (const ModelParameter& parameter : data.parameters) {
+            if (parameter.id == binding.parameter)
+                model->Pose().Set(parameter.id, parameter.defaultValue);
+        }
     }
 }
 

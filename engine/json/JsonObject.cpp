@@ -41,6 +41,9 @@ JsonDocument JsonDocument::ParseObject(std::string_view text) {
         // nlohmann's own message quotes the text around the fault; the position is enough.
         throw JsonError("reply is not valid JSON (syntax error at byte " + std::to_string(e.byte) +
                         ")");
+    } catch (const Json::out_of_range&) {
+        // A number beyond a double (1e400) is refused while parsing, as another exception.
+        throw JsonError("reply is not valid JSON (a number out of range)");
     }
     if (!impl->root.is_object()) {
         throw JsonError(std::string("reply is not a JSON object but ") + impl->root.type_name());

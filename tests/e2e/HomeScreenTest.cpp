@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "engine/animation/Animator.h"
 #include "engine/character/CharacterModel.h"
+#include "engine/character/ModelPose.h"
 #include "engine/character/LookAtController.h"
 #include "engine/character/PhysicsController.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/input/Input.h"
 #include "fortune/Miko.h"
 #include "fortune/PointerLookTarget.h"
@@ -133,30 +137,52 @@ TEST_F(HomeScreen, FreeModeStopsHerMotionsAndTwiceComesBack) {
     auto* miko = Game().Find("Miko");
     auto& look = *miko->GetComponent<engine::LookAtController>();
     auto& physics = *miko->GetComponent<engine::PhysicsController>();
+    engine::ModelPose& pose = miko->GetComponent<engine::CharacterModel>()->Pose();
+    const auto startStates = [&] {
+        return std::tuple{Animator().Enabled(), look.Enabled(), physics.Enabled()};
+    };
+    const auto atStart = startStates();
+    EXPECT_EQ(atStart, std::tuple(true, false, false));
     SlideSideMenu();
+    EXPECT_EQ(Game().TextOf("AnimatorButton"), "うごき オン");
     Game().Tap("FreeModeButton");
     EXPECT_TRUE(Miko().FreeModeFlg);
-    EXPECT_FALSE(Animator().Enabled());
-    EXPECT_TRUE(look.Enabled());
-    EXPECT_TRUE(physics.Enabled());
+    EXPECT_EQ(startStates(), std::tuple(false, true, true));
     EXPECT_TRUE(Game().Log().Contains("FreeModeOn"));
+    Game().Run(0.1f);
+    EXPECT_EQ(Game().TextOf("AnimatorButton"), "うごき オフ") << "free mode stops her motions";
     // A sleeve tap still speaks, but the motion does not show.
     Miko().React("1\nArtMesh72");
     Game().Run(0.2f);
     EXPECT_EQ(Count("1"), 1u);
     EXPECT_EQ(Animator().StateTime(), 0);
+    // She looks after a pointer held at the top right corner.
+    engine::Input::Post({engine::PointerAction::Down, {530, 950}});
+    Game().Run(1.0f);
+    EXPECT_GT(pose.Get("ParamAngleX"), 10);
+    EXPECT_GT(pose.Get("ParamEyeBallY"), 0.3f);
+    engine::Input::Post({engine::PointerAction::Up, {530, 950}});
+    Game().App().StepHeadless();
 
     Game().Tap("FreeModeButton");
     EXPECT_FALSE(Miko().FreeModeFlg);
-    EXPECT_TRUE(Animator().Enabled());
-    EXPECT_FALSE(look.Enabled());
-    EXPECT_FALSE(physics.Enabled());
+    EXPECT_EQ(startStates(), atStart) << "twice is back where she started";
     EXPECT_TRUE(Game().Log().Contains("FreeModeOff"));
+    // The sleeve's startled motion plays out first; her idle motion moves neither.
+    Game().Run(2.0f);
+    EXPECT_EQ(Animator().CurrentState(), "idle");
+    for (const char* parameter : {"ParamAngleX", "ParamAngleY", "ParamEyeBallX", "ParamEyeBallY"})
+        EXPECT_EQ(pose.Get(parameter), 0) << parameter << ": her head and eyes are handed back";
 
     Game().Tap("AnimatorButton");
     EXPECT_FALSE(Animator().Enabled());
+    Game().Run(0.1f);
+    EXPECT_EQ(Game().TextOf("AnimatorButton"), "うごき オフ");
+    Game().App().Screenshot(Shot("home_motion_off.png"));
     Game().Tap("AnimatorButton");
     EXPECT_TRUE(Animator().Enabled());
+    Game().Run(0.1f);
+    EXPECT_EQ(Game().TextOf("AnimatorButton"), "うごき オン");
 }
 
 TEST_F(HomeScreen, TheLookTargetFollowsAHeldPointerAcrossTheScreen) {
@@ -230,27 +256,52 @@ TEST_F(HomeScreen, TheOpenSideMenuLiesOverTheDrawButton) {
 
 TEST_F(HomeScreen, TheInfoMenuPagesForwardAndBackAndShowsCloseOnTheLastPage) {
     GoHome();
+    const auto pageButtons = [&] {
+        auto enabled = [&](const char* path) {
+            return Game().Find(path)->GetComponent<engine::Button>()->IsInteractable();
+        };
+        return std::pair{enabled("InfoMenu/Frame/PrevButton"), enabled("InfoMenu/Frame/NextButton")};
+    };
     SlideSideMenu();
     Game().Tap("InfoMenuButton");
     Game().Run(0.1f);
     ASSERT_TRUE(Game().Active("InfoMenu"));
     EXPECT_FALSE(Game().Active("InfoMenu/Frame/CloseButton"));
     const std::string first = Game().TextOf("InfoMenuText");
+    EXPECT_NE(first.find("毎日1回"), std::string::npos);
+    EXPECT_EQ(pageButtons(), std::pair(false, true)) << "nothing before the first page";
     Game().Tap("InfoMenu/Frame/PrevButton");
     EXPECT_EQ(Game().TextOf("InfoMenuText"), first) << "no page before the first";
     Game().App().Screenshot(Shot("home_info_menu.png"));
     Game().Tap("InfoMenu/Frame/NextButton");
+    EXPECT_EQ(pageButtons(), std::pair(true, true));
     Game().Tap("InfoMenu/Frame/NextButton");
     const std::string last = Game().TextOf("InfoMenuText");
     EXPECT_NE(last, first);
+    EXPECT_EQ(pageButtons(), std::pair(true, false)) << "nothing after the last page";
     EXPECT_TRUE(Game().Active("InfoMenu/Frame/CloseButton"));
     EXPECT_TRUE(Game().Log().Contains("クローズボタンだすぜ！"));
+    Game().App().Screenshot(Shot("home_info_menu_last.png"));
     Game().Tap("InfoMenu/Frame/NextButton");
     EXPECT_EQ(Game().TextOf("InfoMenuText"), last) << "no page after the last";
     Game().Tap("InfoMenu/Frame/PrevButton");
     EXPECT_TRUE(Game().Active("InfoMenu/Frame/CloseButton")) << "once shown it stays";
+    Game().Tap("InfoMenu/Frame/NextButton");
     Game().Tap("InfoMenu/Frame/CloseButton");
     EXPECT_FALSE(Game().Active("InfoMenu"));
+
+    // The menu outlives the scene; on a later visit of home it opens at its first page.
+    Game().Tap("JumpGameButton");
+    Game().Run(1.0f);
+    ASSERT_EQ(Game().Scene(), "JumpGameScene");
+    Game().Tap("StartPanel/HomeButton");
+    Game().Run(1.0f);
+    ASSERT_EQ(Game().Scene(), "GameScene");
+    SlideSideMenu();
+    Game().Tap("InfoMenuButton");
+    Game().Run(0.1f);
+    EXPECT_EQ(Game().TextOf("InfoMenuText"), first);
+    EXPECT_EQ(pageButtons(), std::pair(false, true));
 }
 
 TEST_F(HomeScreen, TheCountersExplainThemselvesAndASecondTapReplacesTheTextAndCloses) {
@@ -280,6 +331,15 @@ TEST_F(HomeScreen, OnAFreshInstallTheCountersAndThePointPanelShowNothingYet) {
     EXPECT_EQ(Game().TextOf("PointPanel/Frame/CoinRow/CoinText"), "0枚");
     EXPECT_EQ(Game().TextOf("TicketRow/TicketText"), "0枚");
     EXPECT_EQ(Game().TextOf("lotteryPointText"), "0ポイント");
+    Game().Tap("PointCloseButton");
+    Game().Run(0.5f);
+    // The status panel counts what the player has done: no jump, no coin, no fortune yet.
+    Game().Tap("StatusPanelButton");
+    Game().Run(0.5f);
+    ASSERT_TRUE(Game().Active("StatusPanel"));
+    EXPECT_EQ(Game().TextOf("LevelText"), "0");
+    EXPECT_EQ(Game().TextOf("StatusCoinText"), "0枚");
+    EXPECT_EQ(Game().TextOf("ProgressText"), "0種類");
 }
 
 TEST_F(HomeScreen, TheThreePlainMovesAllAskForTheSameSceneAtOnce) {

@@ -39,7 +39,7 @@ TEST_F(LoginScreens, TheStartPanelPagesThroughFivePicturesAndClosesFromTheLast) 
         {"NextButton", "Image/ScreenShot/2", "進む", "毎日おみくじを引こう", "2/5"},
         {"NextButton", "Image/ScreenShot/3", "進む", "お賽銭ゲーム", "3/5"},
         {"NextButton", "Image/ScreenShot/4", "進む", "ジャンプゲーム", "4/5"},
-        {"NextButton", "Image/ScreenShot/5", "閉じる", "ポイントで懸賞に応募", "5/5"},
+        {"NextButton", "Image/ScreenShot/5", "閉じる", "おみくじポイントで懸賞に応募", "5/5"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.button) + " to " + step.picture);

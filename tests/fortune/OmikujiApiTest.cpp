@@ -17,6 +17,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "fortune/OmikujiData.h"
+#include "fortune/PendingFortune.h"
 #include "shell/store/PrefKeys.h"
 #include "tests/api/ApiCallFixture.h"
 #include "tests/support/TempDir.h"
@@ -72,10 +73,13 @@ class DailyDraw : public testing::Test {
         return dialog->ActiveSelf() && dialog->GetComponent<engine::CanvasGroup>()->alpha > 0.5f;
     }
     // The press took the picked fortune as the current result. (Without a fade service the
-    // home scene stays, so presses can follow each other.)
+    // home scene stays, so presses can follow each other: the fortune is then taken as
+    // revealed and filed, as the reveal and the result would have it.)
     bool Drew() {
         bool drew = Base::OmikujiData::GetId() == api->Id;
         Base::OmikujiData::id = 0;
+        Game::PendingFortune::MarkShown();
+        Game::PendingFortune::FileIfShown();
         return drew;
     }
 
@@ -187,6 +191,7 @@ TEST_F(DailyDraw, TheAdOkButtonTakesOneClickInFiveSecondsAndAWatchedAdDraws) {
 
 TEST_F(DailyDraw, AFailedAdShowsTheErrorDialog) {
     PressAt({2026, 12, 24, 9, 0, 0});
+    ASSERT_TRUE(Drew());
     PressAt({2026, 12, 24, 9, 0, 1});
     sdk.ScriptOutcome({engine::ads::AdOutcome::Kind::Failed, engine::ads::AdFailure::NetworkServer});
     api->AdOkButton->Click();

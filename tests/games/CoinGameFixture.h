@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "engine/ads/VideoAdSdk.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -25,6 +26,8 @@ class CoinGameFixture : public ::testing::Test {
   protected:
     CoinGameFixture() : app_(Options(dir_)) {
         engine::Random::Seed(20261225);
+        // No outcome scripted by an earlier test.
+        engine::ads::VideoAdSdk::Shared().Reset();
         app_.RunHeadless(0.1);
         Engine().LoadScene("NewGameScene");
         Frames(2);

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "CoinGameFixture.h"
-#include "api/ApiUrlSingleton.h"
+#include "engine/ads/VideoAdSdk.h"
 #include "engine/core/Device.h"
 #include "engine/graphics/SpriteRenderer.h"
+#include "fortune/OmikujiData.h"
 #include "shell/FadeManager.h"
+#include "shell/store/PrefKeys.h"
 
 namespace {
 
@@ -81,8 +83,6 @@ TEST_P(CoinGameEnd, TheScoreDecidesWhatFollows) {
     Seconds(0.04);
     EXPECT_EQ(Active("DialogCanvas/RetryiPanel"), GetParam().retryPanel);
     EXPECT_EQ(Active("TimerPanel/HomeButton"), GetParam().homeButton);
-    // A development build asks for no ad: the music plays on.
-    EXPECT_TRUE(MusicPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, CoinGameEnd,
@@ -131,6 +131,7 @@ TEST_F(CoinGame, OneCoinAtATimeAndTheNextByTheFollowingFrame) {
     StartPlay();
     Frames(1);
     ASSERT_NE(CurrentCoin(), nullptr);
+    CurrentCoin()->SetJpnFlg(true);  // money, whatever the seed draws, so the box scores it
     const auto countCoins = [&] {
         int coins = 0;
         Engine().FindFirst(true, [&](engine::GameObject& object) {
@@ -215,28 +216,54 @@ TEST_F(CoinGame, AReleaseWhosePressCameBeforeTheCoinFlingsNothing) {
     EXPECT_EQ(next->gameObject().Position(), at);
 }
 
-TEST_F(CoinGame, TheAdRequestKeepsTheMusicGoingWhateverTheBuild) {
-    ASSERT_TRUE(MusicPlaying());
-    const auto pauses = [&] {
-        const auto& events = app_.Recorder()->Events();
-        return std::count_if(events.begin(), events.end(),
-                             [](const auto& e) { return e.kind == engine::AudioEventKind::Pause; });
-    };
-    Timer().AdShow(true);  // development build: nothing at all
-    EXPECT_EQ(pauses(), 0);
+// Ten points or more: the rewarded ad, in every build, and a watched one draws a fortune
+// off the daily count and goes to its reveal. Whatever the ad does, the music comes back.
+struct ChanceCase {
+    const char* name;
+    engine::ads::AdOutcome outcome;
+    bool drawn;
+    bool errorDialog;
+};
 
-    // A release build pauses the music for the ad; none is shown, so it comes back.
-    Timer().AdShow(false);
-    EXPECT_EQ(pauses(), 1);
-    EXPECT_TRUE(MusicPlaying());
+class CoinGameChance : public CoinGameFixture, public ::testing::WithParamInterface<ChanceCase> {};
 
-    // The review server's mode asks for nothing either.
-    Base::ApiUrlSingleton::Instance().SetShinsaServer();
-    Timer().AdShow(false);
-    Base::ApiUrlSingleton::Instance().RestoreStartState();
-    EXPECT_EQ(pauses(), 1);
+TEST_P(CoinGameChance, TenPointsAskForTheAdAndAWatchedOneDraws) {
+    const ChanceCase& c = GetParam();
+    auto& sdk = engine::ads::VideoAdSdk::Shared();
+    sdk.ScriptOutcome(c.outcome);
+    StartPlay();
+    Coins().UpdatePoint(10, true);
+    Timer().EndTime = 0.1f;
+    Seconds(0.95);
+    sdk.WaitIdle();
+    Seconds(0.5);
+    sdk.WaitIdle();
+    Frames(2);
     EXPECT_TRUE(MusicPlaying());
+    EXPECT_EQ(Engine().ActiveScene().Name(), c.drawn ? "OmikujiScene" : "NewGameScene");
+    EXPECT_EQ(PrefKeys::Read(PrefKeys::PendingFortuneId) != 0, c.drawn);
+    if (c.drawn) {
+        EXPECT_EQ(PrefKeys::Read(PrefKeys::PendingFortuneId), Base::OmikujiData::GetId());
+        EXPECT_EQ(PrefKeys::Read(PrefKeys::NowTime), PrefKeys::NowTime.defaultValue)
+            << "the day's free draw is left alone";
+    } else {
+        EXPECT_TRUE(Active("TimerPanel/HomeButton"));
+    }
+    EXPECT_EQ(Object("DialogCanvas/ErrorLog").ActiveSelf(), c.errorDialog);
+    if (c.errorDialog) {
+        EXPECT_EQ(TextOf("ErrorLogText"), "動画広告の読み込みに失敗しました");
+    }
 }
+
+using Kind = engine::ads::AdOutcome::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CoinGameChance,
+    ::testing::Values(ChanceCase{"finished", {Kind::Finished}, true, false},
+                      ChanceCase{"skipped", {Kind::Skipped}, false, false},
+                      ChanceCase{"no_stock", {Kind::NoStock}, false, false},
+                      ChanceCase{"failed", {Kind::Failed, engine::ads::AdFailure::NoAdInStock},
+                                 false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class CoinGameRetry : public CoinGameFixture {
   protected:
@@ -273,8 +300,16 @@ TEST_F(CoinGameRetry, TheReturnButtonGoesHome) {
     EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
 }
 
-TEST_F(CoinGame, TheHomeButtonAfterAnAdRequestGoesHome) {
+TEST_F(CoinGame, TheStartScreenLeadsHome) {
+    Click("TimerPanel/HomeButton");
+    Seconds(1.0);
+    EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
+}
+
+TEST_F(CoinGame, AfterASkippedAdTheHomeButtonGoesHome) {
+    engine::ads::VideoAdSdk::Shared().ScriptOutcome({engine::ads::AdOutcome::Kind::Skipped});
     StartPlay();
+    EXPECT_FALSE(Active("TimerPanel/HomeButton")) << "not over the play";
     Coins().UpdatePoint(10, true);
     Timer().EndTime = 0.1f;
     Seconds(1.2);

@@ -18,6 +18,7 @@
 #include "fortune/Omikuji/Button.h"
 #include "fortune/OmikujiData.h"
 #include "fortune/OmikujiList/OmikujiListView.h"
+#include "fortune/PendingFortune.h"
 #include "shell/store/PrefKeys.h"
 #include "tests/screens/ScreenTest.h"
 
@@ -123,15 +124,40 @@ TEST_F(OmikujiScreens, TheResultShowsTheSlipReadsItAloudAndGoesHome) {
 }
 
 TEST_F(OmikujiScreens, ArrivingHomeFromAResultFilesTheFortuneOnce) {
-    OmikujiData::OmikujiData_d(3, "DAIKICHI", "最初の文", 0);
-    PrefKeys::Write(PrefKeys::LastScene, "ResultScene");
+    Game::PendingFortune::Draw(3, "DAIKICHI", "最初の文", 0);
+    Open("ResultScene");
     Open("GameScene");
-    OmikujiData::OmikujiData_d(3, "DAIKICHI", "別の日の文", 0);
+    EXPECT_EQ(PrefKeys::Read(PrefKeys::LastScene), "GameScene") << "the marker is used up";
+    Game::PendingFortune::Draw(3, "DAIKICHI", "別の日の文", 0);
+    Open("ResultScene");
     Open("GameScene");
     const engine::IntStringDictionary collection = Game::FortuneCollection::Load();
     ASSERT_EQ(collection.Count(), 1u);
     EXPECT_EQ(collection.Entries()[0].value, "最初の文");
     EXPECT_FALSE(engine::Store::Current().HasUnsavedChanges());
+}
+
+// Left through the menu during the reveal, a draw is not filed, not even after a result
+// shown earlier; its own slip files it later.
+TEST_F(OmikujiScreens, OnlyAFortuneWhoseSlipWasShownIsFiled) {
+    Game::PendingFortune::Draw(5, "DAIKICHI", "見た文", 0);
+    Open("ResultScene");
+    Open("GameScene");
+    Game::PendingFortune::Draw(23, "CHUKICHI", "まだ見ていない文", 0);
+    Open("OmikujiScene");
+    Open("SettingScene");
+    Open("GameScene");
+    auto ids = [] {
+        std::vector<int32_t> kept;
+        const engine::IntStringDictionary collection = Game::FortuneCollection::Load();
+        for (const auto& entry : collection.Entries())
+            kept.push_back(entry.key);
+        return kept;
+    };
+    EXPECT_EQ(ids(), std::vector<int32_t>{5});
+    Open("ResultScene");
+    Open("GameScene");
+    EXPECT_EQ(ids(), (std::vector<int32_t>{5, 23}));
 }
 
 TEST_F(OmikujiScreens, AResultMarkerLeftByAnEarlierRunFilesNothing) {

@@ -73,16 +73,16 @@ TEST_F(Ranking, BadgesMarkRanksOneToThreeEqualRanksAlikeAndNumbersTheRest) {
     Open();
     EXPECT_EQ(TakeRequests(), Lines{"game/ranking"});
     EXPECT_TRUE(Shown("DialogCanvas/RankingPanel"));
-    EXPECT_EQ(RowTexts(), (Lines{"Image/rank_1 みこ ポイント:420", "Image/rank_2 ねこ ポイント:300",
-                              "Image/rank_2 きつね ポイント:300", "Image/rank_3 たぬき ポイント:120",
-                              "4 からす ポイント:0"}));
+    EXPECT_EQ(RowTexts(), (Lines{"Image/rank_1 みこ きょり:420", "Image/rank_2 ねこ きょり:300",
+                              "Image/rank_2 きつね きょり:300", "Image/rank_3 たぬき きょり:120",
+                              "4 からす きょり:0"}));
     EXPECT_EQ(TabPictures(), kTopSelected);
     Screenshot("ranking_top.png");
 
     // The tabs rebuild from the lists of the fetch; the server hears nothing more.
     Tap("MyRankingButton");
     Run(0.1f);
-    EXPECT_EQ(RowTexts(), Lines{"4 からす ポイント:0"});
+    EXPECT_EQ(RowTexts(), Lines{"4 からす きょり:0"});
     EXPECT_EQ(TabPictures(), kMineSelected);
     Screenshot("ranking_mine.png");
     Tap("Top10RankingButton");
@@ -118,7 +118,7 @@ TEST_F(Ranking, TheButtonWhileThePanelIsOpenClosesItAndStillFetches) {
     Run(0.5f);
     EXPECT_EQ(TakeRequests(), (Lines{"game/ranking", "game/ranking"}));
     EXPECT_FALSE(Shown("DialogCanvas/RankingPanel"));
-    EXPECT_EQ(RowTexts(), Lines{"Image/rank_1 ねこ ポイント:2"}) << "the last fetch wins";
+    EXPECT_EQ(RowTexts(), Lines{"Image/rank_1 ねこ きょり:2"}) << "the last fetch wins";
 }
 
 TEST_F(Ranking, TheInfoButtonExplainsTheUpdateTimes) {
@@ -144,7 +144,7 @@ TEST_F(Ranking, AFailedFetchLeavesTheListEmptyAndKeepsTheLastLists) {
     Run(0.5f);
     Tap("MyRankingButton");
     Run(0.1f);
-    EXPECT_EQ(RowTexts(), Lines{"Image/rank_1 みこ ポイント:10"});
+    EXPECT_EQ(RowTexts(), Lines{"Image/rank_1 みこ きょり:10"});
 }
 
 TEST_F(Ranking, AHundredRowsScrollByDragAndWheelBetweenTheirEnds) {

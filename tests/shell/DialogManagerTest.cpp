@@ -6,6 +6,7 @@
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
+#include "shell/store/PrefKeys.h"
 
 namespace {
 
@@ -132,10 +133,15 @@ TEST_F(DialogHub, PointAndStatusLinesPutTheNumberFirst) {
     EXPECT_EQ(hub->CoinText->text, "12枚");
     EXPECT_EQ(hub->TicketText->text, "3枚");
     EXPECT_EQ(hub->lotteryPointText->text, "150ポイント");
+    PrefKeys::Write(PrefKeys::MaxRunPoint, 28);
+    engine::IntStringDictionary collection;
+    collection.Add(5, "a");
+    collection.Add(23, "b");
+    PrefKeys::Write(PrefKeys::chara, collection);
     hub->SwitchStatusPanel();
-    EXPECT_EQ(hub->LevelText->text, "1レベル");
+    EXPECT_EQ(hub->LevelText->text, "28") << "the best jump";
     EXPECT_EQ(hub->StatusCoinText->text, "0枚");
-    EXPECT_EQ(hub->ProgressText->text, "未出発");
+    EXPECT_EQ(hub->ProgressText->text, "2種類") << "fortunes collected";
 }
 
 TEST_F(DialogHub, ASecondHubHidesItsPanelsAndLeavesTheFirstInCharge) {

@@ -149,6 +149,13 @@ TEST(JsonMapper, SyntaxErrorDoesNotQuoteTheBody) {
     EXPECT_EQ(error.find("secret-token"), std::string::npos) << error;
 }
 
+// Found by fuzzing: a number beyond a double threw the JSON library's own exception,
+// which the callers of the mapper do not expect.
+TEST(JsonMapper, ANumberBeyondADoubleIsAMappingError) {
+    EXPECT_EQ(MapError(R"({"code":0,"args":{"ticket":1e400}})"),
+              "reply is not valid JSON (a number out of range)");
+}
+
 TEST(JsonMapper, IntegersMustFitInt32) {
     struct Case {
         const char* number;
