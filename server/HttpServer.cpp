@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <malloc.h>
 #include <openssl/ssl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -22,7 +23,6 @@
 #include <vector>
 
 #include "server/ClientAddress.h"
-#include "server/HeapTrim.h"
 #include "server/HttpSession.h"
 
 namespace shrine_server {
@@ -105,10 +105,13 @@ struct HttpServer::Impl {
     // closes first.
     static constexpr std::chrono::milliseconds kRetry{250};
     static constexpr std::chrono::minutes kLogAgainAfter{1};
-    // How often the heap is looked at, and how much of it may lie free before it is
-    // handed back.
+    // After a flood of connections the heap stays at its peak: glibc hands back only the
+    // top of each arena by itself. Looked at this often, a flood is this many connections
+    // at once, and it is over when a quarter of them are left. (Not on a timer alone:
+    // trimming, or even measuring the free heap, holds the allocator's locks while it walks
+    // the heap, and under steady load that stalled the writes.)
     static constexpr std::chrono::seconds kTrimEvery{10};
-    static constexpr size_t kMostFree = 64 << 20;
+    static constexpr size_t kFlood = 1000;
 
     Impl(HttpLimits limits, const TlsCredentials& credentials, HttpHandler handler,
          RefusalLog refusals)
@@ -223,7 +226,10 @@ struct HttpServer::Impl {
         }
         // A reply leaves at once, not after the client's delayed acknowledgement.
         socket.set_option(tcp::no_delay(true), error);
-        ++open;
+        const size_t now = ++open;
+        size_t seen = peak.load();
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+        }
         ++perThread[thread];
         auto session =
             std::make_shared<HttpSession>(std::move(socket), shared, thread, std::move(client));
@@ -267,14 +273,20 @@ struct HttpServer::Impl {
         }
     }
 
-    // On the acceptor's thread, every kTrimEvery.
+    // On the acceptor's thread, every kTrimEvery: hands the memory of a flood that is over
+    // back to the system.
     void TrimLater() {
         trim->expires_after(kTrimEvery);
         trim->async_wait([this](boost::system::error_code error) {
-            if (!error && !stopped) {
-                HeapTrim::IfMuchFree(kMostFree);
-                TrimLater();
+            if (error || stopped) {
+                return;
             }
+            const size_t now = open.load();
+            if (peak.load() >= kFlood && now * 4 < peak.load()) {
+                malloc_trim(0);
+                peak = now;
+            }
+            TrimLater();
         });
     }
 
@@ -295,6 +307,8 @@ struct HttpServer::Impl {
     std::shared_ptr<asio::ssl::context> tls;
     HttpSessionShared shared;
     std::atomic<size_t> open{0};
+    // The most connections open at once since the last trim.
+    std::atomic<size_t> peak{0};
     std::vector<std::atomic<size_t>> perThread;
     std::atomic<bool> waitingForRoom{false};
     std::atomic<bool> stopped{false};
