@@ -47,6 +47,7 @@ class GameApp {
     void Screenshot(const std::string& path);
 
     engine::Engine& GetEngine() { return *engine_; }
+    const engine::render::Display& GetDisplay() const { return *display_; }
     engine::Platform& GetPlatform() { return *platform_; }
     // Headless runs record what played; null with real sound.
     engine::RecordingAudioDevice* Recorder() const;

@@ -256,6 +256,8 @@ void HttpSession::Handle() {
     request.forwardedFor = std::string(message["X-Forwarded-For"]);
     requestId_ = NewRequestId();
     request.id = requestId_;
+    request.acceptEncoding = std::string(message[http::field::accept_encoding]);
+    request.ifNoneMatch = std::string(message[http::field::if_none_match]);
     LaterReply later = [self = shared_from_this()](HttpAnswer answer) {
         asio::post(self->stream_.get_executor(),
                    [self, answer = std::move(answer)]() mutable { self->Answer(std::move(answer)); });
@@ -275,6 +277,9 @@ void HttpSession::Answer(HttpAnswer answer) {
     response_.version(11);
     response_.set(http::field::content_type, answer.contentType);
     response_.set(kRequestIdHeader, requestId_);
+    for (const auto& [name, value] : answer.headers) {
+        response_.set(name, value);
+    }
     response_.body() = std::move(answer.body);
     response_.keep_alive(keepAlive_);
     if (sayKeepAlive_) {

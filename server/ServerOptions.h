@@ -24,6 +24,8 @@ struct ServerOptions {
     // The operators' listener for /metrics and /health; a port below 0 for none.
     std::string metricsHost = "127.0.0.1";
     int metricsPort = -1;
+    // The web build's folder, served at / beside /api/ (none when empty).
+    std::filesystem::path siteDir;
     // Where the request log goes; null for none.
     std::FILE* requestLog = stderr;
     // Threads, deadlines and sizes of the HTTP layer. A maxConnections of 0 takes what the

@@ -23,6 +23,7 @@
 #include "server/Metrics.h"
 #include "server/MetricsServer.h"
 #include "server/NameKeys.h"
+#include "server/StaticSite.h"
 #include "server/RequestLog.h"
 #include "server/Schema.h"
 #include "server/Secrets.h"
@@ -105,6 +106,9 @@ struct ShrineServer::Impl {
                     "address of its own (nginx: proxy_bind 127.0.0.2) and name that");
             }
         }
+        if (!options.siteDir.empty()) {
+            site.emplace(options.siteDir);
+        }
     }
     ~Impl() {
         if (monitor) {
@@ -133,6 +137,7 @@ struct ShrineServer::Impl {
     FortuneTable fortunes;
     ApiService api;
     Metrics metrics;
+    std::optional<StaticSite> site;
     std::unique_ptr<HttpServer> http;
     std::unique_ptr<MetricsServer> monitor;
     std::atomic<bool> serving{false};
@@ -167,6 +172,15 @@ std::string ShrineServer::Impl::Client(const HttpRequest& request) const {
 std::optional<HttpAnswer> ShrineServer::Impl::Handle(const HttpRequest& request,
                                                      const LaterReply& later) {
     const auto start = std::chrono::steady_clock::now();
+    if (site && !request.path.starts_with("/api/")) {
+        HttpAnswer answer = site->Serve(request);
+        if (log.Enabled()) {
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            log.Served(request.path, answer.status, request.id, -1, took.count(), {});
+        }
+        return answer;
+    }
     // Logs and counts the request and turns the reply into the connection's answer.
     auto finish = [this, start, id = request.id](std::string_view path, ApiReply reply) {
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

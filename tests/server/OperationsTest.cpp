@@ -38,7 +38,7 @@ std::string Get(int port, const std::string& path) {
 class OperationsTest : public ServerSuite {
   public:
     static void SetUpTestSuite() {
-        StartServer({.maxConnections = 0, .threads = 2}, nullptr, {}, true);
+        StartServer({.maxConnections = 0, .threads = 2}, nullptr, {}, {}, true);
     }
     static int MetricsPort() { return server_->MetricsPort(); }
 };

@@ -116,7 +116,8 @@ void ServerSuite::SetUpTestSuite() {
 }
 
 void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog,
-                              const std::string& trustedProxy, bool metrics) {
+                              const std::string& trustedProxy,
+                              const std::filesystem::path& siteDir, bool metrics) {
     dataDir_ = std::make_unique<TempDir>();
     shrine_server::ServerOptions options;
     options.dataDir = dataDir_->Path();
@@ -126,6 +127,7 @@ void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* reque
     options.http = limits;
     options.trustedProxy = trustedProxy;
     options.metricsPort = metrics ? 0 : -1;
+    options.siteDir = siteDir;
     if (const auto cluster = TestPostgres::Cluster()) {
         postgres_ = std::make_unique<TestPostgres>(*cluster);
         options.database = shrine_server::DatabaseUrl::Parse(postgres_->Url());
