@@ -13,6 +13,8 @@ class Schema {
   public:
     // Applies every migration newer than the database's version.
     static void Migrate(Database& database);
+    // Only up to that version: an older layout, for tests of the migrations after it.
+    static void MigrateTo(Database& database, int version);
 
   private:
     static const std::vector<std::string>& SqliteMigrations();

@@ -28,17 +28,9 @@ TEST(MigrationTest, ExchangeKeysMoveIntoTheStoreAndTheLedgerOpensWithTheBalances
     const auto url = postgres ? shrine_server::DatabaseUrl::Parse(postgres->Url())
                               : shrine_server::DatabaseUrl::Sqlite(folder.File("old.db"));
     auto database = url.Open();
-    shrine_server::Schema::Migrate(*database);
-    // Back to the layout before: the exchange's own keys, the version that had them.
+    // The layout before: the exchange's own keys.
+    shrine_server::Schema::MigrateTo(*database, postgres ? 1 : 5);
     database->Write([&](Connection& db) {
-        db.Execute(
-            "DROP TABLE lottery_draws; DROP TABLE ledger; DROP TABLE idempotency_keys; "
-            "CREATE TABLE exchange_keys (account_id TEXT NOT NULL REFERENCES accounts(id), "
-            "key TEXT NOT NULL, coins BIGINT NOT NULL, reply_coin BIGINT NOT NULL, "
-            "reply_ticket BIGINT NOT NULL, applied_at BIGINT NOT NULL, "
-            "PRIMARY KEY (account_id, key))");
-        db.Execute(postgres ? "DELETE FROM schema_version; INSERT INTO schema_version VALUES (1)"
-                            : "PRAGMA user_version = 5");
         db.Query(
               "INSERT INTO accounts (id, name, login_hash, coins, tickets, points, created_at) "
               "VALUES ('rich', 'rich', 'h1', 7, 2, 30, 0), ('poor', 'poor', 'h2', 0, 0, 0, 0)")

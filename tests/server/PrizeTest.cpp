@@ -7,6 +7,7 @@
 #include "ServerSuite.h"
 #include "server/AdminCommands.h"
 #include "server/JapanWeek.h"
+#include "server/MailAddress.h"
 
 namespace shrine::test {
 namespace {
@@ -196,9 +197,9 @@ TEST_F(PrizeTest, LotteryRunsAtTheFirstRequestAfterSundayAndWinnersClaimInTheDra
         {&bystander, "x@example.jp", drawAt, false, 1},
         {winners[0], "not-an-address", drawAt, false, 4},
         {winners[0], "a b@example.jp", drawAt, false, 4},
-        {winners[0], "miko@example.toolong", drawAt, false, 4},
+        {winners[0], "miko@example..jp", drawAt, false, 4},
         {winners[1], "late@example.jp", drawAt + kWeek, false, 2},  // after Saturday 23:59:59
-        {winners[0], "MIKO@Example.JP", drawAt + kWeek - 1, true, 0},
+        {winners[0], "MIKO@Example.Tokyo", drawAt + kWeek - 1, true, 0},
         {winners[0], "again@example.jp", drawAt + kWeek - 1, false, 3},
     };
     for (const auto& c : cases) {
@@ -340,6 +341,39 @@ TEST_F(PrizeTest, ALotteryDrawnAgainFromItsSeedMatchesAndAnyChangeShows) {
     Change("DELETE FROM lottery_draws WHERE prize_id = " + id);
     EXPECT_EQ(Verify(week, out), 0);
     EXPECT_NE(out.find("drawn before draws were recorded"), std::string::npos) << out;
+}
+
+TEST(MailAddressTest, TheHtmlStandardsValidAddressesOnly) {
+    using shrine_server::MailAddress;
+    const std::string label63(63, 'a');
+    const std::string longDomain = label63 + "." + label63 + "." + std::string(58, 'b') + ".jp";
+    const std::pair<std::string, bool> cases[] = {
+        {"miko@example.jp", true},
+        {"a@b.tokyo", true},
+        {"MIKO@Example.JP", true},
+        {"o'hara+shrine/x=y@mail.example-shrine.co.jp", true},
+        {"a@localhost", true},
+        {"a@" + label63 + ".jp", true},
+        {"a@" + label63 + "a.jp", false},
+        {"", false},
+        {"@example.jp", false},
+        {"a@", false},
+        {"a@b@example.jp", false},
+        {"a b@example.jp", false},
+        {"a\"b@example.jp", false},
+        {"a@-example.jp", false},
+        {"a@example-.jp", false},
+        {"a@example..jp", false},
+        {"a@example.jp.", false},
+        {"a@exam_ple.jp", false},
+        {"巫女@example.jp", false},
+        {"a@例え.jp", false},
+        {std::string(64, 'a') + "@" + longDomain, true},  // 254 in all
+        {std::string(65, 'a') + "@" + longDomain, false},
+    };
+    for (const auto& [mail, valid] : cases) {
+        EXPECT_EQ(MailAddress::IsValid(mail), valid) << mail;
+    }
 }
 
 }  // namespace
