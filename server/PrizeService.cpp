@@ -5,7 +5,7 @@
 #include "server/ApiFailure.h"
 #include "server/JapanWeek.h"
 #include "server/Ledger.h"
-#include "server/MailAddress.h"
+#include "engine/mail/MailAddress.h"
 
 namespace shrine_server {
 
@@ -150,7 +150,7 @@ Json PrizeService::Receive(ApiRequest& request) {
             return ReceiveReply(request, kReceiveAlreadyClaimed);
         }
     }
-    if (!MailAddress::IsValid(mail)) {
+    if (!engine::MailAddress::IsValid(mail)) {
         return ReceiveReply(request, kReceiveInvalidMail);
     }
     // Parallel claims all read the entry unclaimed; the first to change it wins.

@@ -1,6 +1,6 @@
-#include "server/MailAddress.h"
+#include "engine/mail/MailAddress.h"
 
-namespace shrine_server {
+namespace engine {
 
 namespace {
 
@@ -51,4 +51,4 @@ bool MailAddress::IsValid(std::string_view mail) {
     }
 }
 
-}  // namespace shrine_server
+}  // namespace engine
