@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "api/ApiUrlSingleton.h"
 #include "app/DevelopmentServer.h"
 #include "app/RegisterGame.h"
@@ -100,6 +104,11 @@ engine::Vector2 GameApp::ScreenPointOf(const engine::GameObject& object) const {
 
 void GameApp::StepHeadless() {
     platform_->Frame(kHeadlessFrame);
+#ifdef __EMSCRIPTEN__
+    // A page's script run hands the browser its turn after each frame (ASYNCIFY keeps the
+    // runner's stack), so fetch replies and the console come through.
+    emscripten_sleep(0);
+#endif
 }
 
 void GameApp::RunHeadless(double seconds) {

@@ -23,7 +23,12 @@ int main(int argc, char** argv) {
         engine::LogCapture log;
         GameApp app(options);
         if (!options.script.empty()) {
-            return ScriptRunner(app, log).Run(options.script, options.screenshots);
+            const int code = ScriptRunner(app, log).Run(options.script, options.screenshots);
+#ifdef __EMSCRIPTEN__
+            // A page has no exit code: its console says last how the run went.
+            std::printf("shrine: script %s\n", code == 0 ? "pass" : "fail");
+#endif
+            return code;
         }
         if (options.headless) {
             std::fprintf(stderr, "shrine: --headless needs --script FILE\n");

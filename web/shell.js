@@ -1,6 +1,7 @@
 // The page's side of the web platform, run by shrine.js before the game starts: the
-// persistent data folder, the SVG decoder, the game's arguments and the voices fetched after
-// the title. (Sound starts at the player's first touch through SDL and emscripten.)
+// persistent data folder, the SVG decoder, the game's arguments (a script run's too) and the
+// voices fetched after the title. (Sound starts at the player's first touch through SDL and
+// emscripten.)
 Module.preRun = Module.preRun || [];
 Module.postRun = Module.postRun || [];
 // Only our own plugin decodes: the game reads its pictures and sounds itself.
@@ -44,6 +45,32 @@ const pageAddress = new URL(location.href);
 Module.arguments = Module.arguments || [];
 // One origin for the page and its API; release builds keep their own address.
 if (Module.shrineDevelopment) Module.arguments.push('--server', new URL('api/', pageAddress).href);
+
+// ?script=PATH runs the script runner's steps, headless, like shrine --headless --script; the
+// console prints a failing step and, last, "shrine: script pass" or "shrine: script fail".
+// Only a script from the page's own site runs: a link cannot bring steps from elsewhere.
+const scriptParam = pageAddress.searchParams.get('script');
+if (scriptParam !== null) {
+  const scriptAddress = new URL(scriptParam, pageAddress);
+  const scriptFile = '/scripts/' + (scriptAddress.pathname.split('/').pop() || 'script.yaml');
+  Module.arguments.push('--headless', '--script', scriptFile);
+  Module.preRun.push(() => {
+    FS.mkdir('/scripts');
+    if (scriptAddress.origin !== pageAddress.origin) {
+      console.error('shrine: a script runs only from this site, not ' + scriptAddress.href);
+      return;  // the runner then says it cannot open it
+    }
+    addRunDependency('shrine-script');
+    fetch(scriptAddress)
+      .then((reply) => {
+        if (!reply.ok) throw new Error('HTTP ' + reply.status);
+        return reply.arrayBuffer();
+      })
+      .then((bytes) => FS.writeFile(scriptFile, new Uint8Array(bytes)))
+      .catch((error) => console.error('shrine: cannot fetch ' + scriptAddress.href + ': ' + error.message))
+      .finally(() => removeRunDependency('shrine-script'));
+  });
+}
 
 Module.preRun.push(() => {
   ENV.ICU_DATA = '/icu';

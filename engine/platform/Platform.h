@@ -24,7 +24,8 @@
 //   - lifecycle and device resets: the same SDL events, injected by tests;
 //   - data folder, fonts, SVG rasters, HTTP: the desktop's; each frame first waits for the
 //     replies of requests under way and for the ad events raised so far, so a run takes the
-//     same frames on any machine;
+//     same frames on any machine (in a page, the web build's script runs, replies come
+//     between frames);
 //   - text input: none, scripts type into fields; sound: silent, recorded for tests; ads:
 //     outcomes are scripted.
 //   Missing, by design: a window, sound, vibration, an input method.

@@ -1,7 +1,8 @@
 #include "engine/render/Bloom.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -60,7 +61,11 @@ void Bloom::Plan(Painter& painter) {
         return;
     const bool behind = glow_.empty() || glowCanvas_ != painter.CanvasSize() ||
                         glowSignature_ != painter.Signature();
-    painter.NoteContent(std::bit_cast<uint32_t>(intensity));
+    // The web's libc++ has no std::bit_cast yet.
+    uint32_t intensityBits = 0;
+    static_assert(sizeof intensityBits == sizeof intensity);
+    std::memcpy(&intensityBits, &intensity, sizeof intensityBits);
+    painter.NoteContent(intensityBits);
     painter.NoteContent(static_cast<uint64_t>(readBacks_));
     if (behind)
         painter.NoteContent(++catchingUp_);

@@ -1,14 +1,16 @@
 // The web build in headless Chromium on a phone's screen, against a real shrine-server that
 // serves the site beside its API: real touches, the terms panel, a new player's sign-up, the
-// returning player after a reload, sound after the first touch, and screenshots.
+// returning player after a reload, sound after the first touch, screenshots, and the page's
+// script runner (?script=) on a script of the repository, a failing one and one from elsewhere.
 //   node browser_test.mjs --server SHRINE_SERVER --site SITE_DIR --out DIR
 // Prints each failing check and, last, "web test: pass" or "web test: fail".
 import {spawn} from 'node:child_process';
 import {X509Certificate, createHash} from 'node:crypto';
-import {mkdtempSync, readFileSync, mkdirSync, rmSync} from 'node:fs';
+import {cpSync, mkdtempSync, readFileSync, mkdirSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
-import {join} from 'node:path';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, all) =>
   word.startsWith('--') ? [...pairs, [word.slice(2), all[i + 1]]] : pairs, []));
@@ -25,10 +27,22 @@ const check = (holds, what) => {
   return holds;
 };
 
-// The reference server on a free port with a data folder of its own.
+// The reference server on a free port with a data folder of its own, serving a copy of the
+// site with the scripts the page runs beside it.
 const home = mkdtempSync(join(tmpdir(), 'shrine-web-'));
+const site = join(home, 'site');
+cpSync(args.site, site, {recursive: true});
+const repository = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+mkdirSync(join(site, 'scripts'));
+cpSync(join(repository, 'tests', 'e2e', 'scripts', 'first_login.yaml'),
+       join(site, 'scripts', 'first_login.yaml'));
+writeFileSync(join(site, 'scripts', 'fails.yaml'), [
+  '- tap: StartButton',
+  '- wait: {for: {expect_active: {object: TermPanel, active: true}}, timeout: 1}',
+  '- expect_scene: GameScene',
+  ''].join('\n'));
 const server = spawn(args.server, ['serve', '--data-dir', join(home, 'data'), '--listen',
-  '127.0.0.1:0', '--site', args.site, '--quiet'], {stdio: ['ignore', 'ignore', 'pipe']});
+  '127.0.0.1:0', '--site', site, '--quiet'], {stdio: ['ignore', 'ignore', 'pipe']});
 const origin = await new Promise((resolve, reject) => {
   let text = '';
   server.stderr.on('data', (chunk) => {
@@ -162,6 +176,32 @@ try {
   await shot('terms-returning.png');
   await tap('ConsentButton');
   await waitFor('home for the returning player', async () => await scene() === 'GameScene', 30);
+
+  // The page's script runner, each run a new device: the console's lines up to its verdict.
+  const runScript = async (script) => {
+    const context = await browser.createBrowserContext();
+    const scripted = await context.newPage();
+    const lines = [];
+    scripted.on('console', (message) => lines.push(message.text()));
+    scripted.on('pageerror', (error) => check(false, script + ': the page threw: ' + error.message));
+    await scripted.goto(origin + '/?script=' + encodeURIComponent(script));
+    const verdict = () => lines.find((line) => /^shrine: script (pass|fail)$/.test(line));
+    await waitFor(script + ': the runner\'s verdict', async () => verdict() !== undefined, 120);
+    await context.close();
+    if (verdict() === undefined) consoleLines.push(...lines);
+    return {lines, verdict: verdict()};
+  };
+  const signUp = await runScript('scripts/first_login.yaml');
+  if (!check(signUp.verdict === 'shrine: script pass', 'first_login.yaml passes in the page'))
+    console.log('  ' + signUp.lines.slice(-10).join('\n  '));
+  const failing = await runScript('scripts/fails.yaml');
+  check(failing.lines.includes("/scripts/fails.yaml:3: step 3 (expect_scene: GameScene) failed: " +
+                               "the scene is 'LoginScene'"), 'the failing step is printed');
+  check(failing.verdict === 'shrine: script fail', 'a failing expectation ends in a fail line');
+  const foreign = await runScript('https://example.invalid/steps.yaml');
+  check(foreign.lines.some((line) => line.startsWith('shrine: a script runs only from this site')),
+        'a script from another site is refused');
+  check(foreign.verdict === 'shrine: script fail', 'a refused script ends in a fail line');
 } catch (error) {
   check(false, 'the run stopped: ' + error.message);
 } finally {

@@ -41,9 +41,14 @@ void HeadlessPlatform::ServeAds(ads::VideoAdSdk& sdk) {
 }
 
 // Replies arrive in the frame that polls for them, so a run takes the same frames whatever
-// the machine's speed.
+// the machine's speed. A page cannot wait inside a frame: the browser's fetch answers
+// between frames, so there a script waits for replies with its wait steps.
 void HeadlessPlatform::ServeHttp(HttpClient& http, Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    http.HookInto(engine);
+#else
     http.HookInto(engine, true);
+#endif
 }
 
 // Like the replies of requests in flight, ad events raised so far arrive before the frame.
