@@ -57,6 +57,15 @@ void Miko::StartMotion() {
     Play("matakitekureta");
 }
 
+void Miko::Delight() {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->StopSE();
+        audio->PlaySE("yorokobi", 0);
+    }
+    animator = engine::Ref(GetComponent<engine::Animator>());
+    Play("yorokobi");
+}
+
 void Miko::ExecuteVoice() {
     AudioManager* audio = AudioManager::Instance();
     if (!audio)

@@ -32,6 +32,8 @@ class Miko : public SingletonComponent<Miko> {
     void Update() override;
 
     void StartMotion();
+    // Her joy at the player's 大吉, back home from its slip: a voice and a hop.
+    void Delight();
     void ExecuteVoice();
     void SwitchAnimatorComponent();
     void SwitchFreeMode();

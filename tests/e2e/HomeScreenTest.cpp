@@ -79,22 +79,36 @@ class HomeScreen : public E2eTest {
     }
 };
 
-TEST_F(HomeScreen, AfterALoginSheGreetsWithN27AndHerWelcomeMotionAndWords) {
-    Start(NewDevice());
+// A new player is met for the first time; the same device after the next login is
+// welcomed back.
+TEST_F(HomeScreen, AfterALoginSheGreetsANewPlayerFirstAndAReturningOneWithN27) {
+    const std::filesystem::path device = NewDevice();
+    Start(device);
     Game().ConsentAs("おかえり巫女");
     Game().Run(0.4f);
     ASSERT_EQ(Game().Scene(), "GameScene");
     Game().Run(0.1f);
-    EXPECT_EQ(Count("n27"), 1u);
+    EXPECT_EQ(Count("hajimete"), 1u);
+    EXPECT_EQ(Count("n27"), 0u);
     EXPECT_EQ(Animator().CurrentState(), "matakitekureta");
     EXPECT_TRUE(Game().Active("Fukidashi"));
-    EXPECT_EQ(Game().TextOf("FukidashiText"), "おかえりなさい！\nまた来てくれたんですね");
+    EXPECT_EQ(Game().TextOf("FukidashiText"), "はじめまして！\nようこそお参りくださいました");
     EXPECT_EQ(Game().TextOf("StatusStrip/PlayerName/NameText"), "おかえり巫女 さん");
     Game().Run(1.2f);
     Game().App().Screenshot(Shot("home_greeting.png"));
     Game().Run(3.0f);
     EXPECT_EQ(Animator().CurrentState(), "idle");
     EXPECT_FALSE(Game().Active("Fukidashi"));
+
+    Start(device);
+    Game().Tap("StartButton");
+    Game().Run(0.4f);
+    Game().Tap("ConsentButton");
+    Game().Run(0.9f);
+    ASSERT_EQ(Game().Scene(), "GameScene");
+    EXPECT_EQ(Count("n27"), 1u);
+    EXPECT_EQ(Count("hajimete"), 0u);
+    EXPECT_EQ(Game().TextOf("FukidashiText"), "おかえりなさい！\nまた来てくれたんですね");
 }
 
 TEST_F(HomeScreen, TapsOnHerSleevesAndHerHandSetOffTheirReactions) {
