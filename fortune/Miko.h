@@ -1,12 +1,18 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/LoudnessEnvelope.h"
 #include "engine/character/CharacterModel.h"
+#include "engine/character/FaceEffects.h"
+#include "engine/character/LipSync.h"
 #include "engine/character/LookAtController.h"
 #include "engine/character/PhysicsController.h"
 #include "engine/core/ComponentRegistry.h"
+#include "fortune/MikoLines.h"
 #include "fortune/MikoModel.h"
 #include "shell/SingletonComponent.h"
 
@@ -47,8 +53,22 @@ class Miko : public SingletonComponent<Miko> {
 
     static void Fields(engine::FieldList<Miko>& fields);
 
+    // The parameter of an expression named in her lines ("smile"); empty for the plain face.
+    static std::string ExpressionParameter(const std::string& expression);
+    // Her mouth opens and closes with the clip's loudness.
+    static constexpr float kMouthAttack = 0.03f, kMouthRelease = 0.06f;
+
   private:
     void Play(const std::string& state);
+    // One of her voices began: her mouth follows it and her face shows its line's mood.
+    void OnVoice(const std::string& voice);
+    void EndVoiceWhenSilent();
+
+    engine::Ref<engine::LipSync> lipSync_;
+    engine::Ref<engine::Expressions> face_;
+    MikoLines lines_;
+    // Worked out from each clip the first time it is spoken.
+    std::map<std::string, std::shared_ptr<const engine::LoudnessEnvelope>> envelopes_;
 };
 
 }  // namespace Chara
