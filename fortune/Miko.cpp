@@ -92,6 +92,10 @@ std::string Miko::HitText(const std::vector<engine::ModelHit>& hits) {
 // groups leaves "hikimasyou" running.
 void Miko::React(const std::string& hitText) {
     animator = engine::Ref(GetComponent<engine::Animator>());
+    // The sleeves and the hand keep their own reactions; the face answers only without them.
+    const bool sleeveOrHand = hitText.find("ArtMesh72") != std::string::npos ||
+                              hitText.find("ArtMesh73") != std::string::npos ||
+                              hitText.find("ArtMesh118") != std::string::npos;
     if (hitText.find("ArtMesh72") != std::string::npos ||
         hitText.find("ArtMesh73") != std::string::npos) {
         if (AudioManager* audio = AudioManager::Instance()) {
@@ -102,6 +106,22 @@ void Miko::React(const std::string& hitText) {
     }
     if (hitText.find("ArtMesh118") != std::string::npos)
         Play("hikimasyou");
+    if (!sleeveOrHand && TouchesHerFace(hitText)) {
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->StopSE();
+            audio->PlaySE(kFaceVoice, 0);
+        }
+        Play("tere");
+    }
+}
+
+// Her face, eyes, mouth, fringe and ribbon: a tap there is a pat on the head.
+bool Miko::TouchesHerFace(const std::string& hitText) {
+    for (const char* name : {"ArtMesh20", "ArtMesh3", "ArtMesh4", "ArtMesh50", "ArtMesh60"}) {
+        if (hitText.find(name) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 void Miko::StartMotion() {

@@ -18,8 +18,8 @@
 
 namespace Chara {
 
-// The shrine maiden on the home screen: her greeting, her reactions to taps on her sleeves
-// and her hand, random voice lines, and free mode (she follows the pointer instead of
+// The shrine maiden on the home screen: her greeting, her reactions to taps on her sleeves,
+// her hand and her face, random voice lines, and free mode (she follows the pointer instead of
 // playing her motions).
 class Miko : public SingletonComponent<Miko> {
   public:
@@ -50,6 +50,9 @@ class Miko : public SingletonComponent<Miko> {
     static std::string HitText(const std::vector<engine::ModelHit>& hits);
     // What a tap's text sets off; the motions show only while the animator runs.
     void React(const std::string& hitText);
+    static bool TouchesHerFace(const std::string& hitText);
+    // What she says to a tap on her face or head: a shy line.
+    static constexpr const char* kFaceVoice = "n24";
 
     static void Fields(engine::FieldList<Miko>& fields);
 

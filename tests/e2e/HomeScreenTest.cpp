@@ -66,7 +66,11 @@ class HomeScreen : public E2eTest {
                 const bool sleeve = text.find("ArtMesh72") != std::string::npos ||
                                     text.find("ArtMesh73") != std::string::npos;
                 const bool hand = text.find("ArtMesh118") != std::string::npos;
-                if (!hits.empty() && hits[0].drawable == name && sleeve != hand)
+                // A sleeve or the hand is its own group; anything else is hit without them.
+                const bool ofAGroup =
+                    name == "ArtMesh72" || name == "ArtMesh73" || name == "ArtMesh118";
+                if (!hits.empty() && hits[0].drawable == name &&
+                    (ofAGroup ? sleeve != hand : !sleeve && !hand))
                     return at;
             }
         }
@@ -144,6 +148,26 @@ TEST_F(HomeScreen, TapsOnHerSleevesAndHerHandSetOffTheirReactions) {
     }
     EXPECT_EQ(Chara::Miko::HitText({{"ArtMesh73", 3}, {"ArtMesh10", 1}}),
               "2\nArtMesh73\nArtMesh10");
+}
+
+// Her face and head answer a tap on their own; with a sleeve or the hand in the same tap,
+// theirs is the reaction.
+TEST_F(HomeScreen, ATapOnHerFaceMakesHerShyAndTheSleevesKeepTheirOwn) {
+    GoHome();
+    Game().Run(3.0f);
+    TapAt(ScreenPointOfDrawable("ArtMesh20"));
+    Game().Run(0.1f);
+    EXPECT_EQ(Count("n24"), 1u);
+    EXPECT_EQ(Animator().CurrentState(), "tere");
+    EXPECT_EQ(Game().TextOf("FukidashiText"), "えへへ、照れちゃいます");
+    Game().Run(0.3f);
+    Game().App().Screenshot(Shot("home_shy.png"));
+    Game().Run(2.0f);
+    Miko().React("2\nArtMesh50\nArtMesh73");
+    Game().Run(0.1f);
+    EXPECT_EQ(Animator().CurrentState(), "hentai2");
+    EXPECT_EQ(Count("n24"), 1u) << "no shy line over the sleeve's";
+    EXPECT_EQ(Count("1"), 1u);
 }
 
 TEST_F(HomeScreen, FreeModeStopsHerMotionsAndTwiceComesBack) {
