@@ -1,7 +1,9 @@
 #include "api/BaseApi.h"
 
-engine::Task<Contract::OmikujiData> BaseApi::FortuneDraw() {
-    return GenericMethodApi<Contract::OmikujiData>("fortune/draw/", SessionFields());
+engine::Task<Contract::OmikujiData> BaseApi::FortuneDraw(std::string idempotencyKey) {
+    FormData form = SessionFields();
+    form.emplace_back(IdempotencyKey::kField, std::move(idempotencyKey));
+    return GenericMethodApi<Contract::OmikujiData>("fortune/draw/", std::move(form));
 }
 
 engine::Task<Contract::OmikujiIsDrawData> BaseApi::ExecuteOmikujiIsDrawAsync() {

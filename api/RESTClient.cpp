@@ -1,5 +1,19 @@
 #include "api/RESTClient.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "api/IdempotencyKey.h"
+
+namespace {
+
+// The endpoints a repeat changes nothing on.
+constexpr std::array<std::string_view, 6> kReads = {
+    "game/ranking", "prize/list", "lottery/check", "news/list", "login/home", "fortune/isDraw/"};
+
+}  // namespace
+
 RESTClient::RESTClient(std::string hostName, engine::HttpClient& http)
     : hostName_(std::move(hostName)), http_(http) {}
 
@@ -14,7 +28,16 @@ engine::HttpRequest RESTClient::MakeFormPost(const std::string& path, const Form
     req.contentType = kFormContentType;
     req.body = EncodeForm(param);
     req.timeout = kPostTimeout;
+    req.resendable = Resendable(path, param);
     return req;
+}
+
+bool RESTClient::Resendable(const std::string& path, const FormData& param) {
+    if (std::find(kReads.begin(), kReads.end(), path) != kReads.end())
+        return true;
+    return std::any_of(param.begin(), param.end(), [](const auto& field) {
+        return field.first == IdempotencyKey::kField && !field.second.empty();
+    });
 }
 
 void RESTClient::SetHeaders(engine::HttpRequest& req) const {

@@ -30,8 +30,11 @@ class RESTClient {
 
     // The form POST that Post sends.
     engine::HttpRequest MakeFormPost(const std::string& path, const FormData& param) const;
+    // Whether curl may send the post again by itself (HttpRequest::resendable): a read, or
+    // a form under an idempotency key. Every other post goes over a connection of its own.
+    static bool Resendable(const std::string& path, const FormData& param);
 
-    // No form counts as an empty one. Never retried.
+    // No form counts as an empty one. Never retried here; see Resendable for curl.
     template <engine::json::JsonRecord T>
     engine::Task<T> Post(const std::string& path, std::optional<FormData> param = std::nullopt) {
         return ProcessRequest<T>(MakeFormPost(path, param.value_or(FormData{})));

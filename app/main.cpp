@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "shrine: --headless needs --script FILE\n");
             return 2;
         }
-        return app.RunWindowed();
+        return app.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shrine: %s\n", e.what());
         return 1;

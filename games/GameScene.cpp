@@ -1,11 +1,14 @@
 #include "games/GameScene.h"
 
+#include "api/Commons/Api/ExchangeVoucherApi.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "fortune/Miko.h"
 #include "fortune/OmikujiData.h"
 #include "fortune/PendingFortune.h"
+#include "games/ExchangeOutbox.h"
 #include "games/ResultScene.h"
 #include "shell/AudioManager.h"
 #include "shell/SceneNames.h"
@@ -49,6 +52,15 @@ void GameScene::Start() {
     // The fortune whose slip was shown joins the collection, back from its result just now
     // or after the app closed on it.
     PendingFortune::FileIfShown();
+    SendWaitingCoins();
+}
+
+// Coins whose exchange failed go at every arrival, not only with a run that collects more.
+void GameScene::SendWaitingCoins() {
+    auto* hub = GetComponent<Commons::Api::ExchangeVoucherApi>();
+    if (!hub)
+        hub = &gameObject().AddComponent<Commons::Api::ExchangeVoucherApi>();
+    ExchangeOutbox::SendWaiting(*hub).Forget();
 }
 
 }  // namespace Game

@@ -129,13 +129,7 @@ engine::Task<void> ObstacleManager::ExecuteApi(int MaxRunPoint) {
 
 engine::Task<void> ObstacleManager::ExecuteExchangeApi(int Coin) {
     // Coins of earlier runs whose exchange failed travel with these.
-    const ExchangeOutbox::Parcel parcel = ExchangeOutbox::Add(Coin);
-    const Contract::ExchangeVoucherData reply =
-        co_await ExchangeVoucherApi->Execute(parcel.coin, parcel.key);
-    ExchangeOutbox::Delivered(parcel);
-    PrefKeys::Write(PrefKeys::Coin, reply.args.coin);
-    PrefKeys::Write(PrefKeys::Ticket, reply.args.ticket);
-    engine::Prefs::Save();
+    co_await ExchangeOutbox::SendWithRun(*ExchangeVoucherApi, Coin);
 }
 
 void ObstacleManager::Fields(engine::FieldList<ObstacleManager>& fields) {

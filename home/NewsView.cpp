@@ -47,11 +47,14 @@ void NewsView::CreateNewsItems(const Contract::NewsData& answer) {
         dialogs->SwitchNewsDialog();
     }
     auto prefab = engine::LayoutLoader::LoadPrefab("Prefabs/News");
-    for (const auto& news : answer.args.allUserNewsList) {
-        engine::GameObject& item = engine::LayoutLoader::Instantiate(*prefab, content);
-        engine::ChildText(item, 0).text = news.title;
-        engine::ChildText(item, 1).text = news.text;
-        engine::ChildText(item, 2).text = news.created_at;
+    // The player's own news (a lottery win) first: it is the one that asks something of them.
+    for (const auto* list : {&answer.args.userNewsList, &answer.args.allUserNewsList}) {
+        for (const auto& news : *list) {
+            engine::GameObject& item = engine::LayoutLoader::Instantiate(*prefab, content);
+            engine::ChildText(item, 0).text = news.title;
+            engine::ChildText(item, 1).text = news.text;
+            engine::ChildText(item, 2).text = news.created_at;
+        }
     }
 }
 

@@ -9,7 +9,8 @@
 
 namespace News {
 
-// The news button: fetches the news and lists it in the dialog hub's news dialog.
+// The news button: fetches the news and lists it in the dialog hub's news dialog, the
+// player's own before the news for everyone.
 class NewsView : public engine::Component {
   public:
     engine::Ref<engine::Button> NewsViewButton;

@@ -2,29 +2,43 @@
 # Installs what is missing, builds and runs every test.
 #   scripts/test.sh             normal build in build/
 #   scripts/test.sh --sanitize  AddressSanitizer + UBSan build in build-asan/
+#   scripts/test.sh --thread    ThreadSanitizer build in build-tsan/: the suites with threads
+#                               of their own (HTTP client, ad SDK, API calls, server)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sanitize=OFF
-build=build
-skip=""
-if [[ "${1:-}" == "--sanitize" ]]; then
-  sanitize=ON
-  build=build-asan
-  # The benchmarks are no tests, and the normal build compiles them already; each
-  # instrumented one would take 150 MB of disk for nothing.
-  skip=bench
-fi
+mode="${1:-}"
+settings=(-DSHRINE_WERROR=ON)
+targets=()
+selection=()
+case "$mode" in
+  "")
+    build=build
+    settings+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  --sanitize)
+    build=build-asan
+    # The benchmarks are no tests, and the normal build compiles them already; each
+    # instrumented one would take 150 MB of disk for nothing.
+    settings+=(-DCMAKE_BUILD_TYPE=Debug -DSHRINE_SANITIZE=ON -DSHRINE_SKIP=bench) ;;
+  --thread)
+    build=build-tsan
+    settings+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHRINE_THREAD_SANITIZE=ON -DSHRINE_SKIP=bench)
+    targets=(--target engine_http_tests test_engine_ads shrine_api_tests shrine_server_tests)
+    selection=(-L threads) ;;
+  *)
+    echo "usage: scripts/test.sh [--sanitize | --thread]" >&2
+    exit 2 ;;
+esac
 
 scripts/setup.sh
-cmake -S . -B "$build" -G Ninja -DSHRINE_WERROR=ON -DSHRINE_SANITIZE="$sanitize" -DSHRINE_SKIP="$skip" \
-  -DCMAKE_BUILD_TYPE="$([[ $sanitize == ON ]] && echo Debug || echo RelWithDebInfo)" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake -S . -B "$build" -G Ninja "${settings[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"
 
 # Headless everywhere: no display, no sound card.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp
 # Font caches of pango (librsvg's SVG text) that a whole-game run would report as leaks.
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 "${selection[@]}"

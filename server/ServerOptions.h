@@ -27,8 +27,9 @@ struct ServerOptions {
     // descriptor limit leaves room for, 0 threads one per CPU the process may run on.
     HttpLimits http{.maxConnections = 0, .threads = 0};
 
-    // $XDG_DATA_HOME/shrine-server, else ~/.local/share/shrine-server.
-    static std::filesystem::path DefaultDataDir();
+    // $XDG_DATA_HOME/shrine-server, else ~/.local/share/shrine-server; none when neither
+    // variable gives a folder.
+    static std::optional<std::filesystem::path> DefaultDataDir();
     std::filesystem::path DatabaseFile() const { return dataDir / "shrine.db"; }
     // --database; without it the SQLite file in the data folder.
     std::optional<DatabaseUrl> database;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     const std::string mode = args.front();
     args.erase(args.begin());
     ServerOptions options;
-    options.dataDir = ServerOptions::DefaultDataDir();
+    options.dataDir = ServerOptions::DefaultDataDir().value_or(std::filesystem::path());
     try {
         while (args.size() >= 2 && (args.front() == "--data-dir" || args.front() == "--database")) {
             if (args.front() == "--data-dir") {
@@ -118,6 +119,9 @@ int main(int argc, char** argv) {
             }
             args.erase(args.begin(), args.begin() + 2);
         }
+        if (options.dataDir.empty())
+            throw std::runtime_error("no data folder: neither XDG_DATA_HOME nor HOME is set; "
+                                     "give one with --data-dir");
         return mode == "serve" ? Serve(options, args) : Admin(options, args);
     } catch (const std::exception& error) {
         std::cerr << "shrine-server " << mode << ": " << error.what() << "\n";

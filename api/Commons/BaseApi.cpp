@@ -1,13 +1,15 @@
 #include "api/Commons/BaseApi.h"
 
+#include "api/IdempotencyKey.h"
 #include "shell/UniVersionManager.h"
 
 namespace Commons {
 namespace {
 
-FormData WithSessionFields(FormData extra) {
+FormData WithSessionFields(FormData extra, std::string idempotencyKey) {
     FormData form = ApiHub::SessionFields();
     form.insert(form.end(), extra.begin(), extra.end());
+    form.emplace_back(IdempotencyKey::kField, std::move(idempotencyKey));
     return form;
 }
 
@@ -31,13 +33,14 @@ engine::Task<Contract::ExchangeVoucherData> BaseApi::ExchangeVoucherDataAsync(
     int32_t Coin, std::string idempotencyKey) {
     return GenericMethodApi<Contract::ExchangeVoucherData>(
         "fortune/exchange",
-        WithSessionFields(
-            {{"coin", std::to_string(Coin)}, {"idempotencyKey", std::move(idempotencyKey)}}));
+        WithSessionFields({{"coin", std::to_string(Coin)}}, std::move(idempotencyKey)));
 }
 
-engine::Task<Contract::RecordData> BaseApi::ExecuteRecordDataAsync(int32_t MaxRunPoint) {
+engine::Task<Contract::RecordData> BaseApi::ExecuteRecordDataAsync(int32_t MaxRunPoint,
+                                                                   std::string idempotencyKey) {
     return GenericMethodApi<Contract::RecordData>(
-        "game/record", WithSessionFields({{"record", std::to_string(MaxRunPoint)}}));
+        "game/record",
+        WithSessionFields({{"record", std::to_string(MaxRunPoint)}}, std::move(idempotencyKey)));
 }
 
 engine::Task<Contract::PrizeListData> BaseApi::ExecutePrizeListDataAsync() {
@@ -45,11 +48,12 @@ engine::Task<Contract::PrizeListData> BaseApi::ExecutePrizeListDataAsync() {
     return GenericMethodApi<Contract::PrizeListData>("prize/list", SessionFields());
 }
 
-engine::Task<Contract::PrizeApplyData> BaseApi::ExecutePrizeApplyDataAsync(int32_t prizeId,
-                                                                           int32_t unit) {
+engine::Task<Contract::PrizeApplyData> BaseApi::ExecutePrizeApplyDataAsync(
+    int32_t prizeId, int32_t unit, std::string idempotencyKey) {
     return GenericMethodApi<Contract::PrizeApplyData>(
         "prize/apply",
-        WithSessionFields({{"prizeId", std::to_string(prizeId)}, {"unit", std::to_string(unit)}}));
+        WithSessionFields({{"prizeId", std::to_string(prizeId)}, {"unit", std::to_string(unit)}},
+                          std::move(idempotencyKey)));
 }
 
 engine::Task<Contract::LotteryResultListData> BaseApi::ExecuteLotteryResultListDataAsync() {
@@ -57,11 +61,12 @@ engine::Task<Contract::LotteryResultListData> BaseApi::ExecuteLotteryResultListD
     return GenericMethodApi<Contract::LotteryResultListData>("lottery/check", SessionFields());
 }
 
-engine::Task<Contract::ReceiveEntryData> BaseApi::ExecuteReceiveEntryDataAsync(int32_t prizeId,
-                                                                               std::string mail) {
+engine::Task<Contract::ReceiveEntryData> BaseApi::ExecuteReceiveEntryDataAsync(
+    int32_t prizeId, std::string mail, std::string idempotencyKey) {
     return GenericMethodApi<Contract::ReceiveEntryData>(
         "receive/entry",
-        WithSessionFields({{"prizeId", std::to_string(prizeId)}, {"mail", std::move(mail)}}));
+        WithSessionFields({{"prizeId", std::to_string(prizeId)}, {"mail", std::move(mail)}},
+                          std::move(idempotencyKey)));
 }
 
 engine::Task<Contract::NewsData> BaseApi::News() {

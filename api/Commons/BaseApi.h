@@ -41,17 +41,19 @@ class BaseApi : public ApiHub {
         return AuthenticationUser(std::move(AuthenticationParam));
     }
 
-    // The server counts the coins sent under one idempotency key once, so a retry of an
-    // exchange whose reply was lost adds nothing twice.
+    // The calls that move a value carry an idempotency key as their last field (see
+    // IdempotencyKey.h). The exchange's coins under one key are a running total the server
+    // counts once, so a retry of an exchange whose reply was lost adds nothing twice.
     engine::Task<Contract::ExchangeVoucherData> ExchangeVoucherDataAsync(
         int32_t Coin, std::string idempotencyKey);
-    engine::Task<Contract::RecordData> ExecuteRecordDataAsync(int32_t MaxRunPoint);
+    engine::Task<Contract::RecordData> ExecuteRecordDataAsync(int32_t MaxRunPoint,
+                                                              std::string idempotencyKey);
     engine::Task<Contract::PrizeListData> ExecutePrizeListDataAsync();
-    engine::Task<Contract::PrizeApplyData> ExecutePrizeApplyDataAsync(int32_t prizeId,
-                                                                      int32_t unit);
+    engine::Task<Contract::PrizeApplyData> ExecutePrizeApplyDataAsync(int32_t prizeId, int32_t unit,
+                                                                      std::string idempotencyKey);
     engine::Task<Contract::LotteryResultListData> ExecuteLotteryResultListDataAsync();
-    engine::Task<Contract::ReceiveEntryData> ExecuteReceiveEntryDataAsync(int32_t prizeId,
-                                                                          std::string mail);
+    engine::Task<Contract::ReceiveEntryData> ExecuteReceiveEntryDataAsync(
+        int32_t prizeId, std::string mail, std::string idempotencyKey);
     engine::Task<Contract::NewsData> News();
     engine::Task<Contract::NewsData> ExecuteNewsDataAsync() { return News(); }
     engine::Task<Contract::Home> Home();

@@ -1,6 +1,8 @@
 // Round trip of a form POST to a loopback HTTPS peer on one kept-alive connection:
 // the game's client (RESTClient over the multi transport, reply mapped) next to a
-// bare libcurl easy handle doing the same requests. Reports median and p99 per request.
+// bare libcurl easy handle doing the same requests. The endpoint is a read, which may
+// reuse a connection (a keyless write gets one of its own). Reports median and p99 per
+// request.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -10,7 +12,7 @@
 #include <set>
 #include <vector>
 
-#include "api/Contract/Authentication.h"
+#include "api/Contract/Home.h"
 #include "api/RESTClient.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -53,12 +55,12 @@ void BM_RESTClientFormPost(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         auto start = Clock::now();
-        auto call = client.Post<Contract::Authentication>("login/authentication", kForm);
+        auto call = client.Post<Contract::Home>("login/home", kForm);
         if (!http.Wait(call) || call.IsFaulted()) {
             state.SkipWithError("request failed");
             break;
         }
-        benchmark::DoNotOptimize(call.Result().args.ticket);
+        benchmark::DoNotOptimize(call.Result().args.currentUt);
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     if (!micros.empty())
@@ -71,7 +73,7 @@ size_t Discard(char*, size_t size, size_t count, void* body) {
 }
 
 void BM_BareCurlEasyFormPost(benchmark::State& state) {
-    const std::string url = Peer().BaseUrl() + "api/login/authentication";
+    const std::string url = Peer().BaseUrl() + "api/login/home";
     const std::string body = EncodeForm(kForm);
     CURL* easy = curl_easy_init();
     curl_slist* headers =

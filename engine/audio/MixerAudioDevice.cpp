@@ -80,6 +80,8 @@ VoiceId MixerAudioDevice::Start(std::string_view source, std::shared_ptr<const A
         return 0;
     }
     Mix_Volume(channel, MixerVolume(volume));
+    if (held_)
+        Mix_Pause(channel);
     // The mixer only hands out idle channels, so whatever voice had this one has ended.
     voices_.EraseIf([&](const auto& v) { return v.data.number == channel; });
     return voices_.Add({channel}, VoiceClock(clock_(), clip->Duration(), loop));
@@ -91,8 +93,22 @@ void MixerAudioDevice::Pause(VoiceId voice) {
 }
 
 void MixerAudioDevice::Resume(VoiceId voice) {
-    if (auto* v = voices_.Resume(voice, clock_()))
+    if (auto* v = voices_.Resume(voice, clock_()); v && !held_)
         Mix_Resume(v->data.number);
+}
+
+void MixerAudioDevice::HoldOutput(bool held) {
+    if (held == held_)
+        return;
+    held_ = held;
+    if (held) {
+        Mix_Pause(-1);
+        return;
+    }
+    for (const auto& [id, v] : voices_.All()) {
+        if (!v.clock.Paused())
+            Mix_Resume(v.data.number);
+    }
 }
 
 void MixerAudioDevice::Stop(VoiceId voice) {

@@ -37,6 +37,8 @@ class MixerAudioDevice final : public AudioDevice {
     bool IsSounding(VoiceId voice) const override;
     bool IsPaused(VoiceId voice) const override;
     double Position(VoiceId voice) const override;
+    void HoldOutput(bool held) override;
+    bool OutputHeld() const override { return held_; }
 
     int ChannelCount() const { return channels_; }
 
@@ -54,6 +56,7 @@ class MixerAudioDevice final : public AudioDevice {
     int PlayOnFreeChannel(Mix_Chunk* chunk, bool loop);
 
     EngineClock clock_;
+    bool held_ = false;
     int channels_ = 0;
     int deviceFrequency_ = 0;
     Uint16 deviceFormat_ = 0;

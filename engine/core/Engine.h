@@ -7,7 +7,6 @@
 // tweens; LateUpdate; render; end of frame (destroys, scene loads).
 
 #include <array>
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/ResumeOnce.h"
 #include "engine/core/Scene.h"
@@ -156,7 +156,7 @@ class Engine {
 // co_await NextFrame(): resumes in the next frame's timers phase.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const {
+    void await_suspend(coro::coroutine_handle<> handle) const {
         Engine::Current().ScheduleNextFrame(ResumeOnce(handle));
     }
     void await_resume() const noexcept {}
@@ -166,7 +166,7 @@ struct NextFrame {
 struct Delay {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const {
+    void await_suspend(coro::coroutine_handle<> handle) const {
         Engine::Current().ScheduleAfter(seconds, ResumeOnce(handle));
     }
     void await_resume() const noexcept {}

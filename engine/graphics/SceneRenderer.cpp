@@ -120,6 +120,13 @@ void SceneRenderer::Draw() {
 void SceneRenderer::Render(bool paint) {
     painting_ = paint;
     ++frame_;
+    if (display_.DeviceResets() != resetsSeen_) {
+        // Every picture comes back from its file, text or glow as it is drawn next.
+        resetsSeen_ = display_.DeviceResets();
+        textures_.ForgetTextures();
+        texts_.ForgetAll();
+        bloom_.ForgetTexture();
+    }
     const Size canvas = display_.CanvasSize();
     // Only on a change, so a safe area set for this size stays.
     if (Screen::Width() != canvas.w || Screen::Height() != canvas.h) {

@@ -157,6 +157,7 @@ class SceneRenderer {
     float strongestBloom_ = 0;
     std::unordered_map<std::string, std::optional<std::string>> files_;
     uint64_t frame_ = 0;
+    int resetsSeen_ = 0;  // the display's render resets already answered
     Subscription renderHook_;
     SceneRenderer* previous_ = nullptr;
 };

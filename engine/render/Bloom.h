@@ -39,6 +39,8 @@ class Bloom {
     float intensity = 0;
 
     void Apply(Painter& painter);
+    // Lets its texture go (after a render reset); the next Apply makes another.
+    void ForgetTexture() { texture_.reset(); }
     // Frames read back so far (tests and benchmarks).
     int ReadBacks() const { return readBacks_; }
 

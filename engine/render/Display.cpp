@@ -103,6 +103,13 @@ void Display::UpdateLayout() {
 }
 
 bool Display::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        ++deviceResets_;
+        Log::Info(event.type == SDL_RENDER_DEVICE_RESET
+                      ? "Display: the render device was reset; textures are made again"
+                      : "Display: render targets were reset; textures are made again");
+        return true;
+    }
     if (window_ == nullptr)
         return false;
     if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_) &&

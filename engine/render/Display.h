@@ -32,8 +32,12 @@ class Display {
     SDL_Renderer* Renderer() const { return renderer_; }
     SDL_Window* Window() const { return window_; }
 
-    // Handles resize and the F11 toggle; returns true when the event was the display's own.
+    // Handles resize, the F11 toggle and render resets; returns true when the event was
+    // the display's own.
     bool HandleEvent(const SDL_Event& event);
+    // Render resets so far (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET): after one,
+    // textures made before may show nothing, so whoever keeps textures makes them again.
+    int DeviceResets() const { return deviceResets_; }
     void ToggleFullscreen();
     // Fills the screen or goes back to the window as it was. Without a window manager
     // (bare X) the window itself is moved and sized over the screen, since nobody would
@@ -67,6 +71,7 @@ class Display {
     SDL_Rect windowed_{};        // where the window was before it covered the screen
     Letterbox layout_;
     FrameSignature signature_;
+    int deviceResets_ = 0;
 };
 
 }  // namespace engine::render

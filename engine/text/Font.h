@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/text/FontFace.h"
+#include "engine/platform/FontFiles.h"
 
 namespace engine {
 

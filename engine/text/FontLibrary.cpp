@@ -24,14 +24,14 @@ Library& TheLibrary() {
 
 const FontFace& RegularFace(Library& library) {
     if (!library.regular) {
-        library.regular = FindFontFace(FontLibrary::kPattern);
+        library.regular = FindJapaneseFace(false);
     }
     return *library.regular;
 }
 
 std::unique_ptr<Font> OpenBold(Library& library, int pixelSize) {
     if (!library.bold) {
-        FontFace face = FindFontFace(FontLibrary::kBoldPattern);
+        FontFace face = FindJapaneseFace(true);
         if (face.bold) {
             try {
                 auto font = Font::Open(face, pixelSize, FontStyle::Bold);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/ChildText.h"
 #include "prizes/InfoDialog.h"
+#include "prizes/LotteryResultList/LotteryResultListView.h"
 #include "shell/ActivityIndicator.h"
 
 namespace LotteryResult {
@@ -57,6 +58,7 @@ engine::Task<void> EntryView::Entry() {
         co_return;
     }
     Other::ActivityIndicator::ShowIfPresent();
+    const engine::Ref<EntryView> self(this);
     std::exception_ptr failure;
     Contract::ReceiveEntryData reply;
     try {
@@ -70,13 +72,16 @@ engine::Task<void> EntryView::Entry() {
         engine::Log::Info("receipt not sent: " + engine::ErrorMessage(failure));
         co_return;
     }
-    if (!reply.args.entryFlg || reply.args.errorCode != 0) {
-        Prizes::ShowInfo("エラーが発生しました\n再度申請してください。");
-    } else {
-        Prizes::ShowInfo("申請完了しました。");
-    }
+    const bool accepted = reply.args.entryFlg && reply.args.errorCode == 0;
+    Prizes::ShowInfo(accepted ? "申請完了しました。" : "エラーが発生しました\n再度申請してください。");
     engine::Log::Info("receipt answered");
     Other::ActivityIndicator::HideIfPresent();
+    if (!accepted)
+        co_return;  // the player corrects the address and sends again
+    // Claimed: the form has done its work, and the list shows the claim the server now holds.
+    if (EntryView* shown = self.Get())
+        engine::Destroy(shown->gameObject());
+    LotteryResultList::LotteryResultListView::ReloadShown().Forget();
 }
 
 }  // namespace LotteryResult

@@ -16,8 +16,12 @@ engine::Task<void> LotteryResultListController::Execute(
     const bool won = std::any_of(list.begin(), list.end(),
                                  [](const auto& result) { return result.winnerFlg; });
     LotteryResultListView* view = View.Get();
-    if (!won || !view)
+    if (!view)
         co_return;
+    if (!won) {
+        view->ShowNoWin();
+        co_return;
+    }
     view->ShowPanel();
     view->CreateObj(results);
 }

@@ -10,6 +10,7 @@
 #include "fortune/OmikujiData.h"
 #include "prizes/InfoDialog.h"
 #include "prizes/LotteryChusenPointText.h"
+#include "prizes/PrizeList/PrizeListView.h"
 #include "shell/ActivityIndicator.h"
 
 namespace Prize {
@@ -55,8 +56,10 @@ void ApplyView::Awake() {
         .AddTo(*this);
     plusButton->OnClickAsObservable()
         .Subscribe([this] {
-            applynum += 1;
-            ShowCount();
+            if (applynum < kMaxUnits) {
+                applynum += 1;
+                ShowCount();
+            }
         })
         .AddTo(*this);
     minusButton->OnClickAsObservable()
@@ -77,6 +80,9 @@ void ApplyView::Awake() {
 
 void ApplyView::ShowCount() {
     InputField->SetText(std::to_string(applynum));
+    // Greyed at either end, so the player sees the count can go no further.
+    minusButton->interactable = applynum > 1;
+    plusButton->interactable = applynum < kMaxUnits;
 }
 
 void ApplyView::Close() {
@@ -102,9 +108,18 @@ void ApplyView::CompleteApply() {
 }
 
 engine::Task<void> ApplyView::Apply() {
+    const engine::Ref<ApplyView> self(this);
     if (!IsApply()) {
-        Prizes::ShowInfo("必要おみくじポイントが足りません。");
-        co_return;
+        // The device's copy may be behind the server's (points granted meanwhile): the
+        // refusal rests on the figure the server answers now.
+        auto reload = PrizeList::PrizeListView::ReloadShown();
+        const bool answered = co_await reload;
+        if (!answered || !self.Get())
+            co_return;
+        if (!IsApply()) {
+            Prizes::ShowInfo("必要おみくじポイントが足りません。");
+            co_return;
+        }
     }
     Other::ActivityIndicator::ShowIfPresent();
     std::exception_ptr failure;
@@ -126,6 +141,10 @@ engine::Task<void> ApplyView::Apply() {
         co_return;
     CompleteApply();
     Prizes::ShowInfo("応募完了しました。");
+    // Done with: the list shows the units and the total the server now holds.
+    if (ApplyView* shown = self.Get())
+        shown->Close();
+    PrizeList::PrizeListView::ReloadShown().Forget();
 }
 
 }  // namespace Prize

@@ -15,6 +15,9 @@ namespace Prize {
 // prize's price in omikuji points for each.
 class ApplyView : public engine::Component {
   public:
+    // The most units the server takes in one application.
+    static constexpr int32_t kMaxUnits = 100;
+
     int32_t PrizeId = 0;
     std::string PrizeName;
     int32_t Unit = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/LayoutFields.h"
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,7 @@ void PrizeListView::Awake() {
     Load().Forget();
 }
 
-engine::Task<void> PrizeListView::Load() {
+engine::Task<bool> PrizeListView::Load() {
     std::exception_ptr failure;
     try {
         auto load = Controller.Execute(PrizeListApi, engine::Ref(this));
@@ -26,6 +27,17 @@ engine::Task<void> PrizeListView::Load() {
     // The call has told the player; the list and the point total stay as they were.
     if (failure)
         engine::Log::Info("prizes not loaded: " + engine::ErrorMessage(failure));
+    co_return !failure;
+}
+
+engine::Task<bool> PrizeListView::ReloadShown() {
+    if (!engine::Engine::HasCurrent())
+        co_return true;
+    auto* shown = engine::Engine::Current().FindObjectOfType<PrizeListView>();
+    if (!shown)
+        co_return true;
+    auto load = shown->Load();
+    co_return co_await load;
 }
 
 void PrizeListView::CreatePrizeItems(const Contract::PrizeListData& prize_data) {

@@ -8,7 +8,8 @@
 
 namespace PrizeList {
 
-// The prize screen's list: loaded once, when the screen is created.
+// The prize screen's list: loaded when the screen is created and again whenever an
+// application may have changed what the server holds.
 class PrizeListView : public engine::Component {
   public:
     engine::Ref<Commons::Api::PrizeListApi> PrizeListApi;
@@ -19,11 +20,13 @@ class PrizeListView : public engine::Component {
     void Awake() override;
     // Rebuilds the list from a prize-list reply.
     void CreatePrizeItems(const Contract::PrizeListData& prize_data);
+    // Asks the server again: the list and the point total become what it answers now.
+    // False when it did not answer (the call has told the player).
+    engine::Task<bool> Load();
+    // Reloads the list on the screen, if one is shown; false as Load.
+    static engine::Task<bool> ReloadShown();
 
     static void Fields(engine::FieldList<PrizeListView>& fields);
-
-  private:
-    engine::Task<void> Load();
 };
 
 }  // namespace PrizeList

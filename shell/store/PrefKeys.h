@@ -39,6 +39,10 @@ inline constexpr SecureKey<std::string_view> SessionToken{"SessionToken", ""};
 inline constexpr SecureKey<std::string_view> TermFlg{"TermFlg", ""};
 // The name the account was created with, so the login scene can greet a returning player.
 inline constexpr SecureKey<std::string_view> UserName{"UserName", ""};
+// A sign-up sent without an answer heard: its idempotency key and the form it was made
+// for, so the same sign-up tried again (after a restart too) goes under the same key.
+inline constexpr SecureKey<std::string_view> PendingSignUpKey{"PendingSignUpKey", ""};
+inline constexpr SecureKey<std::string_view> PendingSignUpForm{"PendingSignUpForm", ""};
 // The access-token login call's own account, apart from "UserId".
 inline constexpr SecureKey<int32_t> user_id{"user_id", 0};
 inline constexpr SecureKey<std::string_view> access_token{"access_token", ""};
@@ -58,10 +62,12 @@ inline constexpr SecureKey<int32_t> lotteryPoint{"lotteryPoint", 0};
 inline constexpr SecureKey<int32_t> Level{"Level", 1};
 inline constexpr SecureKey<int32_t> MaxRunPoint{"MaxRunPoint", 0};
 inline constexpr SecureKey<int32_t> totalDrawNum{"totalDrawNum", 0};
-// Jump-game coins whose exchange has not been answered yet, and the key they travel
-// under; the server counts coins sent under one key once.
+// Jump-game coins whose exchange has not been answered yet, the key they travel under
+// and when that key was made (seconds since 1970 UTC, as decimal text); the server counts
+// coins sent under one key once.
 inline constexpr SecureKey<int32_t> PendingExchangeCoin{"PendingExchangeCoin", 0};
 inline constexpr SecureKey<std::string_view> PendingExchangeKey{"PendingExchangeKey", ""};
+inline constexpr SecureKey<std::string_view> PendingExchangeSince{"PendingExchangeSince", ""};
 // The fortune last drawn, until it is filed in the collection: it outlives the app, so a
 // draw closed mid-reveal is still there to reveal on the next start. Id 0 is none; Shown
 // is 1 once its slip was on screen.

@@ -92,6 +92,18 @@ shrine::test::ScriptedReply ApiCallTest::Reply(std::string body, int status) {
     return reply;
 }
 
+std::pair<std::string, std::string> ApiCallTest::SplitKey(const std::string& body) {
+    const std::string field = "idempotencyKey=";
+    const size_t at = body.rfind(field);
+    if (at == std::string::npos || (at > 0 && body[at - 1] != '&'))
+        return {body, ""};
+    return {body.substr(0, at == 0 ? 0 : at - 1), body.substr(at + field.size())};
+}
+
+bool ApiCallTest::IsMadeKey(const std::string& key) {
+    return key.size() == 32 && key.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 void ApiCallTest::StoreSession(const std::string& userId, const std::string& loginToken,
                                const std::string& sessionToken) {
     PrefKeys::Write(PrefKeys::UserId, userId);
@@ -103,6 +115,11 @@ void ApiCallTest::StoreSession(const std::string& userId, const std::string& log
 void ApiCallTest::Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i)
         engine.Frame(kFrame);
+}
+
+void ApiCallTest::ReopenStore() {
+    engine::Store::Close();
+    engine::Store::Open(root_.Path() / "data");
 }
 
 engine::GameObject& ApiCallTest::Object(const char* path) const {

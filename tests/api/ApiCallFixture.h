@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Task.h"
@@ -20,6 +21,11 @@ class ApiCallTest : public testing::Test {
     void SetUp() override;
 
     static shrine::test::ScriptedReply Reply(std::string body, int status = 200);
+    // A form body split into what comes before its idempotency key (the last field) and
+    // the key; no key gives the whole body and "".
+    static std::pair<std::string, std::string> SplitKey(const std::string& body);
+    // A key as the game makes them: 32 lowercase hex digits.
+    static bool IsMadeKey(const std::string& key);
     // Stores an account so the session fields carry something.
     static void StoreSession(const std::string& userId, const std::string& loginToken,
                              const std::string& sessionToken);
@@ -46,6 +52,8 @@ class ApiCallTest : public testing::Test {
     }
 
     void Run(float seconds);
+    // Closes the store and opens it again from its files, as a restart of the game does.
+    void ReopenStore();
     bool ErrorShown() const;
     std::string ErrorText() const;
     bool ReturnShown() const;

@@ -38,42 +38,51 @@ TEST_F(CallForms, EachCallPostsItsPathWithTheSessionFieldsFirst) {
     StoreSession("u-1", "login tok", "sess&tok");
     const std::string session =
         "userId=u-1&loginToken=login+tok&sessionToken=sess%26tok&version=1.0.0";
+    enum Key { None, OwnKey };
     struct Row {
         const char* path;
         std::string body;
+        Key key;
         std::function<void(CallForms&)> call;
     };
     const Row rows[] = {
-        {"fortune/exchange", session + "&coin=12&idempotencyKey=k-1",
+        {"fortune/exchange", session + "&coin=12&idempotencyKey=k-1", None,
          [](CallForms& t) { t.Call<ExchangeVoucherApi>(12, std::string("k-1")); }},
-        {"game/record", session + "&record=-3", [](CallForms& t) { t.Call<RecordApi>(-3); }},
-        {"game/ranking", session, [](CallForms& t) { t.Call<RankingApi>(); }},
-        {"prize/list", session, [](CallForms& t) { t.Call<PrizeListApi>(); }},
-        {"prize/apply", session + "&prizeId=5&unit=2",
+        {"game/record", session + "&record=-3", OwnKey,
+         [](CallForms& t) { t.Call<RecordApi>(-3); }},
+        {"game/ranking", session, None, [](CallForms& t) { t.Call<RankingApi>(); }},
+        {"prize/list", session, None, [](CallForms& t) { t.Call<PrizeListApi>(); }},
+        {"prize/apply", session + "&prizeId=5&unit=2", OwnKey,
          [](CallForms& t) { t.Call<PrizeApplyApi>(5, 2); }},
-        {"lottery/check", session, [](CallForms& t) { t.Call<LotteryResultListApi>(); }},
-        {"receive/entry", session + "&prizeId=4&mail=miko%40example.jp",
+        {"lottery/check", session, None, [](CallForms& t) { t.Call<LotteryResultListApi>(); }},
+        {"receive/entry", session + "&prizeId=4&mail=miko%40example.jp", OwnKey,
          [](CallForms& t) { t.Call<ReceiveEntryApi>(4, std::string("miko@example.jp")); }},
-        {"news/list", session, [](CallForms& t) { t.Call<NewsApi>(); }},
-        {"login/registerLoginToken", "version=1.0.0",
+        {"news/list", session, None, [](CallForms& t) { t.Call<NewsApi>(); }},
+        {"login/registerLoginToken", "version=1.0.0", None,
          [](CallForms& t) { t.Call<RegisterLoginTokenApi>(); }},
-        {"login/createUser", "loginToken=login+tok&version=1.0.0&name=%E5%B7%AB%E5%A5%B3",
+        {"login/createUser", "loginToken=login+tok&version=1.0.0&name=%E5%B7%AB%E5%A5%B3", OwnKey,
          [](CallForms& t) {
              t.Call<CreateUserApi>(
                  FormData{{"loginToken", "login tok"}, {"version", "1.0.0"}, {"name", "巫女"}});
          }},
-        {"login/authentication", "loginToken=login+tok&userId=u-1&version=1.0.0",
+        {"login/authentication", "loginToken=login+tok&userId=u-1&version=1.0.0", None,
          [](CallForms& t) {
              t.Call<AuthenticationApi>(
                  FormData{{"loginToken", "login tok"}, {"userId", "u-1"}, {"version", "1.0.0"}});
          }},
-        {"login/home", "", [](CallForms& t) { t.Call<HomeApi>(); }},
+        {"login/home", "", None, [](CallForms& t) { t.Call<HomeApi>(); }},
     };
     for (const Row& row : rows) {
         row.call(*this);
         auto seen = server.LastRequest();
         EXPECT_EQ(seen.path, std::string("/api/") + row.path);
-        EXPECT_EQ(seen.body, row.body) << row.path;
+        if (row.key == OwnKey) {
+            const auto [fields, key] = SplitKey(seen.body);
+            EXPECT_EQ(fields, row.body) << row.path;
+            EXPECT_TRUE(IsMadeKey(key)) << row.path << ": " << seen.body;
+        } else {
+            EXPECT_EQ(seen.body, row.body) << row.path;
+        }
         EXPECT_FALSE(ErrorShown()) << row.path;
     }
 }

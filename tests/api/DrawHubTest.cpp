@@ -25,14 +25,16 @@ TEST_F(ApiCallTest, TheDrawReplyComesBackAsItIsWhateverItSays) {
     EXPECT_EQ(draw.Result().args.grade, "大吉");
     EXPECT_EQ(draw.Result().args.ticket, 4);
     EXPECT_EQ(server.LastRequest().path, "/api/fortune/draw/");
-    EXPECT_EQ(server.LastRequest().body, "userId=u-2&loginToken=lt&sessionToken=st&version=1.0.0");
+    const auto [fields, key] = SplitKey(server.LastRequest().body);
+    EXPECT_EQ(fields, "userId=u-2&loginToken=lt&sessionToken=st&version=1.0.0");
+    EXPECT_TRUE(IsMadeKey(key)) << key;
     EXPECT_FALSE(ErrorShown());
     EXPECT_FALSE(ReturnShown());
 }
 
 TEST_F(ApiCallTest, TheDrawHubPassesFailuresOnAndShowsNothing) {
     server.QueueReply(Reply(R"({"code":0,"args":{}})", 500));
-    auto draw = Add<BaseApi>().FortuneDraw();
+    auto draw = Add<BaseApi>().ExecuteFortuneDrawAsync();
     Finish(draw);
     ASSERT_TRUE(draw.IsFaulted());
     EXPECT_NE(engine::ErrorMessage(draw.Error()).find("500"), std::string::npos);

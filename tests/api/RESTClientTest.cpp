@@ -147,7 +147,9 @@ TEST_F(RESTClientTest, PostsUseTheTenSecondTimeout) {
 }
 
 TEST_F(RESTClientTest, SilentServerFailsTheCallAsATimeout) {
-    http.SetMaxTimeout(100ms);
+    // Long enough for the handshake under ThreadSanitizer on a loaded machine, so the one
+    // request is sent before the call gives up.
+    http.SetMaxTimeout(500ms);
     server.QueueReply({.delay = ScriptedReply::kForever});
     EXPECT_NE(FailureOf(client.Post<Contract::Authentication>("x")).find("timed out"),
               std::string::npos);

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "engine/http/HttpClient.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SecurePrefs.h"
 #include "tests/e2e/GameSession.h"
@@ -53,11 +57,32 @@ class E2eTest : public ::testing::Test {
     static std::string Secure(const std::string& key) {
         return engine::SecurePrefs::GetString(key);
     }
+    // The server's "player show": each line's first word, and the rest of it.
+    static std::map<std::string, std::string> PlayerShown(const std::string& idOrName) {
+        std::map<std::string, std::string> fields;
+        std::istringstream lines(Server().Admin({"player", "show", idOrName}));
+        for (std::string line; std::getline(lines, line);) {
+            const size_t space = line.find(' ');
+            fields[line.substr(0, space)] =
+                space == std::string::npos ? "" : line.substr(space + 1);
+        }
+        return fields;
+    }
 
   private:
     std::unique_ptr<GameSession> game_;
 };
 
 using Requests = std::vector<std::string>;
+
+// While it lives the game waits a second for a reply instead of ten, so a reply the server
+// holds back times out quickly.
+class ShortReplyTimeout {
+  public:
+    ShortReplyTimeout() { engine::HttpClient::Shared().SetMaxTimeout(std::chrono::seconds(1)); }
+    ~ShortReplyTimeout() { engine::HttpClient::Shared().SetMaxTimeout({}); }
+    ShortReplyTimeout(const ShortReplyTimeout&) = delete;
+    ShortReplyTimeout& operator=(const ShortReplyTimeout&) = delete;
+};
 
 }  // namespace shrine::test

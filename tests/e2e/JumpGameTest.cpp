@@ -1,6 +1,7 @@
 // The jump game against the reference server: from home, a flown run that passes gaps and
 // takes coins, the crash, the result panel, the record in the server's ranking and the
-// coins in the player's totals; a second run after an exchange whose reply was lost.
+// coins in the player's totals; a second run after an exchange whose reply was lost; a run
+// whose record and exchange replies are both lost.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,67 @@ TEST_F(JumpGame, ARunFromHomeIsRankedAndItsCoinsCountedOnceEvenAfterALostReply) 
     Game().Tap("HomeButton");
     Game().Run(1.0f);
     EXPECT_EQ(Game().Scene(), "GameScene");
+}
+
+// Replies lost after the server counted a run. Dropped, curl sends the record and the
+// exchange again under their keys; held past the game's timeout, the exchange fails, its
+// coins wait, and the home scene's arrival sends them again under the same key, quietly.
+// Either way the server counts each once and the game ends with the server's figures.
+TEST_F(JumpGame, ARunWhoseRepliesAreLostIsCountedOnceAndSettledByArrivingHome) {
+    const struct {
+        const char* what;
+        std::vector<std::string> lose;
+        std::vector<const char*> endpoints;
+        bool errorShown;
+    } cases[] = {
+        {"dropped", {"drop"}, {"game/record", "fortune/exchange"}, false},
+        {"held", {"delay", "15000"}, {"fortune/exchange"}, true},
+    };
+    const ShortReplyTimeout shortTimeout;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Random::Seed(77);
+        static int run = 0;
+        const std::string name = "迷う猫" + std::to_string(++run);
+        Start(NewDevice());
+        Game().ConsentAs(name);
+        Game().Run(1.0f);
+        Game().Tap("JumpGameButton");
+        Game().Run(1.0f);
+        ASSERT_EQ(Game().Scene(), "JumpGameScene");
+        for (const char* endpoint : c.endpoints) {
+            std::vector<std::string> fault{"fault", "set", endpoint};
+            fault.insert(fault.end(), c.lose.begin(), c.lose.end());
+            fault.insert(fault.end(), {"--count", "1"});
+            Server().Admin(fault);
+        }
+
+        const auto [gaps, coins] = PlayRun(2, 1);
+        EXPECT_EQ(Game().Active("ErrorLog"), c.errorShown);
+        EXPECT_EQ(engine::SecurePrefs::GetInt("PendingExchangeCoin"), c.errorShown ? coins : 0);
+        if (c.errorShown) {
+            Game().Tap("ErrorCloseButton");
+            Game().Run(0.5f);
+        }
+        Server().TakeRequests();
+        Game().Tap("HomeButton");
+        Game().Run(1.0f);
+        ASSERT_EQ(Game().Scene(), "GameScene");
+        const Requests atHome = Server().TakeRequests();
+        EXPECT_EQ(std::count(atHome.begin(), atHome.end(), "fortune/exchange"),
+                  c.errorShown ? 1 : 0);
+        EXPECT_FALSE(Game().Active("ErrorLog"));
+        EXPECT_EQ(engine::SecurePrefs::GetInt("PendingExchangeCoin"), 0);
+        EXPECT_EQ(engine::SecurePrefs::GetInt("Coin"), coins % 10);
+        EXPECT_EQ(engine::SecurePrefs::GetInt("Ticket"), coins / 10);
+        EXPECT_EQ(engine::SecurePrefs::GetInt("MaxRunPoint"), gaps);
+
+        auto player = PlayerShown(name);
+        EXPECT_EQ(player["coins"], std::to_string(coins % 10));
+        EXPECT_EQ(player["tickets"], std::to_string(coins / 10));
+        EXPECT_EQ(player["record"], std::to_string(gaps));
+        EXPECT_TRUE(player["ledger"].ends_with(": matches the counters")) << player["ledger"];
+    }
 }
 
 }  // namespace

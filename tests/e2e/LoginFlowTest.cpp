@@ -191,11 +191,12 @@ TEST_F(LoginFlow, MaintenanceOnTheFirstCallShowsTheReturnPanelAndStoresNothing) 
 }
 
 TEST_F(LoginFlow, ADroppedConnectionShowsTheCommunicationErrorAndStoresNothing) {
-    // Every attempt: curl retries a request whose kept-alive connection was cut.
+    // Without a key it goes over a connection of its own, which curl never resends on.
     Server().Admin({"fault", "set", "login/registerLoginToken", "drop"});
     Start(NewDevice());
     Game().ConsentAs("切れた巫女");
     Game().Run(0.5f);
+    EXPECT_EQ(Server().TakeRequests(), (Requests{"login/registerLoginToken"}));
     EXPECT_TRUE(Game().Active("ErrorLog"));
     EXPECT_EQ(Game().TextOf("ErrorLogText"), kCommunicationError);
     EXPECT_TRUE(Secure("RegisterLoginToken").empty());

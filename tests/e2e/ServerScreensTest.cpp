@@ -65,26 +65,28 @@ class ServerScreens : public E2eTest {
     }
 };
 
+// Every screen shows what the server has just answered: points granted while the prize
+// screen is up, the units applied for, the win in the news and the claim in the list.
 TEST_F(ServerScreens, APlayerAppliesWinsTheLotteryClaimsWithAMailAndSeesItClaimed) {
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
     Server().Admin({"clock", "set", std::to_string(now)});
     NewPlayer("景品の巫女");
-    Server().Admin({"player", "grant", "景品の巫女", "--points", "120"});
 
     Go("PrizeButton", "PrizeScene");
     // The first visit explains the weekly timetable.
     EXPECT_TRUE(Game().Active("DialogCanvas/TermsPanel"));
     Manager::DialogManager::Instance()->TermsPanelSwitch();
     Game().Run(0.5f);
-    EXPECT_EQ(engine::SecurePrefs::GetInt("AllOmikujiPoint"), 120) << "the server's total";
-    EXPECT_EQ(Game().TextOf("PointText"), "所持ポイント\n抽選ポイント:0\nおみくじポイント120");
+    EXPECT_EQ(Game().TextOf("PointText"), "所持ポイント\n抽選ポイント:0\nおみくじポイント0");
     EXPECT_EQ(Rows("PrizeListContent"),
               (Lines{"巫女さんアクリルスタンド / 応募口数:0", "開運おみくじ缶バッジ / 応募口数:0",
                      "神社オリジナル御守り / 応募口数:0"}));
     Shot("e2e_prizes.png");
 
+    // Granted while the screen is up: the application goes by the server's total.
+    Server().Admin({"player", "grant", "景品の巫女", "--points", "120"});
     Game().Tap(Row("PrizeListContent", "神社オリジナル御守り"));
     Game().Run(0.4f);
     Game().Tap("ApplyDialog/plus");
@@ -93,16 +95,30 @@ TEST_F(ServerScreens, APlayerAppliesWinsTheLotteryClaimsWithAMailAndSeesItClaime
     Game().Tap("ApplyDialog/ApplyButton");
     Game().Run(0.5f);
     EXPECT_EQ(Info(), "応募完了しました。");
-    EXPECT_EQ(engine::SecurePrefs::GetInt("AllOmikujiPoint"), 20) << "2 units at 50";
+    EXPECT_EQ(engine::SecurePrefs::GetInt("AllOmikujiPoint"), 20) << "2 units at 50 from 120";
+    EXPECT_FALSE(Game().Active("ApplyDialog"));
+    EXPECT_EQ(Rows("PrizeListContent")[2], "神社オリジナル御守り / 応募口数:2");
+    EXPECT_EQ(Game().TextOf("PointText"), "所持ポイント\n抽選ポイント:0\nおみくじポイント20");
     CloseInfo();
-    Game().Tap("ApplyDialog/CloseApplyViewButton");
-    Game().Run(0.5f);
+    Shot("e2e_prize_applied.png");
 
-    // A week on, the week's lottery is drawn; the only entrant wins.
+    // A week on, the week's lottery is drawn; the only entrant wins and is told in the news.
     Server().Admin({"clock", "advance", "604800"});
     Server().Admin({"lottery", "run"});
+    Go("BackButton", "GameScene");
+    Game().Tap("NewsButton");
+    Game().Run(0.5f);
+    ASSERT_TRUE(Game().Active("DialogCanvas/NewsDialog"));
+    const auto& news = *Game().Find("NewsContentObj")->Children().front();
+    EXPECT_EQ(engine::ChildText(news, 0).text, "当選のお知らせ");
+    EXPECT_NE(engine::ChildText(news, 1).text.find("神社オリジナル御守り"), std::string::npos);
+    Shot("e2e_news_win.png");
+    Game().Tap("NewsCloseButton");
+    Game().Run(0.5f);
+
     Go("LotteryResultButton", "LotteryResultScene");
     ASSERT_TRUE(Game().Active("Canvas/Panel"));
+    EXPECT_FALSE(Game().Active("NoWinText"));
     EXPECT_EQ(Rows("Panel/EntryList/Content"), Lines{"神社オリジナル御守り / 未申請"});
     Shot("e2e_lottery_results.png");
 
@@ -113,14 +129,9 @@ TEST_F(ServerScreens, APlayerAppliesWinsTheLotteryClaimsWithAMailAndSeesItClaime
     Game().Tap("EntryDialog/EntryButton");
     Game().Run(0.5f);
     EXPECT_EQ(Info(), "申請完了しました。");
-    CloseInfo();
-    Game().Tap("EntryDialog/ReturnButton");
-    Game().Run(0.1f);
-
-    // The next load shows the claim.
-    Go("BackButton", "GameScene");
-    Go("LotteryResultButton", "LotteryResultScene");
+    EXPECT_FALSE(Game().Active("EntryDialog"));
     EXPECT_EQ(Rows("Panel/EntryList/Content"), Lines{"神社オリジナル御守り / 申請済み"});
+    CloseInfo();
     Shot("e2e_lottery_claimed.png");
 }
 

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
+#include "games/ExchangeOutbox.h"
 #include "shell/store/PrefKeys.h"
 #include "tests/games/JumpGameFixture.h"
 
@@ -166,13 +168,15 @@ TEST_F(CourseTest, CoinsGoToTheExchangeAndItsTotalsAreStored) {
 // under the same key, so a server that did count the first one counts only the new coins.
 TEST_F(CourseTest, AFailedExchangesCoinsTravelWithTheNextUnderTheSameKey) {
     const std::map<std::string, shrine::test::ScriptedReply> failures = {
-        {"refused", Reply(R"({"code":1,"args":{"version":"0.0.0","mainteFlg":false}})")},
         {"dropped", Dropped()},
-        {"unavailable", [] {
+        {"unavailable",
+         [] {
              shrine::test::ScriptedReply reply;
              reply.status = 503;
              return reply;
          }()},
+        {"maintenance", Reply(R"({"code":1,"args":{"version":"0.0.0","mainteFlg":true}})")},
+        {"session ended", Reply(R"({"code":2,"args":{"version":"0.0.0","mainteFlg":false}})")},
     };
     int coinsSoFar = 0;
     size_t requests = 0;
@@ -204,6 +208,65 @@ TEST_F(CourseTest, AFailedExchangesCoinsTravelWithTheNextUnderTheSameKey) {
         EXPECT_EQ(PrefKeys::Read(PrefKeys::Coin), coinsSoFar) << kind;
         requests += 2;
     }
+}
+
+// Over the coins one exchange may carry or the day's cap, the server refuses the total
+// under that key every time: the refused coins go, and the next run's are not held back.
+TEST_F(CourseTest, ATotalTheServerRefusesIsDroppedAndTheNextRunGoesUnderANewKey) {
+    server.QueueReply(Reply(R"({"code":1,"args":{"version":"0.0.0","mainteFlg":false}})"));
+    Course().SetPoint(0, 1500);
+    Frames(2);
+    EXPECT_EQ(PrefKeys::Read(PrefKeys::PendingExchangeCoin), 0);
+    EXPECT_EQ(PrefKeys::Read(PrefKeys::PendingExchangeKey), "");
+
+    server.QueueReply(
+        Reply(R"({"code":0,"args":{"coin":7,"ticket":2,"version":"0.0.0","mainteFlg":false}})"));
+    Course().SetPoint(0, 7);
+    Frames(2);
+    const auto sent = Sent("fortune/exchange");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Field(sent[1], "coin"), "7");
+    EXPECT_NE(Field(sent[1], "idempotencyKey"), Field(sent[0], "idempotencyKey"));
+    EXPECT_EQ(PrefKeys::Read(PrefKeys::Coin), 7);
+    EXPECT_EQ(PrefKeys::Read(PrefKeys::Ticket), 2);
+}
+
+// The server forgets a key a day after it counted coins under it, so coins waiting under
+// an older key may be counted already: past the outbox's limit they are not sent again.
+TEST_F(CourseTest, CoinsWaitingUnderAKeyOlderThanTheServerKeepsKeysAreDropped) {
+    const struct {
+        const char* age;
+        int64_t seconds;
+        bool keptAndResent;
+    } cases[] = {
+        {"just under the limit", ExchangeOutbox::kKeyLifetimeSeconds - 60, true},
+        {"just over the limit", ExchangeOutbox::kKeyLifetimeSeconds + 60, false},
+        {"made 'tomorrow' (clock set back)", -ExchangeOutbox::kKeyLifetimeSeconds - 60, false},
+    };
+    const engine::DateTime start{2027, 1, 2, 9, 0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.age);
+        engine::Clock::SetLocalNow(start);
+        const size_t before = Sent("fortune/exchange").size();
+        server.QueueReply(Dropped());
+        Course().SetPoint(0, 5);
+        Frames(2);
+        ASSERT_EQ(PrefKeys::Read(PrefKeys::PendingExchangeCoin), 5);
+
+        engine::Clock::SetLocalNow(
+            engine::DateTime::FromEpochSeconds(start.ToEpochSeconds() + c.seconds));
+        server.QueueReply(Reply(
+            R"({"code":0,"args":{"coin":1,"ticket":0,"version":"0.0.0","mainteFlg":false}})"));
+        Course().SetPoint(0, 3);
+        Frames(2);
+        const auto sent = Sent("fortune/exchange");
+        ASSERT_EQ(sent.size(), before + 2);
+        EXPECT_EQ(Field(sent.back(), "coin"), c.keptAndResent ? "8" : "3");
+        EXPECT_EQ(Field(sent.back(), "idempotencyKey") == Field(sent[before], "idempotencyKey"),
+                  c.keptAndResent);
+        EXPECT_EQ(PrefKeys::Read(PrefKeys::PendingExchangeCoin), 0);
+    }
+    engine::Clock::Reset();
 }
 
 }  // namespace

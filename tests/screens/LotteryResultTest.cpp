@@ -21,24 +21,30 @@ std::string Result(int id, const std::string& name, bool won, bool claimed) {
 
 class LotteryResults : public ScreenTest {
   protected:
-    void Open(const Lines& results) {
+    void ReplyResults(const Lines& results) {
         std::string list;
         for (const auto& r : results)
             list += (list.empty() ? "" : ",") + r;
         Reply(R"("lotteryResultList":[)" + list + "]");
+    }
+    void Open(const Lines& results) {
+        ReplyResults(results);
         Engine().LoadSceneNow("LotteryResultScene");
         Run(0.3f);
     }
     std::vector<engine::GameObject*> Entries() {
         std::vector<engine::GameObject*> entries;
-        for (const auto& entry : Find("Panel/EntryList/Content").Children())
-            entries.push_back(entry.get());
+        for (const auto& entry : Find("Panel/EntryList/Content").Children()) {
+            if (!entry->DestroyQueued())
+                entries.push_back(entry.get());
+        }
         return entries;
     }
     Lines Labels() {
         Lines labels;
         for (engine::GameObject* entry : Entries()) {
             labels.push_back(engine::ChildText(*entry, 0).text + " " +
+                             engine::ChildText(*entry, "WinMark").text + " " +
                              engine::ChildText(*entry, 1).text);
         }
         return labels;
@@ -63,11 +69,32 @@ TEST_F(LotteryResults, WithoutAWinThePanelStaysHiddenAndListsNothing) {
     Screenshot("lottery_no_win.png");
 }
 
+// "No win" is the server's answer: not said while asking, nor when the asking failed.
+TEST_F(LotteryResults, TheNoWinNoteWaitsForTheServersAnswer) {
+    ReplyResults({Result(1, "御守り", false, false)});
+    Engine().LoadSceneNow("LotteryResultScene");
+    EXPECT_FALSE(Shown("NoWinText")) << "asked, not yet answered";
+    Run(0.3f);
+    EXPECT_TRUE(Shown("NoWinText"));
+
+    shrine::test::ScriptedReply refused;
+    refused.status = 503;
+    server.QueueReply(refused);
+    Engine().LoadSceneNow("LotteryResultScene");
+    Run(0.3f);
+    EXPECT_TRUE(Shown("DialogCanvas/ErrorLog"));
+    EXPECT_FALSE(Shown("NoWinText"));
+    EXPECT_FALSE(Shown("Canvas/Panel"));
+    Screenshot("lottery_not_answered.png");
+}
+
 TEST_F(LotteryResults, OneWinAmongThreeListsAllThreeWithTheirClaimLabels) {
     Open({Result(1, "御守り", false, false), Result(2, "招き猫", true, false),
           Result(3, "特製おみくじ筒", false, true)});
     EXPECT_TRUE(Shown("Canvas/Panel"));
-    EXPECT_EQ(Labels(), (Lines{"御守り 未申請", "招き猫 未申請", "特製おみくじ筒 申請済み"}));
+    EXPECT_FALSE(Shown("NoWinText"));
+    EXPECT_EQ(Labels(),
+              (Lines{"御守り 落選 未申請", "招き猫 当選 未申請", "特製おみくじ筒 落選 申請済み"}));
     Screenshot("lottery_results.png");
 }
 
@@ -92,25 +119,34 @@ TEST_F(LotteryResults, AReceiptIsSentWithTheTypedMailAndItsAnswerShown) {
     Tap(*dialog.Children()[2]);
     Run(0.4f);
     EXPECT_EQ(TakeRequests(), Lines{"receive/entry"});
-    EXPECT_TRUE(server.LastRequest().body.ends_with("&prizeId=2&mail=miko%40example.jp"));
+    EXPECT_NE(server.LastRequest().body.find("&prizeId=2&mail=miko%40example.jp&idempotencyKey="),
+              std::string::npos);
     EXPECT_TRUE(InfoSays("エラーが発生しました\n再度申請してください。"));
     Tap("InfoCloseButton");
     Run(0.4f);
 
-    ReplyReceipt(true, 0);
-    Tap(*dialog.Children()[2]);
-    Run(0.4f);
-    EXPECT_TRUE(InfoSays("申請完了しました。"));
-    Tap("InfoCloseButton");
-    Run(0.4f);
     ReplyReceipt(false, 0);
     Tap(*dialog.Children()[2]);
     Run(0.4f);
     EXPECT_TRUE(InfoSays("エラーが発生しました\n再度申請してください。"));
-
-    // Back: the dialog goes at once.
     Tap("InfoCloseButton");
     Run(0.4f);
+
+    // Accepted: the form closes and the list shows the claim the server now holds.
+    ReplyReceipt(true, 0);
+    ReplyResults({Result(2, "招き猫", true, true)});
+    Tap(*dialog.Children()[2]);
+    Run(0.4f);
+    EXPECT_EQ(TakeRequests(), (Lines{"receive/entry", "receive/entry", "lottery/check"}));
+    EXPECT_TRUE(InfoSays("申請完了しました。"));
+    EXPECT_TRUE(Find("Canvas/BackGroungPanel").Children().empty());
+    EXPECT_EQ(Labels(), Lines{"招き猫 当選 申請済み"});
+    Screenshot("lottery_claimed.png");
+}
+
+TEST_F(LotteryResults, BackClosesTheReceiptDialogAtOnce) {
+    Open({Result(2, "招き猫", true, false)});
+    engine::GameObject& dialog = OpenReceipt(0);
     Tap(*dialog.Children()[3]);
     Run(0.1f);
     EXPECT_TRUE(Find("Canvas/BackGroungPanel").Children().empty());

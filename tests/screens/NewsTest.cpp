@@ -17,14 +17,18 @@ class NewsList : public ScreenTest {
         Engine().LoadSceneNow("GameScene");
         Run(0.1f);
     }
-    void ReplyNews(const Lines& titles) {
+    static std::string Items(const Lines& titles) {
         std::string items;
         for (const auto& title : titles) {
             items += (items.empty() ? "" : ",") + std::string(R"({"title":")") + title +
                      R"(","text":"本文 )" + title + R"(","created_at":"2026-12-24 10:00:00"})";
         }
-        Reply(R"("allUserNewsList":[)" + items +
-              R"(],"userNewsList":[{"title":"あなたへ","text":"個別","created_at":"x"}])");
+        return items;
+    }
+    // The news for everyone, and the player's own.
+    void ReplyNews(const Lines& titles, const Lines& own = {}) {
+        Reply(R"("allUserNewsList":[)" + Items(titles) + R"(],"userNewsList":[)" + Items(own) +
+              "]");
     }
     // The news button's click stream, as the player's press reaches it (also under the veil).
     void Press() { Find("NewsButton").GetComponent<engine::Button>()->Click(); }
@@ -50,6 +54,16 @@ TEST_F(NewsList, TheServersItemsAreListedInOrderEmptyOnesIncluded) {
     EXPECT_EQ(engine::ChildText(first, 1).text, "本文 神社からのお知らせ");
     EXPECT_EQ(engine::ChildText(first, 2).text, "2026-12-24 10:00:00");
     Screenshot("news.png");
+}
+
+// A lottery win is news for its winner alone: it comes first.
+TEST_F(NewsList, ThePlayersOwnNewsIsListedBeforeTheNewsForEveryone) {
+    ReplyNews({"神社からのお知らせ"}, {"当選のお知らせ", "二通目"});
+    Press();
+    Run(0.5f);
+    EXPECT_EQ(Titles(), (Lines{"当選のお知らせ", "二通目", "神社からのお知らせ"}));
+    EXPECT_EQ(engine::ChildText(*Find("NewsContentObj").Children().front(), 1).text,
+              "本文 当選のお知らせ");
 }
 
 TEST_F(NewsList, TapsWithinThreeSecondsOfATakenOneFetchNothing) {

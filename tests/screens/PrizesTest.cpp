@@ -26,12 +26,28 @@ std::string Prize(int id, const std::string& name, int unit, int price) {
 
 class Prizes : public ScreenTest {
   protected:
-    // The prize screen with this list and the server's point total.
-    void Open(const Lines& prizes, int omikujiPoint) {
+    void ReplyList(const Lines& prizes, int omikujiPoint) {
         std::string list;
         for (const auto& p : prizes)
             list += (list.empty() ? "" : ",") + p;
         Reply(R"("prizeList":[)" + list + R"(],"omikujiPoint":)" + std::to_string(omikujiPoint));
+    }
+    // An accepted application, and the list asked for after it.
+    void ReplyApplied(const Lines& prizesAfter, int omikujiPoint) {
+        Reply(R"("omikujiPoint":)" + std::to_string(omikujiPoint));
+        ReplyList(prizesAfter, omikujiPoint);
+    }
+    // The body of the first application sent.
+    std::string ApplicationBody() {
+        for (const auto& request : server.Requests()) {
+            if (request.path.ends_with("prize/apply"))
+                return request.body;
+        }
+        return {};
+    }
+    // The prize screen with this list and the server's point total.
+    void Open(const Lines& prizes, int omikujiPoint) {
+        ReplyList(prizes, omikujiPoint);
         Engine().LoadSceneNow("PrizeScene");
         Run(0.5f);
         // The prize terms panel of the first visit, out of the way.
@@ -70,7 +86,6 @@ class Prizes : public ScreenTest {
         return dialog.FindChild("InputField")->GetComponent<engine::InputField>()->GetText();
     }
     static int Points() { return PrefKeys::Read(PrefKeys::AllOmikujiPoint); }
-    std::string LastBody() { return server.LastRequest().body; }
 };
 
 TEST_F(Prizes, TheListShowsTheServersPrizesAndTakesItsPointTotal) {
@@ -134,11 +149,12 @@ TEST_F(Prizes, TheCountStaysAtOneOrMoreAndApplyingChecksPriceTimesUnits) {
     EXPECT_EQ(Count(dialog), "4");
     TakeRequests();
 
-    // 4 units of 10 from 30 points: refused on the device.
+    // 4 units of 10 from 30 points: the server still says 30, so nothing is applied for.
+    ReplyList({Prize(5, "御守り", 0, 10)}, 30);
     Press(dialog, "ApplyButton");
     Run(0.4f);
     EXPECT_TRUE(InfoSays("必要おみくじポイントが足りません。"));
-    EXPECT_TRUE(TakeRequests().empty());
+    EXPECT_EQ(TakeRequests(), Lines{"prize/list"});
     Screenshot("prizes_too_few.png");
     Tap("InfoCloseButton");
     Run(0.4f);
@@ -146,28 +162,88 @@ TEST_F(Prizes, TheCountStaysAtOneOrMoreAndApplyingChecksPriceTimesUnits) {
     // 3 units: sent, and the device's total drops by 30.
     Press(dialog, "minus");
     Run(3.0f);  // past the apply button's throttle
-    Reply(R"("omikujiPoint":0)");
+    ReplyApplied({Prize(5, "御守り", 3, 10)}, 0);
     Press(dialog, "ApplyButton");
     Run(0.4f);
-    EXPECT_EQ(TakeRequests(), Lines{"prize/apply"});
-    EXPECT_TRUE(LastBody().ends_with("&prizeId=5&unit=3")) << LastBody();
+    EXPECT_EQ(TakeRequests(), (Lines{"prize/apply", "prize/list"}));
+    EXPECT_NE(ApplicationBody().find("&prizeId=5&unit=3&idempotencyKey="), std::string::npos)
+        << ApplicationBody();
     EXPECT_TRUE(InfoSays("応募完了しました。"));
     EXPECT_EQ(Points(), 0);
-    EXPECT_EQ(Count(dialog), "3") << "the dialog stays, with its count";
+}
+
+TEST_F(Prizes, AfterAnApplicationTheDialogClosesAndTheListShowsTheServersUnits) {
+    Open({Prize(5, "御守り", 1, 10)}, 50);
+    engine::GameObject& dialog = OpenDialog(0);
+    Press(dialog, "plus");
+    TakeRequests();
+    ReplyApplied({Prize(5, "御守り", 3, 10)}, 30);
+    Press(dialog, "ApplyButton");
+    Run(0.5f);
+    EXPECT_EQ(TakeRequests(), (Lines{"prize/apply", "prize/list"}));
+    EXPECT_TRUE(InfoSays("応募完了しました。"));
+    EXPECT_TRUE(Dialogs().empty()) << "the application is done";
+    ASSERT_EQ(Cards().size(), 1u);
+    EXPECT_EQ(engine::ChildText(*Cards()[0], 1).text, "応募口数:3");
+    EXPECT_EQ(TextOf("PointText"), "所持ポイント\n抽選ポイント:0\nおみくじポイント30");
+    Screenshot("prizes_applied.png");
+}
+
+// Points granted while the screen is up: the device's copy is behind, the server's is not.
+TEST_F(Prizes, ACountTheDevicesTotalCannotPayIsCheckedAgainstTheServersTotal) {
+    Open({Prize(5, "御守り", 0, 50)}, 10);
+    engine::GameObject& dialog = OpenDialog(0);
+    TakeRequests();
+    ReplyList({Prize(5, "御守り", 0, 50)}, 100);
+    ReplyApplied({Prize(5, "御守り", 1, 50)}, 50);
+    Press(dialog, "ApplyButton");
+    Run(0.5f);
+    EXPECT_EQ(TakeRequests(), (Lines{"prize/list", "prize/apply", "prize/list"}));
+    EXPECT_TRUE(InfoSays("応募完了しました。"));
+    EXPECT_EQ(Points(), 50);
+    EXPECT_EQ(engine::ChildText(*Cards()[0], 1).text, "応募口数:1");
+}
+
+// The server takes at most 100 units an application; the count stops there, greyed.
+TEST_F(Prizes, TheCountStopsAtTheServersLimitOfAHundredUnits) {
+    Open({Prize(5, "御守り", 0, 1)}, 500);
+    engine::GameObject& dialog = OpenDialog(0);
+    auto& plus = *dialog.FindChild("plus")->GetComponent<engine::Button>();
+    auto& minus = *dialog.FindChild("minus")->GetComponent<engine::Button>();
+    EXPECT_FALSE(minus.interactable) << "at 1";
+    for (int i = 0; i < 98; ++i)
+        plus.Click();
+    EXPECT_EQ(Count(dialog), "99");
+    EXPECT_TRUE(plus.interactable);
+    Press(dialog, "plus", 2);
+    EXPECT_EQ(Count(dialog), "100");
+    EXPECT_FALSE(plus.interactable);
+    plus.Click();
+    EXPECT_EQ(Count(dialog), "100");
+    Screenshot("prizes_most_units.png");
+    TakeRequests();
+    ReplyApplied({Prize(5, "御守り", 100, 1)}, 400);
+    Press(dialog, "ApplyButton");
+    Run(0.4f);
+    EXPECT_EQ(TakeRequests(), (Lines{"prize/apply", "prize/list"}));
+    EXPECT_NE(ApplicationBody().find("&prizeId=5&unit=100&idempotencyKey="), std::string::npos)
+        << ApplicationBody();
+    EXPECT_TRUE(InfoSays("応募完了しました。"));
 }
 
 TEST_F(Prizes, TwoApplyTapsASecondApartSendOneApplication) {
     Open({Prize(5, "御守り", 0, 10)}, 50);
     engine::GameObject& dialog = OpenDialog(0);
     Press(dialog, "plus");
-    Reply(R"("omikujiPoint":30)");
+    ReplyApplied({Prize(5, "御守り", 2, 10)}, 30);
     TakeRequests();
     auto& apply = *dialog.FindChild("ApplyButton")->GetComponent<engine::Button>();
     apply.Click();
-    Run(1.0f);
+    Run(0.1f);
+    // The dialog fades out over the next 0.3 s; the second tap comes while it is there.
     apply.Click();
     Run(0.5f);
-    EXPECT_EQ(TakeRequests(), Lines{"prize/apply"});
+    EXPECT_EQ(TakeRequests(), (Lines{"prize/apply", "prize/list"}));
     EXPECT_EQ(Points(), 30) << "2 units at 10 from 50";
 }
 
@@ -207,7 +283,7 @@ TEST_F(Prizes, TheHeldPointsTextFollowsTheTotalThisScreenStores) {
     Open({Prize(1, "御守り", 0, 10)}, 25);
     EXPECT_EQ(TextOf("PointText"), "所持ポイント\n抽選ポイント:0\nおみくじポイント25");
     engine::GameObject& dialog = OpenDialog(0);
-    Reply(R"("omikujiPoint":15)");
+    ReplyApplied({Prize(1, "御守り", 1, 10)}, 15);
     Press(dialog, "ApplyButton");
     Run(0.4f);
     EXPECT_EQ(TextOf("PointText"), "所持ポイント\n抽選ポイント:0\nおみくじポイント15");

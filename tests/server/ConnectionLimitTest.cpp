@@ -83,6 +83,11 @@ class ManyConnectionsTest : public ServerSuite {
 };
 
 TEST_F(ManyConnectionsTest, IdleConnectionsAreSpreadAndNormalRequestsGoOn) {
+#if defined(__SANITIZE_THREAD__)
+    // A load test: under ThreadSanitizer's bookkeeping, 6,000 handshakes beside a parallel
+    // suite outlast the requests' timeouts. Races are the other server tests' to find.
+    GTEST_SKIP() << "a load test, left out under ThreadSanitizer";
+#endif
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     if (limit.rlim_cur < 2 * kConnections + 1000) {

@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace shrine::test {
 
-pid_t Spawn(const std::vector<std::string>& args, int stderrFd) {
+pid_t Spawn(const std::vector<std::string>& args, int stderrFd, int stdoutFd) {
     std::vector<char*> argv;
     for (const auto& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -39,6 +39,8 @@ pid_t Spawn(const std::vector<std::string>& args, int stderrFd) {
             _exit(127);
         if (stderrFd >= 0)
             dup2(stderrFd, STDERR_FILENO);
+        if (stdoutFd >= 0)
+            dup2(stdoutFd, STDOUT_FILENO);
         execve(argv[0], argv.data(), environ);
         const int error = errno;
         [[maybe_unused]] ssize_t written = write(report[1], &error, sizeof error);

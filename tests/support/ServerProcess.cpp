@@ -87,16 +87,35 @@ std::vector<std::string> ServerProcess::TakeRequests() {
     return paths;
 }
 
-void ServerProcess::Admin(const std::vector<std::string>& args) const {
+std::string ServerProcess::Admin(const std::vector<std::string>& args) const {
     std::vector<std::string> command{SHRINE_SERVER_BINARY, "admin", "--data-dir",
                                      dataDir_.string()};
     if (!database_.empty()) {
         command.insert(command.end(), {"--database", database_});
     }
     command.insert(command.end(), args.begin(), args.end());
-    if (WaitForExit(Spawn(command)) != 0) {
+    // Close-on-exec, so no other child keeps the write end and the read below ends.
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_t admin = -1;
+    try {
+        admin = Spawn(command, -1, pipeFds[1]);
+    } catch (...) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        throw;
+    }
+    close(pipeFds[1]);
+    std::string printed;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    if (WaitForExit(admin) != 0) {
         throw std::runtime_error("shrine-server admin failed: " + args.front());
     }
+    return printed;
 }
 
 }  // namespace shrine::test

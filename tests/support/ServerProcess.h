@@ -29,8 +29,9 @@ class ServerProcess {
 
     // Endpoints ("login/createUser") requested since the last call, in order.
     std::vector<std::string> TakeRequests();
-    // Runs "shrine-server admin" on this server's data; throws when it fails.
-    void Admin(const std::vector<std::string>& args) const;
+    // Runs "shrine-server admin" on this server's data and returns what it printed; throws
+    // when it fails.
+    std::string Admin(const std::vector<std::string>& args) const;
     // Ends it at once, as a crash or kill -9 would: nothing is shut down.
     void Kill();
 

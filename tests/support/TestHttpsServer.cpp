@@ -87,6 +87,11 @@ TestHttpsServer::TestHttpsServer()
                 connections_.emplace_back(SSL_get_fd(req.ssl), req.remote_port);
             stopping_.wait_for(lock, reply.delay, [this] { return stopped_; });
         }
+        if (reply.cut && req.ssl) {
+            // httplib's own write of the reply then fails on the closed socket.
+            ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+            return;
+        }
         res.status = reply.status;
         if (reply.drop) {
             res.set_content_provider(reply.body.size() + 1, reply.contentType,

@@ -1,6 +1,6 @@
 #pragma once
 // A real HTTPS peer on 127.0.0.1 for tests: its own CA made at start, every request
-// recorded byte for byte, replies scripted in order (status, body, delay, dropped
+// recorded byte for byte, replies scripted in order (status, body, delay, dropped or cut
 // connection). Answers POST, GET, PUT, DELETE and HEAD on any path.
 
 #include <chrono>
@@ -44,6 +44,9 @@ struct ScriptedReply {
     std::chrono::milliseconds delay{0};
     // Sends the headers, then closes the connection without the body.
     bool drop = false;
+    // Closes the connection without a byte of reply: a server that acted on the request
+    // and lost its answer.
+    bool cut = false;
 };
 
 class TestHttpsServer {

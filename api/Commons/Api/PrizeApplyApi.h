@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/Commons/BaseApi.h"
+#include "api/IdempotencyKey.h"
 
 namespace Commons::Api {
 
@@ -14,7 +15,10 @@ class PrizeApplyApi : public BaseApi {
 
     engine::Task<Contract::PrizeApplyData> Execute(int32_t PrizeId, int32_t Unit) {
         return CallWithPolicy<Contract::PrizeApplyData>(
-            &Data, [this, PrizeId, Unit] { return ExecutePrizeApplyDataAsync(PrizeId, Unit); },
+            &Data,
+            [this, PrizeId, Unit, key = IdempotencyKey::New()] {
+                return ExecutePrizeApplyDataAsync(PrizeId, Unit, key);
+            },
             Redirect::Never);
     }
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/Commons/BaseApi.h"
+#include "api/IdempotencyKey.h"
 
 namespace Commons::Api {
 
@@ -14,7 +15,10 @@ class ReceiveEntryApi : public BaseApi {
 
     engine::Task<Contract::ReceiveEntryData> Execute(int32_t PrizeId, std::string Mail) {
         return CallWithPolicy<Contract::ReceiveEntryData>(
-            &Data, [this, PrizeId, Mail] { return ExecuteReceiveEntryDataAsync(PrizeId, Mail); },
+            &Data,
+            [this, PrizeId, Mail, key = IdempotencyKey::New()] {
+                return ExecuteReceiveEntryDataAsync(PrizeId, Mail, key);
+            },
             Redirect::Never);
     }
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/Commons/BaseApi.h"
+#include "api/IdempotencyKey.h"
 
 namespace Commons::Api {
 
@@ -14,7 +15,10 @@ class RecordApi : public BaseApi {
 
     engine::Task<Contract::RecordData> Execute(int32_t MaxRunPoint) {
         return CallWithPolicy<Contract::RecordData>(
-            &Data, [this, MaxRunPoint] { return ExecuteRecordDataAsync(MaxRunPoint); },
+            &Data,
+            [this, MaxRunPoint, key = IdempotencyKey::New()] {
+                return ExecuteRecordDataAsync(MaxRunPoint, key);
+            },
             Redirect::Never);
     }
 };

@@ -341,6 +341,30 @@ TEST_F(SceneRendererTest, AnOpaqueOverlaySpreadsTextureFillingOverFrames) {
     EXPECT_TRUE(Near(Pixel(325, 325), kBlue));
 }
 
+// A phone's GPU may lose everything it held (SDL's render resets): every picture, label and
+// glow is made again from its source and the screen looks as before.
+TEST_F(SceneRendererTest, ARenderResetMakesEveryTextureAgainFromItsSource) {
+    GameObject& canvas = MakeCanvas();
+    SolidImage(canvas, "Red", {0, 100, 100, 100}, {1, 1, 1, 1}).sprite = {"Test/red"};
+    Text& label = Box(canvas, "Label", {200, 0, 200, 60}).AddComponent<Text>();
+    label.text = "おみくじ";
+    for (Uint32 reset : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+        Frame();
+        const int loads = renderer_->Textures().LoadCount();
+        const int renders = renderer_->TextTextures().RenderCount();
+        Frame();
+        EXPECT_EQ(renderer_->Textures().LoadCount(), loads) << "cached while nothing was lost";
+
+        SDL_Event event{};
+        event.type = reset;
+        EXPECT_TRUE(display_->HandleEvent(event));
+        Frame();
+        EXPECT_EQ(renderer_->Textures().LoadCount(), loads + 1) << reset;
+        EXPECT_EQ(renderer_->TextTextures().RenderCount(), renders + 1) << reset;
+        EXPECT_TRUE(Near(Pixel(50, 150), kRed)) << reset;
+    }
+}
+
 TEST_F(SceneRendererTest, BusySpinnerDrawsOnlyWhileBusy) {
     auto lit = [&] {
         int count = 0;

@@ -161,13 +161,58 @@ TEST_F(HttpClientTest, CompletesOnlyWhenPolled) {
     EXPECT_EQ(task.Result().status, 200);
 }
 
-TEST_F(HttpClientTest, SequentialRequestsReuseOneConnection) {
-    for (int i = 0; i < 3; ++i)
-        Run(Post("k"));
-    auto seen = server.Requests();
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[1].remotePort, seen[0].remotePort);
-    EXPECT_EQ(seen[2].remotePort, seen[0].remotePort);
+TEST_F(HttpClientTest, OnlyResendableRequestsReuseAKeptAliveConnection) {
+    for (bool resendable : {true, false}) {
+        SCOPED_TRACE(resendable ? "resendable" : "not resendable");
+        HttpRequest first = Post("k");
+        first.resendable = true;
+        Run(std::move(first));
+        for (int i = 0; i < 2; ++i) {
+            HttpRequest next = Post("k");
+            next.resendable = resendable;
+            Run(std::move(next));
+        }
+        auto seen = server.Requests();
+        ASSERT_GE(seen.size(), 3u);
+        const int ports[] = {seen[seen.size() - 3].remotePort, seen[seen.size() - 2].remotePort,
+                             seen.back().remotePort};
+        if (resendable) {
+            EXPECT_EQ(ports[1], ports[0]);
+            EXPECT_EQ(ports[2], ports[0]);
+        } else {
+            EXPECT_NE(ports[1], ports[0]);
+            EXPECT_NE(ports[2], ports[0]);
+            EXPECT_NE(ports[2], ports[1]);
+        }
+    }
+}
+
+// A server that acted on a request and closed the kept-alive connection without a byte of
+// reply: curl sends a resendable request again on a new connection, any other never.
+TEST_F(HttpClientTest, ACutOnAReusedConnectionIsResentOnlyWhenTheRequestIsResendable) {
+    for (bool resendable : {true, false}) {
+        SCOPED_TRACE(resendable ? "resendable" : "not resendable");
+        HttpRequest warmUp = Post("warm");
+        warmUp.resendable = true;
+        Run(std::move(warmUp));
+        const size_t before = server.Requests().size();
+
+        server.QueueReply({.cut = true});
+        server.QueueReply({.body = "second"});
+        HttpRequest request = Post("apply", "unit=1");
+        request.resendable = resendable;
+        HttpResponse response = Run(std::move(request));
+
+        auto seen = server.Requests();
+        ASSERT_EQ(seen.size() - before, resendable ? 2u : 1u);
+        EXPECT_EQ(seen[before].body, "unit=1");
+        if (resendable) {
+            EXPECT_EQ(seen.back().body, "unit=1");
+            EXPECT_EQ(response.body, "second");
+        } else {
+            EXPECT_TRUE(response.networkError);
+        }
+    }
 }
 
 TEST_F(HttpClientTest, ShutdownFailsRequestsStillUnderWay) {

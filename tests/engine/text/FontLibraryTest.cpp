@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/desktop/FontconfigFonts.h"
 
 namespace engine {
 namespace {
@@ -45,7 +46,7 @@ TEST(FontLibrary, RejectsSizesBelowOne) {
 }
 
 TEST(Font, FaceWithoutJapaneseFailsNamingFileAndCharacter) {
-    FontFace latin = FindFontFace("DejaVu Sans");
+    FontFace latin = FindFontconfigFace("DejaVu Sans");
     if (latin.path.find("DejaVu") == std::string::npos) {
         GTEST_SKIP() << "no Latin-only font installed to try with";
     }
@@ -69,8 +70,8 @@ TEST(Font, MissingFileFailsNamingIt) {
     }
 }
 
-TEST(FindFontFace, JapanesePatternFindsTheJapaneseFaceOfTheCollection) {
-    FontFace face = FindFontFace(FontLibrary::kPattern);
+TEST(FindJapaneseFace, FindsTheJapaneseFaceOfTheCollection) {
+    FontFace face = FindJapaneseFace(false);
     EXPECT_FALSE(face.path.empty());
     if (face.path.find("NotoSansCJK") != std::string::npos) {
         EXPECT_EQ(face.index, 0);  // face 2 is the Chinese one

@@ -37,6 +37,9 @@ const Row<PrefKeys::SecureKey<std::string_view>, std::string_view> kSecureTexts[
     {PrefKeys::TermsFirstFlg, "TermsFirstFlg", "true", "false"},
     {PrefKeys::NowTime, "NowTime", "2018/03/04 2:27:52", "2026/12/25 9:00:00"},
     {PrefKeys::PendingExchangeKey, "PendingExchangeKey", "", "0f3a9c"},
+    {PrefKeys::PendingExchangeSince, "PendingExchangeSince", "", "1798000000"},
+    {PrefKeys::PendingSignUpKey, "PendingSignUpKey", "", "9b2e"},
+    {PrefKeys::PendingSignUpForm, "PendingSignUpForm", "", "loginToken=t&version=1.0.0&name=a"},
 };
 const Row<PrefKeys::SecureKey<int32_t>, int32_t> kSecureNumbers[] = {
     {PrefKeys::user_id, "user_id", 0, 77},

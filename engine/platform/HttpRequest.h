@@ -1,5 +1,5 @@
 #pragma once
-// One HTTP request as the game builds it; the transport owns everything curl needs.
+// One HTTP request as the game builds it; the transport owns whatever its library needs.
 
 #include <chrono>
 #include <string>
@@ -17,6 +17,11 @@ struct HttpRequest {
     std::string body;
     // Zero means no limit.
     std::chrono::milliseconds timeout{0};
+    // curl sends a request again by itself when a kept-alive connection it reused dies
+    // before a byte of the reply, even after the server acted on it. Only a request whose
+    // repeat changes nothing (a read, or a write under an idempotency key) may take that
+    // chance; any other goes over a new connection, which curl never resends on.
+    bool resendable = false;
 };
 
 }  // namespace engine
