@@ -47,7 +47,9 @@ class GameApp {
     void Screenshot(const std::string& path);
 
     engine::Engine& GetEngine() { return *engine_; }
+    const engine::render::Display& GetDisplay() const { return *display_; }
     engine::Platform& GetPlatform() { return *platform_; }
+    const engine::EventSystem& Events() const { return *events_; }
     // Headless runs record what played; null with real sound.
     engine::RecordingAudioDevice* Recorder() const;
     // Screen pixels (origin bottom-left) of an object's centre.

@@ -143,7 +143,7 @@ void ScriptRunner::Frames(int count) {
 }
 
 engine::GameObject* ScriptRunner::FindAny(const std::string& path) const {
-    return app_.GetEngine().FindByPathEnd(path, false);
+    return app_.GetEngine().FindByPathEndActiveFirst(path);
 }
 
 engine::GameObject& ScriptRunner::FindActive(const std::string& path) const {

@@ -66,8 +66,7 @@ void OmikujiApi::Connect() {
         .Subscribe([this] { AdOmikujiDraw(); })
         .AddTo(*this);
     if (engine::Button* ticket = TicketDrawButton.Get()) {
-        ticket->OnClickAsObservable()
-            .ThrottleFirst(kTicketDrawThrottle)
+        ticket->ThrottledClicks(kTicketDrawThrottle)
             .Subscribe([this] { TicketDraw(); })
             .AddTo(*this);
     }

@@ -21,6 +21,8 @@ struct ServerOptions {
     // The load balancer in front: from this address only, the last X-Forwarded-For entry
     // names the client, whose address the limits against abuse count by.
     std::string trustedProxy;
+    // The web build's folder, served at / beside /api/ (none when empty).
+    std::filesystem::path siteDir;
     // Where the request log goes; null for none.
     std::FILE* requestLog = stderr;
     // Threads, deadlines and sizes of the HTTP layer. A maxConnections of 0 takes what the

@@ -25,7 +25,7 @@ using shrine_server::ServerOptions;
 const char* kUsage =
     "usage: shrine-server serve [--data-dir DIR] [--database URL] [--listen HOST:PORT]\n"
     "                           [--fortunes FILE] [--max-connections N] [--trusted-proxy ADDRESS]\n"
-    "                           [--test-clock] [--quiet]\n"
+    "                           [--site DIR] [--test-clock] [--quiet]\n"
     "       shrine-server admin [--data-dir DIR] [--database URL] COMMAND\n"
     "                                                  (shrine-server admin help)\n"
     "URL: sqlite:PATH (default: shrine.db in the data folder) or postgresql://...\n";
@@ -49,6 +49,8 @@ int Serve(ServerOptions options, std::vector<std::string> args) {
             options.database = shrine_server::DatabaseUrl::Parse(args[++i]);
         } else if (arg == "--trusted-proxy" && hasValue) {
             options.trustedProxy = args[++i];
+        } else if (arg == "--site" && hasValue) {
+            options.siteDir = args[++i];
         } else if (arg == "--fortunes" && hasValue) {
             options.fortuneFile = args[++i];
         } else if (arg == "--test-clock") {

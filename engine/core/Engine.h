@@ -72,6 +72,9 @@ class Engine {
     // The first object, active or not (or active only), whose path of names is `pathEnd` or
     // ends with "/" + `pathEnd` ("TermPanel/ConsentButton"). Tools and scripts name objects so.
     GameObject* FindByPathEnd(std::string_view pathEnd, bool activeOnly) const;
+    // An active one if there is one, else the first inactive one: a later scene's put-away
+    // copy of a persistent canvas holds the same names as the live one.
+    GameObject* FindByPathEndActiveFirst(std::string_view pathEnd) const;
     // Every object with the tag that is active in a loaded scene.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // The first object (active only, or any) that `match` accepts, in the active scene and

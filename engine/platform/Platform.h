@@ -33,12 +33,13 @@
 //     from the browser's animation frames (emscripten_set_main_loop);
 //   - lifecycle: the page hidden and shown;
 //   - data folder: a folder kept in the browser's storage (IndexedDB), written out after
-//     every save; fonts: a font file shipped with the page; HTTP: the browser's fetch;
+//     every save; fonts: a font file shipped with the page;
+//   - SVG rasters: the browser's renderer through a canvas; HTTP: the browser's fetch;
+//   - text input: the page's own input over the field, for the on-screen keyboard;
+//   - audio start: after the player's first touch, as browsers require;
+//   - safe area: the page's CSS env(safe-area-inset-*);
 //   - vibration: navigator.vibrate; ads: the test ad in the canvas, the SDK's events
-//     delivered on the main loop when the page has no threads (Threads.h);
-//   - left to the web toolchain: SVG rasters, the on-screen keyboard for text input, audio
-//     start after the player's first touch (as browsers require), the page's mounts.
-//   Missing: a safe area.
+//     delivered on the main loop when the page has no threads (Threads.h).
 // A service a device lacks is said once in the debug log (SayMissing), so a port or a
 // tester knows what the player will not get.
 

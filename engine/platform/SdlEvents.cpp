@@ -76,8 +76,12 @@ void SdlEvents::Handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            if (e.tfinger.fingerId != 0)
-                break;  // the first finger is the pointer
+            if (e.type == SDL_FINGERDOWN && !pointerFinger_)
+                pointerFinger_ = e.tfinger.fingerId;
+            if (pointerFinger_ != e.tfinger.fingerId)
+                break;
+            if (e.type == SDL_FINGERUP)
+                pointerFinger_.reset();
             auto action = e.type == SDL_FINGERDOWN ? PointerAction::Down
                           : e.type == SDL_FINGERUP ? PointerAction::Up
                                                    : PointerAction::Move;

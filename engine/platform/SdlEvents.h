@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 namespace engine {
 
 class EventSystem;
@@ -33,6 +35,9 @@ class SdlEvents {
     EventSystem& events_;
     Lifecycle& lifecycle_;
     bool quit_ = false;
+    // The finger that is the pointer: the first one down while none is. Its id is whatever
+    // the system gives (a browser's touch identifiers are not counted from 0).
+    std::optional<SDL_FingerID> pointerFinger_;
 };
 
 }  // namespace engine

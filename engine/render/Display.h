@@ -5,6 +5,8 @@
 //
 // Per frame: BeginFrame; through GetPainter() the world, the canvases, Bloom::Apply,
 // DrawFadeOverlay and last the BusySpinner; optionally SaveScreenshot; then Present.
+// A frame that began nothing presents nothing: the screen keeps what it shows, unless the
+// window system lost it (an expose, a resize, a render reset), which NeedsRedraw tells.
 
 #include <SDL.h>
 
@@ -56,7 +58,13 @@ class Display {
     Painter GetPainter() { return Painter(renderer_, CanvasSize(), &signature_); }
     // Writes the canvas as drawn so far as a PNG; call before Present. Throws on failure.
     void SaveScreenshot(const std::string& path) const;
+    // Shows the frame begun since the last Present; nothing when none was.
     void Present();
+    // Whether the screen lost what was presented last, so the next frame must be drawn
+    // whatever it shows.
+    bool NeedsRedraw() const { return needsRedraw_; }
+    // Frames presented so far.
+    int Presents() const { return presents_; }
 
   private:
     Display() = default;
@@ -72,6 +80,9 @@ class Display {
     Letterbox layout_;
     FrameSignature signature_;
     int deviceResets_ = 0;
+    bool begun_ = false;
+    bool needsRedraw_ = true;
+    int presents_ = 0;
 };
 
 }  // namespace engine::render

@@ -1,5 +1,6 @@
 #pragma once
-// The game's Japanese font, found through the platform once and opened once per pixel size.
+// The game's Japanese font, found through the platform once and opened once per style; each
+// pixel size is that face set to the size.
 // Main thread only; fonts live until the game ends, so references stay valid.
 
 #include "engine/text/Font.h"

@@ -25,8 +25,16 @@ LogEcho DesktopPlatform::ConsoleEcho(bool verbose) const {
     return verbose ? LogEcho::Everything : LogEcho::ErrorsOnly;
 }
 
+// The game draws in software, the pixels the headless screenshots show, and a still frame
+// costs it nothing; a GL context for the window (or for SDL's window surface) would load the
+// driver for no gain (Mesa's: 90 MB and a tenth of a second at start). The environment
+// may still ask for another.
 std::unique_ptr<render::Display> DesktopPlatform::OpenDisplay(const WindowOptions& options) {
-    auto display = OpenSdlWindow(options);
+    WindowOptions software = options;
+    if (software.renderDriver.empty())
+        software.renderDriver = "software";
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    auto display = OpenSdlWindow(software);
     SayMissing("safe area", "the whole window is safe");
     return display;
 }

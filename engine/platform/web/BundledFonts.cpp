@@ -2,11 +2,12 @@
 
 namespace engine {
 
-// The page's file system carries the game's font (web toolchain: the packaged file and its
-// path; one Japanese face, so bold text is drawn from the regular one).
+// The page's file system carries the game's two faces, cut down to the characters the game
+// can show (web/CMakeLists.txt packs them here).
 FontFace FindJapaneseFace(bool bold) {
-    (void)bold;
-    return {"/fonts/NotoSansCJKjp-Regular.otf", 0, false};
+    if (bold)
+        return {"/fonts/NotoSansJP-Bold.otf", 0, true};
+    return {"/fonts/NotoSansJP-Regular.otf", 0, false};
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/audio/OpenAudioDevice.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/Threads.h"
@@ -17,6 +18,17 @@ namespace engine {
 namespace {
 
 EM_JS(int, CanVibrateJs, (), { return typeof navigator.vibrate == 'function' ? 1 : 0; });
+
+// The page's safe area (CSS env(safe-area-inset-*), measured by web/index.html's probe) in
+// page pixels from the top-left: left, top, right, bottom edges.
+EM_JS(void, SafeAreaJs, (float* edges), {
+    const probe = document.getElementById('safe-area');
+    const box = probe ? probe.getBoundingClientRect() : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+    HEAPF32[edges >> 2] = box.left;
+    HEAPF32[(edges >> 2) + 1] = box.top;
+    HEAPF32[(edges >> 2) + 2] = box.right;
+    HEAPF32[(edges >> 2) + 3] = box.bottom;
+});
 EM_JS(void, VibrateJs, (int ms), { navigator.vibrate(ms); });
 
 }  // namespace
@@ -33,9 +45,9 @@ LogEcho WebPlatform::ConsoleEcho(bool verbose) const {
 // SDL's window is the page's canvas (web toolchain: the page sizes the canvas by
 // devicePixelRatio and sets Module.canvas).
 std::unique_ptr<render::Display> WebPlatform::OpenDisplay(const WindowOptions& options) {
-    auto display = OpenSdlWindow(options);
-    SayMissing("safe area", "the whole canvas is safe");
-    return display;
+    // Keys typed into the page's text input (WebTextInput) stay there.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    return OpenSdlWindow(options);
 }
 
 // Web toolchain: browsers start sound only after the player's first touch; until then
@@ -60,14 +72,33 @@ void WebPlatform::Served() {
         SayMissing("vibration", "Vibrate does nothing");
 }
 
+// The safe area in canvas pixels (origin bottom-left), given to Screen when it changes:
+// the notch and rounded corners of a phone held upright, or in the letterbox bars already.
+void WebPlatform::FollowSafeArea() {
+    float edges[4];
+    SafeAreaJs(edges);
+    const render::Display& display = Parts()->display;
+    const SDL_Rect& canvas = display.Layout().CanvasRect();
+    const float density = display.Layout().PixelDensity();
+    const float left = std::max(0.0f, edges[0] * density - canvas.x);
+    const float top = std::max(0.0f, edges[1] * density - canvas.y);
+    const float right = std::min<float>(canvas.w, edges[2] * density - canvas.x);
+    const float bottom = std::min<float>(canvas.h, edges[3] * density - canvas.y);
+    const Rect safe{left, canvas.h - bottom, right - left, bottom - top};
+    if (Screen::Width() == canvas.w && Screen::Height() == canvas.h && safe.x == safeArea_.x &&
+        safe.y == safeArea_.y && safe.width == safeArea_.width && safe.height == safeArea_.height)
+        return;
+    safeArea_ = safe;
+    Screen::Set(canvas.w, canvas.h, safe);
+}
+
 // Without threads the SDK's events wait in its queue for the main loop.
 void WebPlatform::BeforeFrame() {
+    FollowSafeArea();
     if (!kHasThreads && ads_)
         ads_->WaitIdle();
 }
 
-// Web toolchain: a phone's on-screen keyboard opens only for a focused page element; SDL's
-// text input start and stop are where a hidden input field would be focused and let go.
 void WebPlatform::AfterFrame() {
     textInput_.Follow(Parts()->events, Parts()->display);
     Parts()->display.Present();

@@ -5,7 +5,7 @@
 // the web build, which owns the page, the toolchain and the browser tests.
 
 #include "engine/platform/Platform.h"
-#include "engine/platform/SdlTextInput.h"
+#include "engine/platform/web/WebTextInput.h"
 
 namespace engine {
 
@@ -27,10 +27,12 @@ class WebPlatform final : public Platform {
     void Served() override;
     void BeforeFrame() override;
     void AfterFrame() override;
+    void FollowSafeArea();
 
-    SdlTextInput textInput_;
+    WebTextInput textInput_;
     ads::VideoAdSdk* ads_ = nullptr;
     double lastFrameMs_ = 0;
+    Rect safeArea_{};
 };
 
 }  // namespace engine

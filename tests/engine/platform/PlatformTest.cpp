@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/Prefs.h"
@@ -130,6 +131,37 @@ TEST_F(LifecycleTest, LosingTheFocusOrGoingTwiceIsNoNewMove) {
     EXPECT_TRUE(FrameRuns());
     EXPECT_EQ(log.Count("lifecycle: in the background"), 1u) << log.Joined();
     EXPECT_EQ(log.Count("lifecycle: back in the foreground"), 1u) << log.Joined();
+}
+
+void InjectFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// A browser numbers its touches as it likes: the first finger down is the pointer whatever
+// its id, a second one meanwhile moves nothing, and after the first lifts the next is.
+TEST_F(LifecycleTest, TheFirstFingerDownIsThePointerWhateverItsId) {
+    InjectFinger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
+    InjectFinger(SDL_FINGERDOWN, 3, 0.75f, 0.75f);
+    InjectFinger(SDL_FINGERMOTION, 3, 0.9f, 0.9f);
+    ASSERT_TRUE(FrameRuns());
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_NEAR(Input::MousePosition().x, 54 * 0.25f, 0.5f);
+    EXPECT_NEAR(Input::MousePosition().y, 96 * 0.5f, 0.5f);
+    InjectFinger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    ASSERT_TRUE(FrameRuns());
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    InjectFinger(SDL_FINGERUP, 3, 0.9f, 0.9f);
+    InjectFinger(SDL_FINGERDOWN, 12, 0.5f, 0.25f);
+    ASSERT_TRUE(FrameRuns());
+    EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "the next finger down is the pointer";
+    EXPECT_NEAR(Input::MousePosition().y, 96 * 0.75f, 0.5f);
+    InjectFinger(SDL_FINGERUP, 12, 0.5f, 0.25f);
+    ASSERT_TRUE(FrameRuns());
 }
 
 TEST_F(LifecycleTest, AnEndingAppSavesAndAQuitEndsTheLoop) {
