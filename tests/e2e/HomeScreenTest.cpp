@@ -172,6 +172,14 @@ TEST_F(HomeScreen, ATapOnHerFaceMakesHerShyAndTheSleevesKeepTheirOwn) {
     EXPECT_EQ(Count("1"), 1u);
 }
 
+// The script runner reads her mouth as a player sees it: open mid-line, shut after.
+TEST_F(HomeScreen, AScriptWaitsForHerMouthToOpenMidLineAndClose) {
+    Start(NewDevice());
+    EXPECT_EQ(Game().RunScript(std::filesystem::path(SHRINE_E2E_DIR) / "scripts/miko_speaks.yaml",
+                               SHRINE_E2E_SCREENSHOTS),
+              0);
+}
+
 TEST_F(HomeScreen, FreeModeStopsHerMotionsAndTwiceComesBack) {
     GoHome();
     auto* miko = Game().Find("Miko");
