@@ -14,7 +14,8 @@ selection=()
 case "$mode" in
   "")
     build=build
-    settings+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    # The web build and its browser test too: the phones' game is what players get.
+    settings+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHRINE_WEB_TESTS=ON) ;;
   --sanitize)
     build=build-asan
     # The benchmarks are no tests, and the normal build compiles them already; each
