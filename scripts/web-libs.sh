@@ -31,9 +31,7 @@ declare -A version=(
 order=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image sqlite3 libsodium libyaml box2d icu libstb
        nlohmann-json3 fast-float)
 
-# A change to how the libraries are built (this script) or to the compiler builds them all
-# afresh, so no library is kept that an older recipe made.
-recipe=$( (cat "${BASH_SOURCE[0]}"; emcc --version 2>/dev/null | head -1) | sha256sum | cut -c1-12)
+# The recipe (set below, once every build function exists) keys each folder too.
 prefix_of() { echo "$cache/$1-${version[$1]}-$recipe"; }
 
 # Our own apt lists for bookworm's sources, so the system's lists stay as they are.
@@ -195,6 +193,13 @@ build_icu() {
   # The other break kinds and their dictionaries, which root.res names, stay out.
   "$host/bin/icupkg" --ignore-deps -a "$items" -s "$1/items" new "$out/share/icu/icudt72l.dat" >&2
 }
+
+# A change to how the libraries are built (the functions above, comments aside) or to the
+# compiler builds them all afresh, so no library is kept that an older recipe made. (The
+# compiler's whole answer is read: head would close the pipe early, and under pipefail
+# emcc's SIGPIPE would end the script without a word.)
+compiler=$(emcc --version 2>/dev/null)
+recipe=$( (declare -f; echo "${compiler%%$'\n'*}") | sha256sum | cut -c1-12)
 
 for pkg in "${order[@]}"; do
   out=$(prefix_of "$pkg")
