@@ -73,10 +73,10 @@ void GameApp::ChooseServer(const AppOptions& options) {
     const std::string ca = TrustedCaBundle(options.caFile);
     engine::HttpClient::Shared().SetCaBundle(ca);
     if (engine::Device::IsDevelopmentBuild()) {
-        std::string server = options.server.empty() ? urls.GetServerUrl() : options.server;
-        urls.SetDevelopmentServer(server);
+        if (!options.server.empty())
+            urls.SetDevelopmentServer(options.server);
         if (!options.headless)
-            std::printf("shrine: server %s, trusting %s\n", server.c_str(),
+            std::printf("shrine: server %s, trusting %s\n", urls.GetServerUrl().c_str(),
                         ca.empty() ? "the system's CAs" : ca.c_str());
     } else if (!options.headless) {
         std::printf("shrine: server %s\n", urls.GetServerUrl().c_str());

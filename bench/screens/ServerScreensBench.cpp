@@ -14,13 +14,13 @@
 #include <string>
 
 #include "bench/games/FrameTimes.h"
-#include "api/ApiUrlSingleton.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/ui/ScrollList.h"
 #include "shell/store/PrefKeys.h"
+#include "tests/support/GameServerOverride.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -49,7 +49,6 @@ class RankingHome {
         AppOptions options;
         options.headless = true;
         options.dataDir = (data_.Path() / "device").string();
-        options.server = peer_.BaseUrl() + "api/";
         options.caFile = peer_.CaFile();
         app_ = std::make_unique<GameApp>(options);
         PrefKeys::Write(PrefKeys::UserId, "7");
@@ -59,7 +58,6 @@ class RankingHome {
     }
     ~RankingHome() {
         app_.reset();
-        Base::ApiUrlSingleton::Instance().RestoreStartState();
         engine::Log::SetEcho(engine::LogEcho::Everything);
     }
 
@@ -78,6 +76,7 @@ class RankingHome {
   private:
     shrine::test::TempDir data_;
     shrine::test::TestHttpsServer peer_;
+    shrine::test::GameServerOverride urls_{peer_.BaseUrl() + "api/"};
     std::unique_ptr<GameApp> app_;
 };
 
