@@ -13,8 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "bench/games/FrameTimes.h"
 #include "app/GameApp.h"
+#include "bench/games/FrameTimes.h"
+#include "bench/support/Iterations.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/input/Input.h"
@@ -106,7 +107,10 @@ void RankingTapToRows(benchmark::State& state) {
     state.counters["engine_s"] = engineSeconds;
     state.counters["median_cpu_ms"] = times.Cpu(50);
 }
-BENCHMARK(RankingTapToRows)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(RankingTapToRows)
+    ->UseManualTime()
+    ->Iterations(bench::FixedIterations(30))
+    ->Unit(benchmark::kMillisecond);
 
 void RankingScrollFrame(benchmark::State& state) {
     RankingHome home;
@@ -141,8 +145,10 @@ void RankingScrollFrame(benchmark::State& state) {
     state.counters["p99_ms"] = times.Wall(99);
     state.counters["p99_cpu_ms"] = times.Cpu(99);
 }
-BENCHMARK(RankingScrollFrame)->UseManualTime()->Iterations(2400)->Unit(benchmark::kMillisecond);
-
+BENCHMARK(RankingScrollFrame)
+    ->UseManualTime()
+    ->Iterations(bench::FixedIterations(2400))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
