@@ -31,11 +31,15 @@ class Defines {
             case ErrorCodeOverLength:
                 return "エラー\nユーザー名が長すぎます";
             case ErrorCodeUnusableCharacter:
-            case ErrorCodeNgWord:
                 return "エラー\nユーザー名に使用できない文字が含まれています";
+            // Each refusal says what to change: a word is not a character, and a taken
+            // name is not an empty one.
+            case ErrorCodeNgWord:
+                return "エラー\nユーザー名に使用できない言葉が含まれています";
             case ErrorCodeEmptyLength:
-            case ErrorCodeDuplicate:
                 return "エラー\nユーザー名が入力されていません";
+            case ErrorCodeDuplicate:
+                return "エラー\nこのユーザー名はすでに使われています";
             default:
                 return std::nullopt;
         }

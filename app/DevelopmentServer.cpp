@@ -1,21 +1,12 @@
 #include "app/DevelopmentServer.h"
 
-#include <cstdlib>
-
 #include "engine/core/Device.h"
+#include "engine/platform/DataFolder.h"
 
 std::filesystem::path LocalServerCaFile() {
-    // Relative values are invalid by the XDG rules, as the server also reads them.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path base;
-    if (xdg && std::filesystem::path(xdg).is_absolute()) {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".local" / "share";
-    } else {
-        return {};
-    }
-    return base / "shrine-server" / "ca.pem";
+    // The server's own data folder, found by the rule it follows itself.
+    const auto folder = engine::UserDataFolder("shrine-server");
+    return folder ? *folder / "ca.pem" : std::filesystem::path();
 }
 
 std::string TrustedCaBundle(const std::string& given) {

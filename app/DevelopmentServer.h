@@ -10,5 +10,6 @@
 // means the system's.
 std::string TrustedCaBundle(const std::string& given);
 
-// $XDG_DATA_HOME/shrine-server/ca.pem, else ~/.local/share/shrine-server/ca.pem.
+// ca.pem in the data folder of shrine-server (engine/platform/DataFolder.h); empty when
+// there is none.
 std::filesystem::path LocalServerCaFile();

@@ -1,6 +1,7 @@
 #pragma once
-// The running game: engine, display, sound, store, input and the first scene. The
-// window loop runs in real time; headless runs step frames of 1/60 s on the manual clock.
+// The running game: engine, display, sound, store, input and the first scene, on the
+// platform it runs on (engine/platform). A window or a page runs the platform's loop;
+// headless runs step frames of 1/60 s on the manual clock.
 
 #include <memory>
 #include <string>
@@ -9,10 +10,10 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/input/EventSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
 
 namespace engine {
-class Platform;
 class SceneRenderer;
 class RecordingAudioDevice;
 class UiRaycaster;
@@ -30,8 +31,8 @@ class GameApp {
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // The window loop, until the player closes the window. Returns the exit code.
-    int RunWindowed();
+    // The platform's loop, until the player quits. Returns the exit code.
+    int Run();
     // One headless frame on the manual clock (drawn only when asked for a screenshot).
     void StepHeadless();
     // Headless frames until `seconds` have passed on the manual clock (whole frames,
@@ -46,6 +47,9 @@ class GameApp {
     void Screenshot(const std::string& path);
 
     engine::Engine& GetEngine() { return *engine_; }
+    const engine::render::Display& GetDisplay() const { return *display_; }
+    engine::Platform& GetPlatform() { return *platform_; }
+    const engine::EventSystem& Events() const { return *events_; }
     // Headless runs record what played; null with real sound.
     engine::RecordingAudioDevice* Recorder() const;
     // Screen pixels (origin bottom-left) of an object's centre.
@@ -54,11 +58,11 @@ class GameApp {
   private:
     void ChooseServer(const AppOptions& options);
 
+    std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::render::Display> display_;
     std::unique_ptr<engine::AudioDevice> audio_;
     std::unique_ptr<engine::SceneRenderer> renderer_;
     std::unique_ptr<engine::UiRaycaster> raycaster_;
     std::unique_ptr<engine::EventSystem> events_;
-    std::unique_ptr<engine::Platform> platform_;  // windowed runs only
 };

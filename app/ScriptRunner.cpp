@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -140,7 +142,7 @@ void ScriptRunner::Frames(int count) {
 }
 
 engine::GameObject* ScriptRunner::FindAny(const std::string& path) const {
-    return app_.GetEngine().FindByPathEnd(path, false);
+    return app_.GetEngine().FindByPathEndActiveFirst(path);
 }
 
 engine::GameObject& ScriptRunner::FindActive(const std::string& path) const {
@@ -204,6 +206,21 @@ void ScriptRunner::RunStep(const std::string& verb, const LayoutNode& arg) {
         if (!outcome)
             throw StepFailed("expected finished, skipped, no-stock or failed REASON");
         engine::ads::VideoAdSdk::Shared().ScriptOutcome(*outcome);
+    } else if (verb == "device") {
+        // What a phone does to the app, as its platform hears it from SDL.
+        SDL_Event event{};
+        const std::string what = Text(arg);
+        if (what == "background") {
+            event.type = SDL_APP_DIDENTERBACKGROUND;
+        } else if (what == "foreground") {
+            event.type = SDL_APP_DIDENTERFOREGROUND;
+        } else if (what == "render-reset") {
+            event.type = SDL_RENDER_DEVICE_RESET;
+        } else {
+            throw StepFailed("expected background, foreground or render-reset");
+        }
+        SDL_PushEvent(&event);
+        Frames(1);
     } else if (verb == "screenshot") {
         std::filesystem::path dir = screenshotDir_.empty() ? "." : screenshotDir_;
         std::filesystem::create_directories(dir);

@@ -9,6 +9,7 @@
 //   wait: {for: {EXPECT_STEP}, timeout: S}   (frames until the expectation holds)
 //   screenshot: NAME.png
 //   ad: finished | skipped | no-stock | failed REASON   (how the next video ad ends)
+//   device: background | foreground | render-reset   (what the phone does, and a frame)
 // PATH is an object name or the end of its path of names ("TermPanel/ConsentButton").
 
 #include <string>

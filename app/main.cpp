@@ -6,6 +6,9 @@
 
 #include "app/GameApp.h"
 #include "app/ScriptRunner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/PageHooks.h"
+#endif
 
 int main(int argc, char** argv) {
     AppOptions options;
@@ -26,7 +29,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "shrine: --headless needs --script FILE\n");
             return 2;
         }
-        return app.RunWindowed();
+#ifdef __EMSCRIPTEN__
+        ServePageHooks(app);
+#endif
+        return app.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shrine: %s\n", e.what());
         return 1;

@@ -66,8 +66,7 @@ void OmikujiApi::Connect() {
         .Subscribe([this] { AdOmikujiDraw(); })
         .AddTo(*this);
     if (engine::Button* ticket = TicketDrawButton.Get()) {
-        ticket->OnClickAsObservable()
-            .ThrottleFirst(kTicketDrawThrottle)
+        ticket->ThrottledClicks(kTicketDrawThrottle)
             .Subscribe([this] { TicketDraw(); })
             .AddTo(*this);
     }
@@ -144,8 +143,16 @@ engine::Task<void> OmikujiApi::AdOmikujiDraw() {
 void OmikujiApi::TicketDraw() {
     if (RevealPending())
         return;
-    // Its failures are shown and end there.
-    Omikuji(false);
+    DrawWithTicket();
+}
+
+engine::Task<void> OmikujiApi::DrawWithTicket() {
+    try {
+        engine::Task<void> draw = Omikuji(false);
+        co_await draw;
+    } catch (const std::exception&) {
+        // Shown to the player already, as the dialog of its kind; the tap ends here.
+    }
 }
 
 engine::Task<void> OmikujiApi::Omikuji(bool /*AdFlg*/) {

@@ -61,6 +61,8 @@ class OmikujiApi : public BaseApi {
     static void Fields(engine::FieldList<OmikujiApi>& fields);
 
   private:
+    // The ticket button's own operation: the draw, whose failures end with their dialog.
+    engine::Task<void> DrawWithTicket();
     void SetUp();
     void Connect();
     void StoreNowTime(const engine::DateTime& time);

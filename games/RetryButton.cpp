@@ -20,15 +20,13 @@ void CloseAndMove(const char* scene) {
 }  // namespace
 
 void RetryButton::Start() {
-    retry_button->OnClickAsObservable()
-        .ThrottleFirst(kClickThrottle)
+    retry_button->ThrottledClicks(kClickThrottle)
         .Subscribe([] {
             TimerManager::ad_flg = false;
             CloseAndMove(SceneNames::NewGameScene);
         })
         .AddTo(*this);
-    return_button->OnClickAsObservable()
-        .ThrottleFirst(kClickThrottle)
+    return_button->ThrottledClicks(kClickThrottle)
         .Subscribe([] { CloseAndMove(SceneNames::GameScene); })
         .AddTo(*this);
 }

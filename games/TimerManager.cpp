@@ -1,6 +1,7 @@
 #include "games/TimerManager.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -25,11 +26,18 @@ const char* const kInstructions =
     "賽銭箱に入れよう！";
 const char* const kRemaining = "残り時間:";
 
-// 10 reads "10", 12.5 "12.5".
+// 10 reads "10", 12.5 "12.5": the fewest decimals that read back as the same float (for
+// the timer's seconds what to_chars writes, which the web build's standard library lacks
+// for floating point).
 std::string ShortestDecimal(float value) {
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::string(digits, end);
+    char digits[64];
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        std::snprintf(digits, sizeof digits, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(digits, nullptr) == value)
+            return digits;
+    }
+    std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
+    return digits;
 }
 
 }  // namespace

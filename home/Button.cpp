@@ -64,7 +64,7 @@ void Button::SwitchInfoDialog() {
 
 void Button::ReturnLoginScene() {
     if (auto* dialogs = Dialogs())
-        dialogs->CloseReturnLoginPanel();
+        dialogs->CloseAllPanels();
     if (FadeManager* fade = FadeManager::Instance())
         fade->LoadScene(SceneNames::LoginScene, FadeManager::kSceneFade);
 }

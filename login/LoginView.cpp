@@ -1,8 +1,9 @@
 #include "login/LoginView.h"
 
 #include "engine/core/LayoutFields.h"
-#include "shell/FadeManager.h"
-#include "shell/SceneNames.h"
+#include "engine/core/Log.h"
+#include "shell/DialogManager.h"
+#include "shell/store/PrefKeys.h"
 
 namespace Login {
 
@@ -10,13 +11,28 @@ void LoginView::Awake() {
     Api = GetComponent<Commons::Api::RegisterLoginTokenApi>();
     CApi = GetComponent<Commons::Api::CreateUserApi>();
     AApi = GetComponent<Commons::Api::AuthenticationApi>();
-    LoginButton->OnClickAsObservable()
-        .ThrottleFirst(1.0f)
-        .Subscribe([] {
-            if (FadeManager* fade = FadeManager::Instance())
-                fade->LoadScene(SceneNames::GameScene, FadeManager::kSceneFade);
-        })
-        .AddTo(*this);
+    LoginButton->ThrottledClicks(1.0f).Subscribe([this] { LogIn().Forget(); }).AddTo(*this);
+}
+
+// A device that has no account yet signs up first: home would show no name, and its first
+// server screen would send it back here. One that has logs in, so home starts on a fresh
+// session rather than one the server may have replaced or let lapse.
+engine::Task<void> LoginView::LogIn() {
+    if (PrefKeys::Read(PrefKeys::UserId).empty()) {
+        if (auto* dialogs = Manager::DialogManager::Instance())
+            dialogs->SwitchTermPanel();
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        auto login = Controller.Execute(Api, CApi, AApi);
+        co_await login;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The call component has told the player; the title stays for another try.
+    if (failure)
+        engine::Log::Info("login failed: " + engine::ErrorMessage(failure));
 }
 
 void LoginView::Fields(engine::FieldList<LoginView>& fields) {

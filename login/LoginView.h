@@ -9,7 +9,8 @@
 
 namespace Login {
 
-// The title's plain login: straight to the home scene with whatever account is stored.
+// The title's login: the stored account logs in (the login flow, which goes home), and a
+// device that has none goes to the sign-up (the terms panel).
 class LoginView : public engine::Component {
   public:
     engine::Ref<engine::Button> LoginButton;
@@ -20,6 +21,9 @@ class LoginView : public engine::Component {
 
     void Awake() override;
     static void Fields(engine::FieldList<LoginView>& fields);
+
+  private:
+    engine::Task<void> LogIn();
 };
 
 }  // namespace Login

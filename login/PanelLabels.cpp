@@ -11,11 +11,8 @@ void PanelLabels::SetLabel(engine::Button& button, const std::string& label) {
 
 void PanelLabels::BindPageButtons(engine::Component& owner, engine::Button& forward,
                                   engine::Button& back, std::function<void(bool)> step) {
-    forward.OnClickAsObservable()
-        .ThrottleFirst(1.0f)
-        .Subscribe([step] { step(true); })
-        .AddTo(owner);
-    back.OnClickAsObservable().ThrottleFirst(1.0f).Subscribe([step] { step(false); }).AddTo(owner);
+    forward.ThrottledClicks(1.0f).Subscribe([step] { step(true); }).AddTo(owner);
+    back.ThrottledClicks(1.0f).Subscribe([step] { step(false); }).AddTo(owner);
 }
 
 }  // namespace Manager

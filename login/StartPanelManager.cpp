@@ -32,23 +32,20 @@ void StartPanelManager::Image(bool flg) {
         if (page > 3)
             return;
         page += 1;
-        if (page == _screenShotNum) {
-            PanelLabels::SetLabel(*NextButton, PanelLabels::kClose);
-            closeFlg = true;
-        }
     } else {
         if (page <= 0)
             return;
         page -= 1;
-        if (page == 0) {
-            PanelLabels::SetLabel(*NextButton, PanelLabels::kForward);
-            closeFlg = false;
-        }
     }
+    // Only the last picture's forward button closes, however the player got there: a step
+    // back from it reads 進む again.
+    closeFlg = page == _screenShotNum;
+    PanelLabels::SetLabel(*NextButton, closeFlg ? PanelLabels::kClose : PanelLabels::kForward);
     ShowPicture();
 }
 
 void StartPanelManager::ShowPicture() {
+    ReturnButton->interactable = page > 0;
     // Fewer pictures than pages: keep the last one rather than show nothing.
     if (page < static_cast<int>(ScreenShotList.size()))
         image_component->sprite = ScreenShotList[page];

@@ -15,8 +15,7 @@ void TermClose::Start() {
     }
     TermCloseButton = button;
     Manager::PanelLabels::SetLabel(*button, Manager::PanelLabels::kClose);
-    TermCloseButton->OnClickAsObservable()
-        .ThrottleFirst(1.0f)
+    TermCloseButton->ThrottledClicks(1.0f)
         .Subscribe([this] { engine::Destroy(gameObject()); })
         .AddTo(*this);
 }

@@ -18,6 +18,7 @@ void TermsPanelManager::Start() {
                                  [this](bool forward) { Image(forward); });
     Term->text = text_array[page];
     Termtext->text = text1;
+    ReturnButton->interactable = false;
 }
 
 void TermsPanelManager::Image(bool flg) {
@@ -33,6 +34,7 @@ void TermsPanelManager::Image(bool flg) {
         PanelLabels::SetLabel(*NextButton, PanelLabels::kClose);
         Termtext->text = text2;
         closeFlg = true;
+        ReturnButton->interactable = true;
     } else {
         if (page <= 0)
             return;
@@ -41,6 +43,7 @@ void TermsPanelManager::Image(bool flg) {
         Termtext->text = text1;
         PanelLabels::SetLabel(*NextButton, PanelLabels::kForward);
         closeFlg = false;
+        ReturnButton->interactable = false;
     }
 }
 

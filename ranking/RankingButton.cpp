@@ -7,8 +7,7 @@
 namespace Lib {
 
 void RankingButton::Start() {
-    Button->OnClickAsObservable()
-        .ThrottleFirst(1.0f)
+    Button->ThrottledClicks(1.0f)
         .Subscribe([] {
             if (auto* dialogs = Manager::DialogManager::Instance())
                 dialogs->OpenRankingPanel();

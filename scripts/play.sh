@@ -3,8 +3,17 @@
 # against the local server. A server already listening is used as it is; one started here
 # is stopped when the game quits. The game keeps its store in the user's data folder, so
 # a second run is the same player.
+# With --web it builds the web version instead, serves it beside the API on every address
+# of this machine and prints the address to open (README: a phone on the same network).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [[ ${1:-} == --web ]]; then
+  site=$(scripts/web.sh | tail -1)
+  cmake --build build --target shrine-server >&2
+  data="${XDG_DATA_HOME:-$HOME/.local/share}/shrine-server"
+  echo "play: the game is at https://127.0.0.1:8443/ (the CA to trust: $data/ca.pem)"
+  exec build/server/shrine-server serve --data-dir "$data" --listen 127.0.0.1:8443 --site "$site"
+fi
 scripts/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target shrine shrine-server shrine_sounds -j"$(nproc)"

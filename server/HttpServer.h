@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace shrine_server {
@@ -24,6 +25,9 @@ struct HttpRequest {
     std::string peer;
     // The X-Forwarded-For header as sent: a load balancer's word for whom it forwards.
     std::string forwardedFor;
+    // For the site's files: the codings the client takes and the ETag it holds.
+    std::string acceptEncoding;
+    std::string ifNoneMatch;
 };
 
 struct HttpAnswer {
@@ -34,6 +38,8 @@ struct HttpAnswer {
     bool drop = false;
     // Send the reply only after this long.
     std::chrono::milliseconds hold{0};
+    // Further header fields (the site's caching and encoding).
+    std::vector<std::pair<std::string, std::string>> headers = {};
 };
 
 // Gives a request's answer to its connection, from any thread, once.

@@ -145,6 +145,8 @@ void HttpSession::Handle() {
     request.body = std::move(message.body());
     request.peer = peer_;
     request.forwardedFor = std::string(message["X-Forwarded-For"]);
+    request.acceptEncoding = std::string(message[http::field::accept_encoding]);
+    request.ifNoneMatch = std::string(message[http::field::if_none_match]);
     LaterReply later = [self = shared_from_this()](HttpAnswer answer) {
         asio::post(self->stream_.get_executor(),
                    [self, answer = std::move(answer)]() mutable { self->Answer(std::move(answer)); });
@@ -163,6 +165,9 @@ void HttpSession::Answer(HttpAnswer answer) {
     response_.result(static_cast<unsigned>(answer.status));
     response_.version(11);
     response_.set(http::field::content_type, answer.contentType);
+    for (const auto& [name, value] : answer.headers) {
+        response_.set(name, value);
+    }
     response_.body() = std::move(answer.body);
     response_.keep_alive(keepAlive_);
     response_.prepare_payload();

@@ -1,15 +1,11 @@
 #include "server/ServerOptions.h"
 
-#include <cstdlib>
+#include "engine/platform/DataFolder.h"
 
 namespace shrine_server {
 
-std::filesystem::path ServerOptions::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return std::filesystem::path(xdg) / "shrine-server";
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local/share/shrine-server";
+std::optional<std::filesystem::path> ServerOptions::DefaultDataDir() {
+    return engine::UserDataFolder("shrine-server");
 }
 
 }  // namespace shrine_server

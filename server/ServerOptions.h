@@ -21,14 +21,17 @@ struct ServerOptions {
     // The load balancer in front: from this address only, the last X-Forwarded-For entry
     // names the client, whose address the limits against abuse count by.
     std::string trustedProxy;
+    // The web build's folder, served at / beside /api/ (none when empty).
+    std::filesystem::path siteDir;
     // Where the request log goes; null for none.
     std::FILE* requestLog = stderr;
     // Threads, deadlines and sizes of the HTTP layer. A maxConnections of 0 takes what the
     // descriptor limit leaves room for, 0 threads one per CPU the process may run on.
     HttpLimits http{.maxConnections = 0, .threads = 0};
 
-    // $XDG_DATA_HOME/shrine-server, else ~/.local/share/shrine-server.
-    static std::filesystem::path DefaultDataDir();
+    // $XDG_DATA_HOME/shrine-server, else ~/.local/share/shrine-server; none when neither
+    // variable gives a folder.
+    static std::optional<std::filesystem::path> DefaultDataDir();
     std::filesystem::path DatabaseFile() const { return dataDir / "shrine.db"; }
     // --database; without it the SQLite file in the data folder.
     std::optional<DatabaseUrl> database;

@@ -16,6 +16,7 @@
 #include "server/DemoContent.h"
 #include "server/FortuneTable.h"
 #include "server/HttpServer.h"
+#include "server/StaticSite.h"
 #include "server/RequestLog.h"
 #include "server/Schema.h"
 #include "server/Secrets.h"
@@ -64,7 +65,11 @@ struct ShrineServer::Impl {
           tls(options.dataDir),
           database(options.Database().Open()),
           fortunes(FortuneTable::Load(options.fortuneFile)),
-          api(*database, fortunes, options.testClock) {}
+          api(*database, fortunes, options.testClock) {
+        if (!options.siteDir.empty()) {
+            site.emplace(options.siteDir);
+        }
+    }
     ~Impl() {
         if (http) {
             http->Stop();
@@ -85,6 +90,7 @@ struct ShrineServer::Impl {
     std::unique_ptr<Database> database;
     FortuneTable fortunes;
     ApiService api;
+    std::optional<StaticSite> site;
     std::unique_ptr<HttpServer> http;
 };
 
@@ -109,6 +115,15 @@ std::string_view ShrineServer::Impl::Client(const HttpRequest& request) const {
 std::optional<HttpAnswer> ShrineServer::Impl::Handle(const HttpRequest& request,
                                                      const LaterReply& later) {
     const auto start = std::chrono::steady_clock::now();
+    if (site && !request.path.starts_with("/api/")) {
+        HttpAnswer answer = site->Serve(request);
+        if (log.Enabled()) {
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            log.Served(request.path, answer.status, -1, took.count(), {});
+        }
+        return answer;
+    }
     // Logs the request and turns the reply into the connection's answer.
     auto finish = [this, start](std::string_view path, ApiReply reply) {
         if (log.Enabled()) {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ using shrine_server::ServerOptions;
 const char* kUsage =
     "usage: shrine-server serve [--data-dir DIR] [--database URL] [--listen HOST:PORT]\n"
     "                           [--fortunes FILE] [--max-connections N] [--trusted-proxy ADDRESS]\n"
-    "                           [--test-clock] [--quiet]\n"
+    "                           [--site DIR] [--test-clock] [--quiet]\n"
     "       shrine-server admin [--data-dir DIR] [--database URL] COMMAND\n"
     "                                                  (shrine-server admin help)\n"
     "URL: sqlite:PATH (default: shrine.db in the data folder) or postgresql://...\n";
@@ -48,6 +49,8 @@ int Serve(ServerOptions options, std::vector<std::string> args) {
             options.database = shrine_server::DatabaseUrl::Parse(args[++i]);
         } else if (arg == "--trusted-proxy" && hasValue) {
             options.trustedProxy = args[++i];
+        } else if (arg == "--site" && hasValue) {
+            options.siteDir = args[++i];
         } else if (arg == "--fortunes" && hasValue) {
             options.fortuneFile = args[++i];
         } else if (arg == "--test-clock") {
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
     const std::string mode = args.front();
     args.erase(args.begin());
     ServerOptions options;
-    options.dataDir = ServerOptions::DefaultDataDir();
+    options.dataDir = ServerOptions::DefaultDataDir().value_or(std::filesystem::path());
     try {
         while (args.size() >= 2 && (args.front() == "--data-dir" || args.front() == "--database")) {
             if (args.front() == "--data-dir") {
@@ -118,6 +121,9 @@ int main(int argc, char** argv) {
             }
             args.erase(args.begin(), args.begin() + 2);
         }
+        if (options.dataDir.empty())
+            throw std::runtime_error("no data folder: neither XDG_DATA_HOME nor HOME is set; "
+                                     "give one with --data-dir");
         return mode == "serve" ? Serve(options, args) : Admin(options, args);
     } catch (const std::exception& error) {
         std::cerr << "shrine-server " << mode << ": " << error.what() << "\n";

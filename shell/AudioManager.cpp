@@ -11,8 +11,22 @@ namespace {
 
 void LoadFolder(const std::string& folder,
                 std::map<std::string, std::shared_ptr<const engine::AudioClip>>& into) {
-    for (auto& clip : engine::LoadClips(engine::Resources::ListFolder(folder, {".wav"})))
+    for (auto& clip : engine::OpenClips(
+             engine::Resources::ListFolder(folder, engine::AudioClip::FileExtensions())))
         into[clip->Name()] = clip;  // a later folder's clip replaces one of the same name
+}
+
+// A clip that was not there when the hub woke: the web build fetches the voices after the
+// title shows. Effects win over voices of the same name, as when both load at once.
+std::shared_ptr<const engine::AudioClip> LoadLate(const std::string& name) {
+    for (const char* folder : {"Audio/SE/", "Audio/CV/"}) {
+        const auto file =
+            engine::Resources::Find(folder + name, engine::AudioClip::FileExtensions());
+        if (!file)
+            continue;
+        return engine::AudioClip::Open(*file);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -74,8 +88,12 @@ void AudioManager::FadeOutBGM(float fadeSpeedRate) {
 
 void AudioManager::PlaySE(const std::string& seName, float delay) {
     if (!_seDic.contains(seName)) {
-        engine::Log::Info(seName + "という名前のSEがありません");
-        return;
+        auto late = LoadLate(seName);
+        if (!late) {
+            engine::Log::Info(seName + "という名前のSEがありません");
+            return;
+        }
+        _seDic[seName] = std::move(late);
     }
     _nextSEName = seName;
     (delay <= 0 ? engine::TimerNextFrame() : engine::TimerAfter(delay))

@@ -46,12 +46,21 @@ std::array<const DialogManager::Panel*, 13> DialogManager::FadedPanels() const {
             &PointPanel,       &RankingPanel, &StatusPanel};
 }
 
-bool DialogManager::AnyPanelShown() const {
+bool DialogManager::AnyPanelShownBut(const engine::GameObject* except) const {
     for (const Panel* panel : FadedPanels()) {
-        if (const engine::GameObject* object = panel->Get(); object && object->ActiveSelf())
+        if (const engine::GameObject* object = panel->Get();
+            object && object != except && object->ActiveSelf())
             return true;
     }
     return false;
+}
+
+void DialogManager::CloseAllPanels() {
+    for (const Panel* panel : FadedPanels()) {
+        if (panel->Get())
+            CloseFadePanel(*panel);
+    }
+    Hide(InfoMenu);
 }
 
 int DialogManager::GetNowUnixTime() {
@@ -75,14 +84,15 @@ void DialogManager::CloseFadePanel(const Panel& panel) {
 
 void DialogManager::FadeOut(engine::GameObject& panel) {
     engine::Ref<engine::GameObject> target(&panel);
+    // A panel still open (the terms under an error dialog, the ranking under its
+    // explanation) keeps the veil, dimmed, and the taps off the scene below.
+    const float veil = AnyPanelShownBut(&panel) ? 1 : 0;
     engine::Sequence::Create()
-        .Append(engine::DOFade(GroupOf(*DialogTouchBan), 0, kFade))
+        .Append(engine::DOFade(GroupOf(*DialogTouchBan), veil, kFade))
         .Join(engine::DOFade(GroupOf(panel), 0, kFade).OnComplete([this, target] {
             if (target)
                 target->SetActive(false);
-            // A panel still open (the terms under an error dialog) keeps the taps off the
-            // scene below.
-            if (!AnyPanelShown())
+            if (!AnyPanelShownBut(nullptr))
                 Hide(DialogTouchBan);
             engine::Log::Info("DiaLogTauchBan閉じる");
         }));
@@ -95,6 +105,8 @@ void DialogManager::FadeIn(engine::GameObject& panel) {
         .Join(engine::DOFade(GroupOf(panel), 0, 0).OnComplete([this, target] {
             if (!target)
                 return;
+            // Over whatever is already open: the ranking's explanation over the ranking.
+            target->SetAsLastSibling();
             target->SetActive(true);
             engine::DOFade(GroupOf(*target), 1, kFade);
             if (engine::GameObject* ban = DialogTouchBan.Get())
@@ -105,6 +117,8 @@ void DialogManager::FadeIn(engine::GameObject& panel) {
 
 void DialogManager::Switch(const Panel& panel) {
     engine::GameObject& object = *panel;
+    if (!object.ActiveSelf())
+        object.SetAsLastSibling();
     object.SetActive(!object.ActiveSelf());
 }
 
@@ -201,6 +215,7 @@ void DialogManager::Fields(engine::FieldList<DialogManager>& f) {
         .Add("ProgressText", &DialogManager::ProgressText);
     f.Method("CloseErrorDiaLog", &DialogManager::CloseErrorDiaLog)
         .Method("CloseReturnLoginPanel", &DialogManager::CloseReturnLoginPanel)
+        .Method("CloseAllPanels", &DialogManager::CloseAllPanels)
         .Method("SwitchInfoDialog", &DialogManager::SwitchInfoDialog)
         .Method("SwitchAdDialog", &DialogManager::SwitchAdDialog)
         .Method("CloseAdDialog", &DialogManager::CloseAdDialog)

@@ -52,6 +52,9 @@ class DialogManager : public SingletonComponent<DialogManager> {
     void CloseErrorDiaLog() { FadePanel(ErrorLog); }
     void ShowReturnLoginPanel(const std::string& text);
     void CloseReturnLoginPanel() { FadePanel(ReturnLoginPanel); }
+    // Every open pop-up fades out: the return to the title leaves none of the old
+    // screens' panels over it.
+    void CloseAllPanels();
     void SetInfoDialogText(const std::string& InfoText);
     void SwitchInfoDialog() { FadePanel(InfoDialog); }
     void SwitchAdDialog() { FadePanel(AdDialog); }
@@ -83,7 +86,7 @@ class DialogManager : public SingletonComponent<DialogManager> {
   private:
     // The panels that open and close with fades behind the touch blocker.
     std::array<const Panel*, 13> FadedPanels() const;
-    bool AnyPanelShown() const;
+    bool AnyPanelShownBut(const engine::GameObject* except) const;
     void FadeOut(engine::GameObject& panel);
     void FadeIn(engine::GameObject& panel);
 };

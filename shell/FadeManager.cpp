@@ -40,6 +40,12 @@ void FadeManager::ShowOverlay() {
 }
 
 engine::Task<void> FadeManager::TransScene(std::string scene, float interval) {
+    // One move at a time: a second one started under the fade would load its scene after
+    // the first and leave the player somewhere they did not choose last.
+    if (isFading) {
+        engine::Log::Info("scene move to " + scene + " dropped: a move is under way");
+        co_return;
+    }
     engine::Engine& engine = engine::Engine::Current();
     isFading = true;
     float time = 0;

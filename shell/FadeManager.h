@@ -6,7 +6,9 @@
 #include "engine/ui/ScreenOverlay.h"
 #include "shell/SingletonComponent.h"
 
-// The scene-fade service: fades the screen to black, loads the scene, fades back.
+// The scene-fade service: fades the screen to black, loads the scene, fades back. Its
+// overlay takes every touch while it shows, and a move asked for during another is
+// dropped.
 class FadeManager : public SingletonComponent<FadeManager> {
   public:
     engine::Color fadeColor = engine::Color::Black();

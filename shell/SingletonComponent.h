@@ -31,12 +31,16 @@ class SingletonComponent : public engine::Component {
 
     // The persistent rule: a duplicate removes itself (its component, or with
     // wholeObject its object), the instance survives scene loads. True for the instance.
+    // A duplicate's object stays in its scene but is put away, so a second menu or dialog
+    // canvas never lies over the live one; layout calls bound to the duplicate reach the
+    // instance (see PersistentCall).
     bool KeepSingleInstance(bool wholeObject = false) {
         if (Instance() != static_cast<T*>(this)) {
             if (wholeObject) {
                 engine::Destroy(gameObject());
             } else {
                 engine::Destroy(*this);
+                gameObject().SetActive(false);
             }
             return false;
         }

@@ -43,23 +43,29 @@ void HomeFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(HomeFrameHeadless)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-// Ten seconds of frames, each timed; the counters carry the median, the 99th percentile
-// and the peak resident memory of the whole process so far.
+// Ten seconds of frames drawn as a window draws them (a frame that shows nothing new is not
+// drawn), each timed; the counters carry the median, the 99th percentile, the share of
+// frames drawn and the peak resident memory of the whole process so far.
 void HomeFrameDrawn(benchmark::State& state) {
     shrine::test::TempDir dir;
     engine::Log::SetEcho(engine::LogEcho::Nothing);
     std::vector<double> frames;
     {
         auto app = AtHome(dir);
+        engine::SceneRenderer& renderer = *engine::SceneRenderer::Current();
+        renderer.SetDrawEveryFrame(true);
+        const int paintedBefore = renderer.PaintedFrames();
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
             app->StepHeadless();
-            engine::SceneRenderer::Current()->Draw();
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(seconds);
             frames.push_back(seconds);
         }
+        state.counters["drawn_share"] =
+            static_cast<double>(renderer.PaintedFrames() - paintedBefore) /
+            static_cast<double>(std::max<size_t>(1, frames.size()));
     }
     std::sort(frames.begin(), frames.end());
     if (!frames.empty()) {

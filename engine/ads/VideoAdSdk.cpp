@@ -1,6 +1,7 @@
 #include "engine/ads/VideoAdSdk.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Threads.h"
 
 namespace engine::ads {
 namespace {
@@ -11,7 +12,10 @@ constexpr int kSkippedPlaytime = 5;
 
 }  // namespace
 
-VideoAdSdk::VideoAdSdk() : worker_([this] { Run(); }) {}
+VideoAdSdk::VideoAdSdk() {
+    if constexpr (kHasThreads)
+        worker_ = std::thread([this] { Run(); });
+}
 
 VideoAdSdk::~VideoAdSdk() {
     {
@@ -19,7 +23,8 @@ VideoAdSdk::~VideoAdSdk() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable())
+        worker_.join();
 }
 
 VideoAdSdk& VideoAdSdk::Shared() {
@@ -149,6 +154,11 @@ void VideoAdSdk::ScriptOutcome(AdOutcome outcome) {
 
 void VideoAdSdk::WaitIdle() {
     std::unique_lock lock(eventsMutex_);
+    if (!worker_.joinable()) {
+        while (!events_.empty())
+            DeliverNext(lock);
+        return;
+    }
     idle_.wait(lock, [this] { return events_.empty() && !delivering_; });
 }
 
@@ -174,20 +184,24 @@ void VideoAdSdk::Run() {
         wake_.wait(lock, [this] { return stopping_ || !events_.empty(); });
         if (events_.empty())
             return;  // stopping, with nothing left to tell
-        Event event = std::move(events_.front());
-        events_.pop_front();
-        delivering_ = true;
-        lock.unlock();
-        {
-            std::lock_guard listeners(listenersMutex_);
-            for (const auto& [id, listener] : listeners_)
-                event(listener);
-        }
-        lock.lock();
-        delivering_ = false;
-        if (events_.empty())
-            idle_.notify_all();
+        DeliverNext(lock);
     }
+}
+
+void VideoAdSdk::DeliverNext(std::unique_lock<std::mutex>& lock) {
+    Event event = std::move(events_.front());
+    events_.pop_front();
+    delivering_ = true;
+    lock.unlock();
+    {
+        std::lock_guard listeners(listenersMutex_);
+        for (const auto& [id, listener] : listeners_)
+            event(listener);
+    }
+    lock.lock();
+    delivering_ = false;
+    if (events_.empty())
+        idle_.notify_all();
 }
 
 }  // namespace engine::ads

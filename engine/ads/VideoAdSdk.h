@@ -1,7 +1,8 @@
 #pragma once
 // Our own stand-in for a rewarded video-ad network's SDK: start with a media identifier,
 // ask whether a zone can show an ad, show it, and hear about it through seven events that
-// arrive on the SDK's own thread, as a real network's do. Every zone has an ad in stock
+// arrive on the SDK's own thread, as a real network's do (where the platform has no
+// threads, on the main loop: WaitIdle delivers them). Every zone has an ad in stock
 // once the SDK has started, except while one is playing.
 //
 // How a shown ad ends: in a window, a presenter (TestAdPlayer) plays a visible test ad and
@@ -49,7 +50,8 @@ class VideoAdSdk {
     void SetPresenter(Presenter presenter);
     // Test seam: how the next shown ads end, in order.
     void ScriptOutcome(AdOutcome outcome);
-    // Blocks until every event raised so far has reached the listeners.
+    // Blocks until every event raised so far has reached the listeners; without a thread
+    // of its own the SDK delivers them here.
     void WaitIdle();
     // Forgets the start, the script and any ad in play (tests).
     void Reset();
@@ -60,6 +62,9 @@ class VideoAdSdk {
     void Finish(const std::string& zoneId, int playtime, bool skipped);
     void RaiseFailed(const std::string& zoneId, AdFailure reason);
     void Run();
+    // Hands the first queued event to the listeners, `lock` (of eventsMutex_) let go
+    // meanwhile.
+    void DeliverNext(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex stateMutex_;
     bool started_ = false;

@@ -1,10 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/audio/ConvertPcm.h"
@@ -19,29 +23,34 @@ struct WavBuffer {
     ~WavBuffer() { SDL_FreeWAV(data); }
 };
 
-bool HasWavExtension(const std::filesystem::path& path) {
+std::string LowerExtension(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".wav";
+    return ext;
+}
+
+bool IsSoundFile(const std::filesystem::path& path) {
+    const auto& known = AudioClip::FileExtensions();
+    return std::find(known.begin(), known.end(), LowerExtension(path)) != known.end();
 }
 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels,
                      std::vector<std::int16_t> samples)
-    : name_(std::move(name)),
-      sampleRate_(sampleRate),
-      channels_(channels),
-      samples_(std::move(samples)) {
-    if (sampleRate_ <= 0 || channels_ <= 0) {
+    : name_(std::move(name)), sound_(Pcm{sampleRate, channels, std::move(samples)}) {
+    if (sampleRate <= 0 || channels <= 0) {
         throw std::invalid_argument("audio clip '" + name_ + "': bad format (" +
-                                    std::to_string(sampleRate_) + " Hz, " +
-                                    std::to_string(channels_) + " channels)");
+                                    std::to_string(sampleRate) + " Hz, " +
+                                    std::to_string(channels) + " channels)");
     }
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
+AudioClip::AudioClip(std::string name, std::filesystem::path file)
+    : name_(std::move(name)), file_(std::move(file)) {}
+
+AudioClip::Pcm AudioClip::ReadWav(const std::filesystem::path& path) {
     SDL_AudioSpec format{};
     WavBuffer wav;
     if (SDL_LoadWAV(path.string().c_str(), &format, &wav.data, &wav.length) == nullptr) {
@@ -55,24 +64,63 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     }
     std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
-    return std::make_shared<const AudioClip>(path.stem().string(), format.freq, format.channels,
-                                             std::move(samples));
+    return {format.freq, format.channels, std::move(samples)};
 }
 
-std::vector<std::shared_ptr<const AudioClip>> LoadClips(
-    const std::vector<std::filesystem::path>& files) {
-    std::vector<std::shared_ptr<const AudioClip>> clips;
-    for (const auto& file : files) {
+AudioClip::Pcm AudioClip::ReadOgg(const std::filesystem::path& path) {
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames =
+        stb_vorbis_decode_filename(path.string().c_str(), &channels, &rate, &decoded);
+    std::unique_ptr<short, decltype(&std::free)> owned(decoded, &std::free);
+    if (frames < 0 || decoded == nullptr) {
+        throw std::runtime_error("audio clip " + path.string() +
+                                 ": not a readable Ogg Vorbis file");
+    }
+    return {rate, channels,
+            std::vector<std::int16_t>(decoded, decoded + static_cast<size_t>(frames) * channels)};
+}
+
+AudioClip::Pcm AudioClip::Read(const std::filesystem::path& path) {
+    return LowerExtension(path) == ".ogg" ? ReadOgg(path) : ReadWav(path);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+    Pcm pcm = Read(path);
+    return std::make_shared<const AudioClip>(path.stem().string(), pcm.rate, pcm.channels,
+                                             std::move(pcm.samples));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Open(const std::filesystem::path& path) {
+    return std::shared_ptr<const AudioClip>(new AudioClip(path.stem().string(), path));
+}
+
+const std::vector<std::string>& AudioClip::FileExtensions() {
+    static const std::vector<std::string> extensions{".ogg", ".wav"};
+    return extensions;
+}
+
+const AudioClip::Pcm& AudioClip::Sound() const {
+    if (!sound_) {
         try {
-            clips.push_back(AudioClip::LoadWav(file));
+            sound_ = Read(file_);
         } catch (const std::exception& e) {
-            Log::Error(std::string("audio: skipped ") + e.what());
+            Log::Error(std::string("audio: silent ") + e.what());
+            sound_ = Pcm{22050, 1, {}};
         }
     }
+    return *sound_;
+}
+
+std::vector<std::shared_ptr<const AudioClip>> OpenClips(
+    const std::vector<std::filesystem::path>& files) {
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    for (const auto& file : files)
+        clips.push_back(AudioClip::Open(file));
     return clips;
 }
 
-std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::filesystem::path& dir) {
+std::vector<std::shared_ptr<const AudioClip>> OpenClipsInFolder(const std::filesystem::path& dir) {
     std::error_code error;
     std::filesystem::directory_iterator it(dir, error);
     if (error) {
@@ -81,11 +129,11 @@ std::vector<std::shared_ptr<const AudioClip>> LoadClipsInFolder(const std::files
     }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : it) {
-        if (entry.is_regular_file() && HasWavExtension(entry.path()))
+        if (entry.is_regular_file() && IsSoundFile(entry.path()))
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    return LoadClips(files);
+    return OpenClips(files);
 }
 
 }  // namespace engine

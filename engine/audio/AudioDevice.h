@@ -40,6 +40,11 @@ class AudioDevice {
     virtual bool IsPaused(VoiceId voice) const = 0;
     // Seconds into the clip (wrapping when looping); 0 for an unknown voice.
     virtual double Position(VoiceId voice) const = 0;
+
+    // Silences the whole output while the app is in the background, and lets it go on
+    // after; each voice keeps its own pause, which this never touches.
+    virtual void HoldOutput(bool held) = 0;
+    virtual bool OutputHeld() const = 0;
 };
 
 }  // namespace engine

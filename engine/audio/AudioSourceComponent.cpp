@@ -13,11 +13,11 @@ void FieldCodec<std::shared_ptr<const AudioClip>>::Decode(const LayoutNode& node
                                                           LoadContext& ctx) {
     std::string path;
     FieldCodec<std::string>::Decode(node, path, ctx);
-    const auto file = Resources::Find(path, {".wav"});
+    const auto file = Resources::Find(path, AudioClip::FileExtensions());
     if (!file)
         ctx.Fail("no sound at '" + path + "'");
     try {
-        out = AudioClip::LoadWav(*file);
+        out = AudioClip::Load(*file);
     } catch (const std::exception& e) {
         ctx.Fail(e.what());
     }

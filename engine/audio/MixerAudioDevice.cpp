@@ -18,7 +18,9 @@ namespace {
 bool deviceOpen = false;
 
 // ALSA without a card prints a page of errors of its own before SDL moves on to the next
-// driver; a machine without one is asked only for the sound servers.
+// driver; a machine without one is asked only for the sound servers. A page has one driver,
+// the browser's, and no /proc to ask.
+#ifndef __EMSCRIPTEN__
 bool HasAlsaCard() {
     std::ifstream cards("/proc/asound/cards");
     std::string first;
@@ -29,6 +31,9 @@ void SkipAlsaWithoutACard() {
     if (!SDL_GetHint(SDL_HINT_AUDIODRIVER) && !HasAlsaCard())
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,jack");
 }
+#else
+void SkipAlsaWithoutACard() {}
+#endif
 
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -47,7 +52,7 @@ MixerAudioDevice::MixerAudioDevice(EngineClock clock)
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw std::runtime_error(std::string("SDL audio init failed: ") + SDL_GetError());
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
         std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error("Mix_OpenAudio failed: " + reason);
@@ -80,6 +85,8 @@ VoiceId MixerAudioDevice::Start(std::string_view source, std::shared_ptr<const A
         return 0;
     }
     Mix_Volume(channel, MixerVolume(volume));
+    if (held_)
+        Mix_Pause(channel);
     // The mixer only hands out idle channels, so whatever voice had this one has ended.
     voices_.EraseIf([&](const auto& v) { return v.data.number == channel; });
     return voices_.Add({channel}, VoiceClock(clock_(), clip->Duration(), loop));
@@ -91,8 +98,22 @@ void MixerAudioDevice::Pause(VoiceId voice) {
 }
 
 void MixerAudioDevice::Resume(VoiceId voice) {
-    if (auto* v = voices_.Resume(voice, clock_()))
+    if (auto* v = voices_.Resume(voice, clock_()); v && !held_)
         Mix_Resume(v->data.number);
+}
+
+void MixerAudioDevice::HoldOutput(bool held) {
+    if (held == held_)
+        return;
+    held_ = held;
+    if (held) {
+        Mix_Pause(-1);
+        return;
+    }
+    for (const auto& [id, v] : voices_.All()) {
+        if (!v.clock.Paused())
+            Mix_Resume(v.data.number);
+    }
 }
 
 void MixerAudioDevice::Stop(VoiceId voice) {
@@ -124,11 +145,22 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& cl
     if (clip->Samples().empty())
         return nullptr;
     const auto* samples = reinterpret_cast<const Uint8*>(clip->Samples().data());
-    Chunk entry{
-        clip, std::vector<Uint8>(samples, samples + clip->Samples().size() * sizeof(std::int16_t)),
-        nullptr};
-    if (!ConvertPcm(entry.data, {AUDIO_S16SYS, clip->Channels(), clip->SampleRate()},
-                    {deviceFormat_, deviceChannels_, deviceFrequency_})) {
+    const size_t bytes = clip->Samples().size() * sizeof(std::int16_t);
+    Chunk entry{clip, {}, nullptr};
+    const PcmFormat own{AUDIO_S16SYS, clip->Channels(), clip->SampleRate()};
+    const PcmFormat device{deviceFormat_, deviceChannels_, deviceFrequency_};
+    // A clip in the device's format plays from its own samples (the mixer only reads them).
+    if (own.format == device.format && own.channels == device.channels &&
+        own.rate == device.rate) {
+        entry.chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(samples), static_cast<Uint32>(bytes));
+        if (entry.chunk == nullptr) {
+            Log::Error("audio: cannot load '" + clip->Name() + "': " + Mix_GetError());
+            return nullptr;
+        }
+        return chunks_.emplace(clip.get(), std::move(entry)).first->second.chunk;
+    }
+    entry.data.assign(samples, samples + bytes);
+    if (!ConvertPcm(entry.data, own, device)) {
         Log::Error("audio: cannot convert '" + clip->Name() + "': " + SDL_GetError());
         return nullptr;
     }

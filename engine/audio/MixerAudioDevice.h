@@ -1,7 +1,8 @@
 #pragma once
 // Real sound through SDL2_mixer. Implements: voices on mixer channels (the pool grows
 // when every channel is busy), per-voice volume, pause, resume, stop; clips converted
-// once to the device format and kept for reuse. Positions come from the engine clock,
+// once to the device format and kept for reuse, or played from their own samples when
+// they are in it already. Positions come from the engine clock,
 // since the mixer cannot report how far a chunk has played.
 //
 // SDL_mixer is process-wide: only one MixerAudioDevice may be open at a time.
@@ -19,6 +20,10 @@ namespace engine {
 
 class MixerAudioDevice final : public AudioDevice {
   public:
+    // The rate the game's sounds are made at: opened at it, the mixer converts none of them
+    // (a minute of music took a good part of the start to convert) and holds no second
+    // copy; the sound server resamples to the card as it plays.
+    static constexpr int kFrequency = 22050;
     static constexpr int kInitialChannels = 32;
     static constexpr int kMaxChannels = 256;
 
@@ -37,13 +42,15 @@ class MixerAudioDevice final : public AudioDevice {
     bool IsSounding(VoiceId voice) const override;
     bool IsPaused(VoiceId voice) const override;
     double Position(VoiceId voice) const override;
+    void HoldOutput(bool held) override;
+    bool OutputHeld() const override { return held_; }
 
     int ChannelCount() const { return channels_; }
 
   private:
     struct Chunk {
         std::shared_ptr<const AudioClip> clip;  // keeps the cache key's address alive
-        std::vector<Uint8> data;                // owned here; the mixer chunk only points at it
+        std::vector<Uint8> data;  // converted samples, owned here; empty: the clip's own are played
         Mix_Chunk* chunk = nullptr;
     };
     struct Channel {
@@ -54,6 +61,7 @@ class MixerAudioDevice final : public AudioDevice {
     int PlayOnFreeChannel(Mix_Chunk* chunk, bool loop);
 
     EngineClock clock_;
+    bool held_ = false;
     int channels_ = 0;
     int deviceFrequency_ = 0;
     Uint16 deviceFormat_ = 0;

@@ -80,4 +80,8 @@ void RecordingAudioDevice::Record(AudioEventKind kind, VoiceId id, const Voice& 
                        voice.data.volume, voice.clock.Loop()});
 }
 
+void RecordingAudioDevice::HoldOutput(bool held) {
+    held_ = held;
+}
+
 }  // namespace engine

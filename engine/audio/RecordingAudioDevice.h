@@ -48,6 +48,8 @@ class RecordingAudioDevice final : public AudioDevice {
     bool IsSounding(VoiceId voice) const override;
     bool IsPaused(VoiceId voice) const override;
     double Position(VoiceId voice) const override;
+    void HoldOutput(bool held) override;
+    bool OutputHeld() const override { return held_; }
 
     const std::vector<AudioEvent>& Events() const { return events_; }
     std::vector<RecordedVoice> Voices() const;
@@ -63,6 +65,7 @@ class RecordingAudioDevice final : public AudioDevice {
     void Record(AudioEventKind kind, VoiceId id, const Voice& voice);
 
     EngineClock clock_;
+    bool held_ = false;
     // A voice sounds until its clip has run out on the engine clock.
     VoiceTable<Playing> voices_;
     std::vector<AudioEvent> events_;

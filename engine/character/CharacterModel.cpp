@@ -159,8 +159,7 @@ void CharacterModel::DrawWorld(SceneRenderer& renderer, render::Painter& painter
     const float canvasHeight = static_cast<float>(painter.CanvasSize().h);
     const float pixels = camera.PixelsPerUnit() / pixelsPerUnit;
     const Vector3 scale = gameObject().LossyScale();
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    size_t count = 0;
     for (size_t i = 0; i < data_->drawables.size(); ++i) {
         const float opacity = pose_->Opacity(i);
         if (opacity <= 0)
@@ -172,21 +171,26 @@ void CharacterModel::DrawWorld(SceneRenderer& renderer, render::Painter& painter
         SDL_Texture* texture = renderer.TextureOf(SpriteRef{d.image}, gameObject(), drawn);
         if (!texture)
             continue;
+        if (meshes_.size() <= count)
+            meshes_.emplace_back();
+        render::Mesh& mesh = meshes_[count++];
+        mesh.texture = texture;
         const std::vector<Vector2>& points = pose_->Vertices(i);
-        vertices.clear();
+        mesh.vertices.clear();
         const auto alpha = static_cast<Uint8>(std::lround(opacity * 255));
         for (size_t p = 0; p < points.size(); ++p) {
             const Vector2 screen = ArtToCanvas(points[p], camera);
             const Vector2 uv = GridUv(d, static_cast<int>(p));
-            vertices.push_back(
+            mesh.vertices.push_back(
                 {{screen.x, canvasHeight - screen.y}, {255, 255, 255, alpha}, {uv.x, uv.y}});
         }
-        indices.clear();
-        ForEachTriangle(d, [&](int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); });
-        SDL_RenderGeometry(painter.Renderer(), texture, vertices.data(),
-                           static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        mesh.indices.clear();
+        ForEachTriangle(
+            d, [&](int a, int b, int c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); });
     }
+    meshes_.resize(count);
+    picture_.Update(renderer.Device(), painter.CanvasSize(), meshes_, renderer.Resets());
+    picture_.Draw(painter);
 }
 
 void CharacterModel::Fields(FieldList<CharacterModel>& fields) {

@@ -1,6 +1,8 @@
 #pragma once
 // A rigged 2D character in the world: the drawables of a ModelData file, deformed by its
 // parameters every frame, drawn as textured meshes and hit-tested against what they show.
+// The meshes are kept as one picture (MeshPicture), rendered again only when the pose
+// changes visibly.
 //
 // The animator on the same object sets parameters in its Update; the drivers (look-at,
 // physics) follow in the model's LateUpdate, then the meshes are deformed.
@@ -16,6 +18,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/WorldDrawable.h"
+#include "engine/render/MeshPicture.h"
 #include "engine/render/SvgAlpha.h"
 
 namespace engine {
@@ -51,6 +54,8 @@ class CharacterModel : public Component, public AnimatedProperties, public World
     void DrawWorld(SceneRenderer& renderer, render::Painter& painter,
                    const render::OrthoCamera& camera) override;
     std::optional<Rect> DrawnBounds(const render::OrthoCamera& camera) const override;
+    // Times her picture was rendered so far.
+    int PictureRenders() const { return picture_.Renders(); }
 
     static void Fields(FieldList<CharacterModel>& fields);
 
@@ -63,6 +68,8 @@ class CharacterModel : public Component, public AnimatedProperties, public World
     std::unique_ptr<ModelData> data_;
     std::unique_ptr<ModelPose> pose_;
     std::vector<std::unique_ptr<render::AlphaMask>> masks_;  // made at the first hit test
+    std::vector<render::Mesh> meshes_;                       // this frame's, kept for memory
+    render::MeshPicture picture_;
 };
 
 }  // namespace engine

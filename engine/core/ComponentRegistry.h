@@ -25,12 +25,17 @@ class ComponentRegistry {
     using FieldSetter = std::function<void(Component&, const LayoutNode&, LoadContext&)>;
 
     using Method = std::function<void(Component&)>;
+    using Lookup = std::function<Component*()>;
 
     struct Entry {
         Factory make;
         std::map<std::string, FieldSetter, std::less<>> fields;
         // Operations a layout may bind to a button ("onClick").
         std::map<std::string, Method, std::less<>> methods;
+        // A single-instance type's live instance (a static `Instance()`), else empty. A
+        // later scene's copy of such a component removes itself, and the calls its layout
+        // bound to it go to the instance that lives on.
+        Lookup instance;
     };
 
     // T may declare `static void Fields(engine::FieldList<T>&)` (see LayoutFields.h).

@@ -295,6 +295,12 @@ GameObject* Engine::FindByPathEnd(std::string_view pathEnd, bool activeOnly) con
                      [&](GameObject& object) { return PathEndsWith(object.Path(), pathEnd); });
 }
 
+GameObject* Engine::FindByPathEndActiveFirst(std::string_view pathEnd) const {
+    if (GameObject* active = FindByPathEnd(pathEnd, true))
+        return active;
+    return FindByPathEnd(pathEnd, false);
+}
+
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     for (const Scene* scene : LoadedScenes()) {

@@ -7,7 +7,6 @@
 // tweens; LateUpdate; render; end of frame (destroys, scene loads).
 
 #include <array>
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/ResumeOnce.h"
 #include "engine/core/Scene.h"
@@ -72,6 +72,9 @@ class Engine {
     // The first object, active or not (or active only), whose path of names is `pathEnd` or
     // ends with "/" + `pathEnd` ("TermPanel/ConsentButton"). Tools and scripts name objects so.
     GameObject* FindByPathEnd(std::string_view pathEnd, bool activeOnly) const;
+    // An active one if there is one, else the first inactive one: a later scene's put-away
+    // copy of a persistent canvas holds the same names as the live one.
+    GameObject* FindByPathEndActiveFirst(std::string_view pathEnd) const;
     // Every object with the tag that is active in a loaded scene.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // The first object (active only, or any) that `match` accepts, in the active scene and
@@ -156,7 +159,7 @@ class Engine {
 // co_await NextFrame(): resumes in the next frame's timers phase.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const {
+    void await_suspend(coro::coroutine_handle<> handle) const {
         Engine::Current().ScheduleNextFrame(ResumeOnce(handle));
     }
     void await_resume() const noexcept {}
@@ -166,7 +169,7 @@ struct NextFrame {
 struct Delay {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const {
+    void await_suspend(coro::coroutine_handle<> handle) const {
         Engine::Current().ScheduleAfter(seconds, ResumeOnce(handle));
     }
     void await_resume() const noexcept {}

@@ -62,6 +62,9 @@ void GameObject::PropagateActivation(bool nowActive) {
     // Components may add or remove siblings from their callbacks: walk a copy.
     auto components = components_;
     for (auto& c : components) {
+        // An Awake that put its object away (a duplicate manager): the rest stay asleep.
+        if (nowActive && !ActiveInHierarchy())
+            return;
         if (c->destroyed_ || !c->enabled_)
             continue;
         if (nowActive) {
@@ -72,6 +75,8 @@ void GameObject::PropagateActivation(bool nowActive) {
     }
     auto children = children_;
     for (auto& child : children) {
+        if (nowActive && !ActiveInHierarchy())
+            return;
         if (child->activeSelf_ && !child->destroyed_)
             child->PropagateActivation(nowActive);
     }
@@ -107,6 +112,15 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive)
         PropagateActivation(nowActive);
+}
+
+void GameObject::SetAsLastSibling() {
+    if (!parent_)
+        return;
+    auto& siblings = parent_->children_;
+    auto self = std::find_if(siblings.begin(), siblings.end(),
+                             [&](auto& c) { return c.get() == this; });
+    std::rotate(self, self + 1, siblings.end());
 }
 
 void GameObject::DetachFromParent() {

@@ -50,6 +50,9 @@ class GameObject : public SharedOwned {
     // Keeps the world placement when worldPositionStays, else the local one.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     const std::vector<std::shared_ptr<GameObject>>& Children() const { return children_; }
+    // Last among its parent's children, so it draws over its siblings and takes touches
+    // first. A root stays where it is.
+    void SetAsLastSibling();
     // A descendant by name or by a path of names joined with '/'; inactive ones too.
     GameObject* FindChild(std::string_view path) const { return FindByPath(children_, path); }
     // The same among `objects`: the path's first name is one of theirs.

@@ -5,6 +5,7 @@
 // A module adds a field type by specialising FieldCodec<V> with
 //   static void Decode(const LayoutNode&, V&, LoadContext&);
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,11 +108,16 @@ struct FieldCodec<std::vector<V>> {
 
 // A call a layout binds to an event, like a button's click:
 //   onClick: [{object: DialogCanvas, call: Manager.DialogManager.CloseErrorDiaLog}]
+// A call bound to a single-instance component whose copy has gone reaches the live one.
 struct PersistentCall {
     Ref<Component> target;
     ComponentRegistry::Method method;
+    ComponentRegistry::Lookup instance;
     void Invoke() const {
-        if (Component* component = target.Get())
+        Component* component = target.Get();
+        if (!component && instance)
+            component = instance();
+        if (component)
             method(*component);
     }
 };
@@ -152,13 +158,22 @@ concept HasLayoutFields = requires(FieldList<T>& list) {
     T::Fields(list);
 };
 
+// Only an `Instance()` of T's own type counts: one inherited from another type's base finds
+// a component of that other type.
+template <class T>
+concept HasSingleInstance = requires {
+    { T::Instance() } -> std::same_as<T*>;
+};
+
 template <class T>
 void ComponentRegistry::Register(std::string name) {
-    Entry entry{[] { return std::make_shared<T>(); }, {}, {}};
+    Entry entry{[] { return std::make_shared<T>(); }, {}, {}, {}};
     if constexpr (HasLayoutFields<T>) {
         FieldList<T> list(entry);
         T::Fields(list);
     }
+    if constexpr (HasSingleInstance<T>)
+        entry.instance = [] { return static_cast<Component*>(T::Instance()); };
     Add(typeid(T), std::move(name), std::move(entry));
 }
 

@@ -114,6 +114,7 @@ void FieldCodec<PersistentCall>::Decode(const LayoutNode& node, PersistentCall& 
     if (found == entry->methods.end())
         ctx.Fail("call '" + call + "': " + type + " has no " + method);
     out.method = found->second;
+    out.instance = entry->instance;
     ctx.ResolveLater(path, [&out, path, type](GameObject& target, LoadContext& later) {
         for (auto& component : target.Components()) {
             if (ComponentRegistry::NameOf(*component) == type) {

@@ -1,5 +1,6 @@
 #include "engine/core/LayoutNode.h"
 
+#include <fast_float/fast_float.h>
 #include <yaml.h>
 
 #include <algorithm>
@@ -223,5 +224,32 @@ std::optional<double> LayoutNode::ParseSpecialFloat(std::string_view text) {
         return std::nan("");
     return std::nullopt;
 }
+
+template <class F>
+std::optional<F> LayoutNode::ParseFloat(std::string_view text) {
+    if (auto special = ParseSpecialFloat(text))
+        return static_cast<F>(*special);
+    std::string_view digits = text;
+    if (!digits.empty() && digits[0] == '+')
+        digits.remove_prefix(1);
+    // A minus only as the text's own sign: "+-1" is no number.
+    size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    // Only digits or a point may start a number: "inf" and "nan" are not YAML spellings.
+    if (first >= digits.size() ||
+        !(std::isdigit(static_cast<unsigned char>(digits[first])) || digits[first] == '.'))
+        return std::nullopt;
+    // fast_float, since not every standard library has from_chars for floating point.
+    F value{};
+    auto [end, error] = fast_float::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    // Too large for F: fast_float answers infinity where from_chars reports the range.
+    if (std::isinf(value))
+        return std::nullopt;
+    return value;
+}
+
+template std::optional<float> LayoutNode::ParseFloat<float>(std::string_view);
+template std::optional<double> LayoutNode::ParseFloat<double>(std::string_view);
 
 }  // namespace engine

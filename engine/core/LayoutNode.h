@@ -135,24 +135,4 @@ std::optional<I> LayoutNode::ParseInteger(std::string_view text) {
     }
 }
 
-template <class F>
-std::optional<F> LayoutNode::ParseFloat(std::string_view text) {
-    if (auto special = ParseSpecialFloat(text))
-        return static_cast<F>(*special);
-    std::string_view digits = text;
-    if (!digits.empty() && digits[0] == '+')
-        digits.remove_prefix(1);
-    // A minus only as the text's own sign: "+-1" is no number.
-    size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
-    // Only digits or a point may start a number: "inf" and "nan" are not YAML spellings.
-    if (first >= digits.size() ||
-        !(std::isdigit(static_cast<unsigned char>(digits[first])) || digits[first] == '.'))
-        return std::nullopt;
-    F value{};
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
-}
-
 }  // namespace engine

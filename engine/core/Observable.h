@@ -45,6 +45,17 @@ class Observable {
         });
     }
 
+    // Runs `action` on each event, then passes it on.
+    Observable Do(std::function<void(A...)> action) const {
+        auto source = subscribe_;
+        return Observable([source, action](Observer observer) {
+            source([observer, action](A... args) {
+                action(args...);
+                observer(args...);
+            });
+        });
+    }
+
   private:
     SubscribeFn subscribe_;
 };

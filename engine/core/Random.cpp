@@ -1,32 +1,52 @@
 #include "engine/core/Random.h"
 
-#include <random>
-
 namespace engine {
 namespace {
-std::mt19937& Generator() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
+
+RandomSource& Shared() {
+    static RandomSource source{std::random_device{}()};
+    return source;
 }
+
 }  // namespace
 
+// Rejection keeps every value equally likely: words from the incomplete last round of
+// `bound` are drawn again.
+uint32_t RandomSource::Below(uint64_t bound) {
+    constexpr uint64_t kWords = uint64_t{1} << 32;
+    const uint64_t usable = kWords - kWords % bound;
+    uint64_t word = generator_();
+    while (word >= usable)
+        word = generator_();
+    return static_cast<uint32_t>(word % bound);
+}
+
+int RandomSource::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    return static_cast<int>(minInclusive + static_cast<int64_t>(Below(span)));
+}
+
+float RandomSource::Range(float minInclusive, float maxInclusive) {
+    if (maxInclusive <= minInclusive)
+        return minInclusive;
+    // Drawing on the closed interval: a 24-bit step count whose top is reachable.
+    constexpr uint32_t kSteps = 1u << 24;
+    const uint32_t step = Below(uint64_t{kSteps} + 1);
+    return minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(step) / kSteps);
+}
+
 void Random::Seed(uint32_t seed) {
-    Generator().seed(seed);
+    Shared().Seed(seed);
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive)
-        return minInclusive;
-    return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(Generator());
+    return Shared().Range(minInclusive, maxExclusive);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    if (maxInclusive <= minInclusive)
-        return minInclusive;
-    // Drawing on the closed interval: scale a 24-bit integer so the top is reachable.
-    constexpr uint32_t kSteps = 1u << 24;
-    uint32_t step = std::uniform_int_distribution<uint32_t>(0, kSteps)(Generator());
-    return minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(step) / kSteps);
+    return Shared().Range(minInclusive, maxInclusive);
 }
 
 }  // namespace engine

@@ -5,15 +5,16 @@
 // the suspended frame, so the frame's locals and the owner it keeps alive are released
 // instead of leaked.
 
-#include <coroutine>
 #include <memory>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
 class ResumeOnce {
   public:
-    explicit ResumeOnce(std::coroutine_handle<> handle)
+    explicit ResumeOnce(coro::coroutine_handle<> handle)
         : suspended_(std::make_shared<Suspended>(handle)) {}
 
     void operator()() const {
@@ -23,14 +24,14 @@ class ResumeOnce {
 
   private:
     struct Suspended {
-        explicit Suspended(std::coroutine_handle<> h) : handle(h) {}
+        explicit Suspended(coro::coroutine_handle<> h) : handle(h) {}
         ~Suspended() {
             if (handle)
                 handle.destroy();
         }
         Suspended(const Suspended&) = delete;
         Suspended& operator=(const Suspended&) = delete;
-        std::coroutine_handle<> handle;
+        coro::coroutine_handle<> handle;
     };
     // Shared because the wakers keep callbacks in std::function, which copies.
     std::shared_ptr<Suspended> suspended_;

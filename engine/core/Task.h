@@ -12,7 +12,6 @@
 // touches valid memory. The owner reads as destroyed by then; the coroutine checks that
 // before touching the scene.
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/ResumeOnce.h"
 
 #include "engine/core/SharedOwned.h"
@@ -108,12 +108,12 @@ struct PromiseBase {
         }
     }
 
-    std::suspend_never initial_suspend() noexcept { return {}; }
+    coro::suspend_never initial_suspend() noexcept { return {}; }
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
         template <class Promise>
-        void await_suspend(std::coroutine_handle<Promise> handle) noexcept {
+        void await_suspend(coro::coroutine_handle<Promise> handle) noexcept {
             // The frame goes first so that the owner it kept alive is released before
             // awaiters run; the shared state outlives it.
             auto state = handle.promise().state;
@@ -149,7 +149,7 @@ class TaskHandle {
     void Forget() const {}
 
     bool await_ready() const noexcept { return state_->done; }
-    void await_suspend(std::coroutine_handle<> awaiter) const {
+    void await_suspend(coro::coroutine_handle<> awaiter) const {
         state_->OnDone(ResumeOnce(awaiter));
     }
 

@@ -82,7 +82,8 @@ SceneRenderer::SceneRenderer(Engine& engine, render::Display& display)
     const Size canvas = display_.CanvasSize();
     Screen::Set(canvas.w, canvas.h,
                 {0, 0, static_cast<float>(canvas.w), static_cast<float>(canvas.h)});
-    renderHook_ = engine_.AddHook(FramePhase::Render, [this] { Render(drawEveryFrame_); });
+    renderHook_ =
+        engine_.AddHook(FramePhase::Render, [this] { Render(drawEveryFrame_, false); });
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -114,12 +115,19 @@ Vector2 SceneRenderer::ScreenToCanvas(Vector2 screen) const {
 }
 
 void SceneRenderer::Draw() {
-    Render(true);
+    Render(true, true);
 }
 
-void SceneRenderer::Render(bool paint) {
+void SceneRenderer::Render(bool paint, bool always) {
     painting_ = paint;
     ++frame_;
+    if (display_.DeviceResets() != resetsSeen_) {
+        // Every picture comes back from its file, text or glow as it is drawn next.
+        resetsSeen_ = display_.DeviceResets();
+        textures_.ForgetTextures();
+        texts_.ForgetAll();
+        bloom_.ForgetTexture();
+    }
     const Size canvas = display_.CanvasSize();
     // Only on a change, so a safe area set for this size stays.
     if (Screen::Width() != canvas.w || Screen::Height() != canvas.h) {
@@ -147,8 +155,8 @@ void SceneRenderer::Render(bool paint) {
         PlaceWorld(*view);
     }
     FollowBusySpinner();
+    spinner_.Update(engine_.GetTime().deltaTime);
     if (!paint) {
-        spinner_.Update(engine_.GetTime().deltaTime);
         NotifyInvisible();
         return;
     }
@@ -161,21 +169,39 @@ void SceneRenderer::Render(bool paint) {
     // An opaque overlay hides nothing here: under a fade at black the frame still draws
     // the scene, to fill its textures ahead.
     SortBySortingOrder(overlays_);
+    bloom_.intensity = strongestBloom_;
     const Rect whole{0, 0, static_cast<float>(canvas.w), static_cast<float>(canvas.h)};
-    display_.BeginFrame(camera ? camera->backgroundColor : Color::Black(),
-                        occlusion_.Hides(kClearOrder, whole));
-    render::Painter painter = display_.GetPainter();
+    const Color background = camera ? camera->backgroundColor : Color::Black();
+    const bool covered = occlusion_.Hides(kClearOrder, whole);
+
+    // The frame is first only noted; one that would draw the same as the frame on screen,
+    // from pictures made no later, is not drawn at all.
+    render::FrameSignature planned;
+    render::Painter recorder = render::Painter::Recorder(canvas, &planned);
+    Paint(recorder, view, covered, background);
+    planned.Mix(static_cast<uint64_t>(textures_.LoadCount()));
+    planned.Mix(static_cast<uint64_t>(texts_.RenderCount()));
+    texts_.ForgetUnusedSince(frame_);
+    if (always || display_.NeedsRedraw() || planned.Value() != shown_) {
+        shown_ = planned.Value();
+        display_.BeginFrame(background, true);
+        render::Painter painter = display_.GetPainter();
+        Paint(painter, view, covered, background);
+        ++paintedFrames_;
+    }
+    NotifyInvisible();
+}
+
+void SceneRenderer::Paint(render::Painter& painter, const std::optional<render::OrthoCamera>& view,
+                          bool covered, Color background) {
+    if (!covered)
+        painter.Clear(background);
     if (view)
         DrawWorld(painter, *view);
     DrawUi(painter);
-    texts_.ForgetUnusedSince(frame_);
-
-    bloom_.intensity = strongestBloom_;
     bloom_.Apply(painter);
     DrawOverlays(painter);
-    spinner_.Update(engine_.GetTime().deltaTime);
     spinner_.Draw(painter);
-    NotifyInvisible();
 }
 
 bool SceneRenderer::TexturesReady() const {
@@ -301,7 +327,7 @@ std::optional<SceneRenderer::Picture> SceneRenderer::PlaceImage(const Image& ima
         const Color d = selectable->disabledColor;
         tint = {tint.r * d.r, tint.g * d.g, tint.b * d.b, 1};
         opacity *= d.a;
-    } else if (selectable && selectable->Pressed()) {
+    } else if (selectable && selectable->LooksPressed()) {
         if (!selectable->pressedSprite.Empty()) {
             sprite = &selectable->pressedSprite;
         } else {

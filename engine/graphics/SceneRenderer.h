@@ -8,7 +8,8 @@
 //   6. the busy spinner while the device shows it (Device::BusySpinnerShown).
 // A draw that lies wholly under the opaque part of a later one is skipped (Occlusion.h),
 // the clear too when an opaque picture covers the canvas; every frame works this out anew,
-// so whatever moves or changes shows at once.
+// so whatever moves or changes shows at once. A frame that would draw what the screen shows
+// already, from the same pictures, draws and presents nothing (Draw always draws).
 // The caller presents the display after the frame (and may take a screenshot first).
 // A world object whose sprite leaves the main camera's view gets OnBecameInvisible on all
 // its components, once per exit, after the frame is drawn.
@@ -58,6 +59,7 @@ class SceneRenderer {
     // The newest live renderer, or none.
     static SceneRenderer* Current();
 
+    // Draws the frame even when it shows nothing new (a screenshot reads it).
     void Draw();
     // Headless runs draw only for screenshots; between them the render phase still tracks
     // which sprites leave the camera's view.
@@ -83,6 +85,13 @@ class SceneRenderer {
     float BloomIntensity() const { return bloom_.intensity; }
     // Frames the glow has read back from the renderer so far.
     int BloomReadBacks() const { return bloom_.ReadBacks(); }
+    // Frames drawn so far; the others showed nothing new.
+    int PaintedFrames() const { return paintedFrames_; }
+    // The renderer pictures of their own (render targets) are drawn with.
+    SDL_Renderer* Device() const { return display_.Renderer(); }
+    // Render resets answered so far: a picture kept in a render target draws it again
+    // after one.
+    int Resets() const { return resetsSeen_; }
     render::TextureCache& Textures() { return textures_; }
     const TextTextureCache& TextTextures() const { return texts_; }
 
@@ -123,7 +132,10 @@ class SceneRenderer {
     void Gather(GameObject& object);
     void PlaceWorld(const render::OrthoCamera& camera);
     void DrawWorld(render::Painter& painter, const render::OrthoCamera& camera);
-    void Render(bool paint);
+    // `always`: even when the frame shows nothing new.
+    void Render(bool paint, bool always);
+    void Paint(render::Painter& painter, const std::optional<render::OrthoCamera>& view,
+               bool covered, Color background);
     void FollowBusySpinner();
     bool ScreenCovered() const;
     std::optional<Picture> PlaceSprite(const render::OrthoCamera& camera, SpriteRenderer& sprite);
@@ -157,6 +169,9 @@ class SceneRenderer {
     float strongestBloom_ = 0;
     std::unordered_map<std::string, std::optional<std::string>> files_;
     uint64_t frame_ = 0;
+    uint64_t shown_ = 0;  // the signature of the frame on screen
+    int paintedFrames_ = 0;
+    int resetsSeen_ = 0;  // the display's render resets already answered
     Subscription renderHook_;
     SceneRenderer* previous_ = nullptr;
 };

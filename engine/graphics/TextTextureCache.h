@@ -31,6 +31,8 @@ class TextTextureCache {
     void Keep(const Text& text, uint64_t frame);
     // Frees the textures of labels not asked for since `frame`.
     void ForgetUnusedSince(uint64_t frame);
+    // Frees every texture; each label is drawn again when next asked for.
+    void ForgetAll() { entries_.clear(); }
     int RenderCount() const { return renders_; }
     size_t Size() const { return entries_.size(); }
 

@@ -1,5 +1,6 @@
 #pragma once
-// HTTPS requests over libcurl's multi interface, serviced from the frame loop.
+// HTTPS requests over the platform's transport (libcurl's multi interface on the desktop,
+// the browser's fetch on the web), serviced from the frame loop.
 //
 // Send() starts a request and returns at once; Poll() services the transfers, and every
 // request that finished completes its task there, so continuations run on the polling
@@ -14,8 +15,8 @@
 #include <string>
 
 #include "engine/core/Task.h"
-#include "engine/http/HttpRequest.h"
-#include "engine/http/HttpResponse.h"
+#include "engine/platform/HttpRequest.h"
+#include "engine/platform/HttpResponse.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ class HttpClient {
 
     // Services every transfer without blocking and completes the finished ones.
     void Poll();
-    // Polls, waiting in curl for socket activity, until `done` holds, nothing is under
+    // Polls, waiting in the transport for progress, until `done` holds, nothing is under
     // way any more, or `limit` has passed. Returns whether `done` held.
     bool PollUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds limit = std::chrono::seconds(30));

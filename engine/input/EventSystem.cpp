@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Slider.h"
 
@@ -16,9 +17,23 @@ constexpr float kScrollThreshold = 12;
 
 EventSystem::EventSystem(Engine& engine, Raycast raycast, ToCanvas toCanvas)
     : raycast_(std::move(raycast)), toCanvas_(std::move(toCanvas)) {
+    // The interface takes a press in the input phase, before anything of the world reads
+    // the pointer: a press on a control or a blocker never reaches what lies under it.
     inputHook_ = engine.AddHook(FramePhase::Input, [this] {
-        auto events = Input::BeginFrame();
-        pending_.insert(pending_.end(), events.begin(), events.end());
+        for (const PointerEvent& e : Input::BeginFrame()) {
+            GameObject* hit = nullptr;
+            if (e.action == PointerAction::Down) {
+                pressUnderFade_ = UnderScreenOverlay();
+                hit = pressUnderFade_ ? nullptr : HitObject(e.position);
+                if (pressUnderFade_ || hit)
+                    Input::TakePress();
+            }
+            // The whole of a press begun under a fade goes; the wheel is not part of it.
+            if (!pressUnderFade_ || e.action == PointerAction::Wheel)
+                pending_.push_back({e, Ref<GameObject>(hit)});
+            if (e.action == PointerAction::Up)
+                pressUnderFade_ = false;
+        }
     });
     uiHook_ = engine.AddHook(FramePhase::UiEvents, [this] { Process(); });
 }
@@ -44,10 +59,10 @@ void EventSystem::PostSubmit() {
 void EventSystem::Process() {
     auto events = std::move(pending_);
     pending_.clear();
-    for (const PointerEvent& e : events) {
+    for (const auto& [e, hit] : events) {
         switch (e.action) {
             case PointerAction::Down:
-                OnDown(e.position);
+                OnDown(e.position, hit.Get());
                 break;
             case PointerAction::Move:
                 OnMove(e.position);
@@ -92,6 +107,13 @@ GameObject* EventSystem::HitObject(Vector2 screen) const {
     return hits.empty() ? nullptr : &hits.front()->gameObject();
 }
 
+// A scene fade's overlay covers everything while it shows: a press then, or a release
+// of an earlier one, starts nothing (no second scene move, no dialog over the next scene).
+bool EventSystem::UnderScreenOverlay() {
+    const auto* overlay = Engine::Current().FindObjectOfType<ScreenOverlay>();
+    return overlay && overlay->visible;
+}
+
 // The control that owns a hit object: the nearest Selectable up from it.
 Selectable* EventSystem::SelectableOf(GameObject* hit) {
     for (GameObject* o = hit; o; o = o->Parent()) {
@@ -114,10 +136,10 @@ float EventSystem::CanvasPerPixel(Vector2 screen) const {
     return toCanvas_(screen + Vector2{0, 1}).y - toCanvas_(screen).y;
 }
 
-void EventSystem::OnDown(Vector2 screen) {
+void EventSystem::OnDown(Vector2 screen, GameObject* hit) {
     pressPosition_ = lastPosition_ = screen;
-    // One raycast serves the drag target, the scroll list and the pressed control.
-    GameObject* hit = HitObject(screen);
+    // The input phase's raycast serves the drag target, the scroll list and the pressed
+    // control.
     dragTarget_ = Ref<GameObject>(hit);
     scrollTarget_ = Ref<ScrollList>(ScrollListOf(hit));
     scrolling_ = false;
@@ -182,8 +204,8 @@ void EventSystem::OnUp(Vector2 screen) {
         return;
     }
     pressed->SetPressed(false);
-    if (SelectableOf(HitObject(screen)) != pressed)
-        return;  // released elsewhere: no click
+    if (SelectableOf(HitObject(screen)) != pressed || UnderScreenOverlay())
+        return;  // released elsewhere, or under a fade: no click
     if (auto* field = dynamic_cast<InputField*>(pressed)) {
         Focus(field);
         return;
@@ -194,6 +216,8 @@ void EventSystem::OnUp(Vector2 screen) {
 }
 
 void EventSystem::OnWheel(Vector2 screen, float notches) {
+    if (UnderScreenOverlay())
+        return;
     if (ScrollList* list = ScrollListOf(HitObject(screen)))
         list->Wheel(notches);
 }

@@ -2,7 +2,9 @@
 // Turns pointer and text events into UI events: presses and clicks on buttons (a press
 // and a release on the same button), slider drags, text-field focus and typing, and
 // drag callbacks on the object under the pointer. The topmost graphic under the pointer
-// takes the touch, so a full-screen blocker swallows touches meant for what lies below.
+// takes the touch, so a full-screen blocker swallows touches meant for what lies below;
+// a press it takes is hidden from the world's pointer queries (Input). A scene fade's
+// overlay takes every touch while it shows.
 // A press inside a scroll list that moves further than a small threshold scrolls the list
 // instead of clicking what it began on; the wheel scrolls the list under the pointer.
 
@@ -45,10 +47,11 @@ class EventSystem {
 
   private:
     void Process();
-    void OnDown(Vector2 screen);
+    void OnDown(Vector2 screen, GameObject* hit);
     void OnMove(Vector2 screen);
     void OnUp(Vector2 screen);
     void OnWheel(Vector2 screen, float notches);
+    static bool UnderScreenOverlay();
     static Selectable* SelectableOf(GameObject* hit);
     static ScrollList* ScrollListOf(GameObject* hit);
     // Canvas units per screen pixel, vertically.
@@ -59,12 +62,17 @@ class EventSystem {
 
     Raycast raycast_;
     ToCanvas toCanvas_;
-    std::vector<PointerEvent> pending_;
+    struct Pending {
+        PointerEvent event;
+        Ref<GameObject> hit;  // a press's: what the input phase found under it
+    };
+    std::vector<Pending> pending_;
     Ref<Selectable> pressed_;
     Ref<GameObject> dragTarget_;
     Ref<ScrollList> scrollTarget_;
     bool scrolling_ = false;
     bool dragged_ = false;  // the drag target has had OnDrag since the press
+    bool pressUnderFade_ = false;  // the current press began under a scene fade: dropped
     Vector2 pressPosition_, lastPosition_;
     Ref<InputField> focused_;
     struct TextEvent {

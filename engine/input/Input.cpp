@@ -5,6 +5,7 @@ namespace {
 
 struct PointerState {
     bool held = false, down = false, up = false;
+    bool taken = false;  // by the interface, until the next press
     Vector2 position;
     std::vector<PointerEvent> posted;
 };
@@ -17,13 +18,13 @@ PointerState& State() {
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) {
-    return button == 0 && State().down;
+    return button == 0 && State().down && !State().taken;
 }
 bool Input::GetMouseButton(int button) {
-    return button == 0 && State().held;
+    return button == 0 && State().held && !State().taken;
 }
 bool Input::GetMouseButtonUp(int button) {
-    return button == 0 && State().up;
+    return button == 0 && State().up && !State().taken;
 }
 Vector2 Input::MousePosition() {
     return State().position;
@@ -42,12 +43,17 @@ std::vector<PointerEvent> Input::BeginFrame() {
         state.position = e.position;
         if (e.action == PointerAction::Down && !state.held) {
             state.held = state.down = true;
+            state.taken = false;
         } else if (e.action == PointerAction::Up && state.held) {
             state.held = false;
             state.up = true;
         }
     }
     return events;
+}
+
+void Input::TakePress() {
+    State().taken = true;
 }
 
 void Input::Reset() {

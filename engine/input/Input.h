@@ -1,6 +1,8 @@
 #pragma once
 // The primary pointer (left mouse button or first touch): pressed this frame, held,
 // released this frame, and its position in screen pixels with the origin bottom-left.
+// These are the world's view of the pointer: a press the interface took (a control, a
+// blocker, a scene fade) is not seen here, from its press to its release.
 
 #include <vector>
 
@@ -30,6 +32,8 @@ class Input {
     static void Post(PointerEvent event);
     // Input phase: applies what was posted and returns it for the event system.
     static std::vector<PointerEvent> BeginFrame();
+    // The event system took the current press for the interface.
+    static void TakePress();
     static void Reset();
 };
 

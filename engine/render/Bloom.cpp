@@ -1,6 +1,7 @@
 #include "engine/render/Bloom.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,10 @@ Bloom::Bloom(SDL_Renderer* renderer, BloomSettings settings)
 }
 
 void Bloom::Apply(Painter& painter) {
+    if (painter.Records()) {
+        Plan(painter);
+        return;
+    }
     ++framesSinceReadBack_;
     if (!(intensity > 0))
         return;
@@ -46,6 +51,19 @@ void Bloom::Apply(Painter& painter) {
         Blur(width, height);
     }
     Composite(painter, width, height);
+}
+
+// The glow changes what shows with its intensity, with every read-back, and while the kept
+// glow is not yet the one of the frame under it.
+void Bloom::Plan(Painter& painter) {
+    if (!(intensity > 0))
+        return;
+    const bool behind = glow_.empty() || glowCanvas_ != painter.CanvasSize() ||
+                        glowSignature_ != painter.Signature();
+    painter.NoteContent(std::bit_cast<uint32_t>(intensity));
+    painter.NoteContent(static_cast<uint64_t>(readBacks_));
+    if (behind)
+        painter.NoteContent(++catchingUp_);
 }
 
 // A painter without a signature cannot tell a changed frame: its glow is always new.

@@ -38,11 +38,15 @@ class Bloom {
     // Components raise this frame by frame; the frame loop applies it after the canvases.
     float intensity = 0;
 
+    // With a recorder, notes what the glow would change and draws nothing.
     void Apply(Painter& painter);
+    // Lets its texture go (after a render reset); the next Apply makes another.
+    void ForgetTexture() { texture_.reset(); }
     // Frames read back so far (tests and benchmarks).
     int ReadBacks() const { return readBacks_; }
 
   private:
+    void Plan(Painter& painter);
     bool GlowIsStale(const Painter& painter) const;
     void Extract(Size canvas);
     void Blur(int width, int height);
@@ -62,6 +66,7 @@ class Bloom {
     Size glowCanvas_;
     int framesSinceReadBack_ = 0;
     int readBacks_ = 0;
+    uint64_t catchingUp_ = 0;  // frames planned while the kept glow was behind
 };
 
 }  // namespace engine::render

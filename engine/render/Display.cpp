@@ -103,13 +103,31 @@ void Display::UpdateLayout() {
 }
 
 bool Display::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        ++deviceResets_;
+        needsRedraw_ = true;
+        Log::Info(event.type == SDL_RENDER_DEVICE_RESET
+                      ? "Display: the render device was reset; textures are made again"
+                      : "Display: render targets were reset; textures are made again");
+        return true;
+    }
     if (window_ == nullptr)
         return false;
-    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_) &&
-        (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-         event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+    const bool ours =
+        event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_);
+    if (ours && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        needsRedraw_ = true;
         UpdateLayout();
         return true;
+    }
+    // Uncovered or shown again: the window system may have dropped its pixels. The
+    // lifecycle hears of these too.
+    if (ours && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+        needsRedraw_ = true;
+        return false;
     }
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
         ToggleFullscreen();
@@ -152,11 +170,14 @@ void Display::SetFullscreen(bool on) {
         SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
         coversScreen_ = false;
     }
+    needsRedraw_ = true;
     UpdateLayout();
 }
 
 void Display::BeginFrame(Color background, bool covered) {
     signature_.Reset();
+    begun_ = true;
+    needsRedraw_ = false;
     SDL_RenderSetViewport(renderer_, nullptr);
     Size output;
     const SDL_Rect& canvas = layout_.CanvasRect();
@@ -192,6 +213,10 @@ void Display::SaveScreenshot(const std::string& path) const {
 }
 
 void Display::Present() {
+    if (!begun_)
+        return;
+    begun_ = false;
+    ++presents_;
     SDL_RenderPresent(renderer_);
 }
 

@@ -5,6 +5,8 @@
 //
 // Per frame: BeginFrame; through GetPainter() the world, the canvases, Bloom::Apply,
 // DrawFadeOverlay and last the BusySpinner; optionally SaveScreenshot; then Present.
+// A frame that began nothing presents nothing: the screen keeps what it shows, unless the
+// window system lost it (an expose, a resize, a render reset), which NeedsRedraw tells.
 
 #include <SDL.h>
 
@@ -32,8 +34,12 @@ class Display {
     SDL_Renderer* Renderer() const { return renderer_; }
     SDL_Window* Window() const { return window_; }
 
-    // Handles resize and the F11 toggle; returns true when the event was the display's own.
+    // Handles resize, the F11 toggle and render resets; returns true when the event was
+    // the display's own.
     bool HandleEvent(const SDL_Event& event);
+    // Render resets so far (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET): after one,
+    // textures made before may show nothing, so whoever keeps textures makes them again.
+    int DeviceResets() const { return deviceResets_; }
     void ToggleFullscreen();
     // Fills the screen or goes back to the window as it was. Without a window manager
     // (bare X) the window itself is moved and sized over the screen, since nobody would
@@ -52,7 +58,13 @@ class Display {
     Painter GetPainter() { return Painter(renderer_, CanvasSize(), &signature_); }
     // Writes the canvas as drawn so far as a PNG; call before Present. Throws on failure.
     void SaveScreenshot(const std::string& path) const;
+    // Shows the frame begun since the last Present; nothing when none was.
     void Present();
+    // Whether the screen lost what was presented last, so the next frame must be drawn
+    // whatever it shows.
+    bool NeedsRedraw() const { return needsRedraw_; }
+    // Frames presented so far.
+    int Presents() const { return presents_; }
 
   private:
     Display() = default;
@@ -67,6 +79,10 @@ class Display {
     SDL_Rect windowed_{};        // where the window was before it covered the screen
     Letterbox layout_;
     FrameSignature signature_;
+    int deviceResets_ = 0;
+    bool begun_ = false;
+    bool needsRedraw_ = true;
+    int presents_ = 0;
 };
 
 }  // namespace engine::render

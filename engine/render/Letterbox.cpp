@@ -38,6 +38,12 @@ Vector2 Letterbox::WindowToCanvas(float windowX, float windowY) const {
     return {px, static_cast<float>(canvas_.h) - py};
 }
 
+Vector2 Letterbox::CanvasToWindow(Vector2 canvas) const {
+    const float px = canvas.x + static_cast<float>(canvas_.x);
+    const float py = static_cast<float>(canvas_.h) - canvas.y + static_cast<float>(canvas_.y);
+    return {px / density_, py / density_};
+}
+
 Vector2 Letterbox::TouchToCanvas(float normalizedX, float normalizedY) const {
     return WindowToCanvas(normalizedX * static_cast<float>(window_.w),
                           normalizedY * static_cast<float>(window_.h));

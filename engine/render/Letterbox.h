@@ -25,6 +25,8 @@ class Letterbox {
     // Window points (origin top-left) to canvas pixels (origin bottom-left). Positions on the
     // bars map outside 0..size; the input layer decides what to do with them.
     Vector2 WindowToCanvas(float windowX, float windowY) const;
+    // The other way: canvas pixels (origin bottom-left) to window points (origin top-left).
+    Vector2 CanvasToWindow(Vector2 canvas) const;
     // SDL touch events give positions normalised to the window.
     Vector2 TouchToCanvas(float normalizedX, float normalizedY) const;
 

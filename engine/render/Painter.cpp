@@ -40,6 +40,8 @@ Uint8 Painter::ToByte(float channel) {
 void Painter::Clear(Color color) {
     Note(uint64_t{1});
     Note(color);
+    if (Records())
+        return;
     Check(SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
                                  ToByte(color.a)),
           "SDL_SetRenderDrawColor");
@@ -56,6 +58,8 @@ void Painter::SetClip(const std::optional<Rect>& clip) {
     Note(uint64_t{2});
     if (clip)
         Note(*clip);
+    if (Records())
+        return;
     if (!clip) {
         Check(SDL_RenderSetClipRect(renderer_, nullptr), "SDL_RenderSetClipRect");
         return;
@@ -74,14 +78,33 @@ void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vec
     Note(rect);
     Note(color);
     Note(rotationDegrees, pivot.x, pivot.y);
-    // Geometry rather than SDL_RenderFillRect, because the spinner, particles and turned UI
-    // need rotation.
+    if (Records())
+        return;
+    const SDL_Color sdlColor{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    // Blending an opaque colour changes nothing but the time it takes.
+    Check(SDL_SetRenderDrawBlendMode(renderer_,
+                                     sdlColor.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND),
+          "SDL_SetRenderDrawBlendMode");
+    if (rotationDegrees == 0) {
+        // A straight rectangle is a fill, many times faster than triangles in software.
+        Check(SDL_SetRenderDrawColor(renderer_, sdlColor.r, sdlColor.g, sdlColor.b, sdlColor.a),
+              "SDL_SetRenderDrawColor");
+        // The pixels whose centres it covers, as the triangles would fill.
+        const int left = static_cast<int>(std::lround(rect.x));
+        const int right = static_cast<int>(std::lround(rect.x + rect.width));
+        const int top = canvas_.h - static_cast<int>(std::lround(rect.y + rect.height));
+        const int bottom = canvas_.h - static_cast<int>(std::lround(rect.y));
+        const SDL_Rect area{left, top, right - left, bottom - top};
+        if (area.w > 0 && area.h > 0)
+            Check(SDL_RenderFillRect(renderer_, &area), "SDL_RenderFillRect");
+        return;
+    }
+    // Turned (the spinner, particles, turned UI): geometry.
     const float px = rect.x + rect.width * pivot.x;
     const float py = static_cast<float>(canvas_.h) - (rect.y + rect.height * pivot.y);
     const float radians = rotationDegrees * kDegToRad;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
-    const SDL_Color sdlColor{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
@@ -93,10 +116,6 @@ void Painter::FillRect(const Rect& rect, Color color, float rotationDegrees, Vec
         vertices[i].tex_coord = {0, 0};
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    // Blending an opaque colour changes nothing but the time it takes.
-    Check(SDL_SetRenderDrawBlendMode(renderer_,
-                                     sdlColor.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND),
-          "SDL_SetRenderDrawBlendMode");
     Check(SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6), "SDL_RenderGeometry");
 }
 
@@ -109,6 +128,8 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawPara
     Note(params.tint);
     Note(params.rotationDegrees, params.pivot.x, params.pivot.y, params.opacity);
     Note(static_cast<uint64_t>(params.flipX) | static_cast<uint64_t>(params.flipY) << 1);
+    if (Records())
+        return;
     const SDL_FRect dst{rect.x, static_cast<float>(canvas_.h) - (rect.y + rect.height), rect.width,
                         rect.height};
     const SDL_FPoint pivot{params.pivot.x * rect.width, (1 - params.pivot.y) * rect.height};

@@ -41,8 +41,15 @@ class Painter {
     // letterboxed canvas. With a `signature`, every call is noted in it.
     Painter(SDL_Renderer* renderer, Size canvas, FrameSignature* signature = nullptr)
         : renderer_(renderer), canvas_(canvas), signature_(signature) {}
+    // Notes every call in `signature` and draws nothing: what a frame would draw, to tell
+    // whether it would show anything new.
+    static Painter Recorder(Size canvas, FrameSignature* signature) {
+        return Painter(nullptr, canvas, signature);
+    }
 
+    // None for a recorder.
     SDL_Renderer* Renderer() const { return renderer_; }
+    bool Records() const { return renderer_ == nullptr; }
     Size CanvasSize() const { return canvas_; }
     // The frame's fingerprint so far; none for a painter that keeps no signature.
     std::optional<uint64_t> Signature() const {
@@ -56,6 +63,10 @@ class Painter {
     void DrawTexture(SDL_Texture* texture, const Rect& rect, const DrawParams& params = {});
     // Later draws only touch pixels inside `clip` (canvas pixels); none: the whole canvas.
     void SetClip(const std::optional<Rect>& clip);
+
+    // For a texture drawn again after its pixels changed in place (a picture re-rendered
+    // into the same render target): `version` tells the two draws apart.
+    void NoteContent(uint64_t version) { Note(uint64_t{5}, version); }
 
     static Uint8 ToByte(float channel);
 

@@ -20,10 +20,9 @@ ParticleEmitter::ParticleEmitter(ParticleSettings settings, Vector2 origin, std:
 void ParticleEmitter::Play() {
     playing_ = true;
     elapsed_ = 0;
-    std::uniform_real_distribution<float> offset(-0.5f, 0.5f);
     for (int i = 0; i < settings_.burstCount; ++i) {
         const float degrees =
-            settings_.directionDegrees + offset(random_) * settings_.spreadDegrees;
+            settings_.directionDegrees + random_.Range(-0.5f, 0.5f) * settings_.spreadDegrees;
         const float radians = degrees * kDegToRad;
         particles_.push_back(
             {origin_,

@@ -5,10 +5,10 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/render/ColorGradient.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/render/Painter.h"
@@ -53,7 +53,7 @@ class ParticleEmitter {
   private:
     ParticleSettings settings_;
     Vector2 origin_;
-    std::mt19937 random_;
+    RandomSource random_;
     std::vector<Particle> particles_;
     float elapsed_ = 0;
     bool playing_ = false;

@@ -17,7 +17,7 @@ struct AlphaMask {
     uint8_t At(float u, float v) const;
 };
 
-// Throws std::runtime_error naming the file when it cannot be read.
+// Throws std::runtime_error naming the file when it cannot be read or drawn.
 AlphaMask RasteriseSvgAlpha(const std::string& file, Size pixels);
 
 }  // namespace engine::render

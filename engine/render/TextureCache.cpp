@@ -1,14 +1,13 @@
 #include "engine/render/TextureCache.h"
 
 #include <SDL_image.h>
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/platform/SvgRaster.h"
 #include "engine/render/OpaqueArea.h"
 
 namespace engine::render {
@@ -82,26 +81,13 @@ void BleedIntoTransparent(std::vector<Uint32>& pixels, int width, int height) {
 
 }  // namespace
 
-struct TextureCache::Svg {
-    RsvgHandle* handle = nullptr;
-    double width = 0;
-    double height = 0;
-    ~Svg() {
-        if (handle != nullptr)
-            g_object_unref(handle);
-    }
-};
-
 // An SVG raster under way: the bands above `nextRow` are drawn.
 struct TextureCache::Raster {
-    Size pixels;
+    Size size;
     int nextRow = 0;
-    cairo_surface_t* surface = nullptr;
-    explicit Raster(Size size)
-        : pixels(size), surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.w, size.h)) {}
-    ~Raster() { cairo_surface_destroy(surface); }
-    Raster(const Raster&) = delete;
-    Raster& operator=(const Raster&) = delete;
+    std::vector<Uint32> pixels;
+    explicit Raster(Size pixelSize)
+        : size(pixelSize), pixels(static_cast<size_t>(pixelSize.w) * pixelSize.h) {}
 };
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -112,83 +98,38 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextureCache::~TextureCache() = default;
 
-void TextureCache::Clear() {
+void TextureCache::ForgetTextures() {
     opaqueAreas_.clear();
     textures_.clear();
     unfinished_.clear();
-    svgs_.clear();
 }
 
-TextureCache::Svg& TextureCache::LoadSvg(const std::string& path) {
+SvgDocument& TextureCache::LoadSvg(const std::string& path) {
     auto found = svgs_.find(path);
-    if (found != svgs_.end())
-        return *found->second;
-
-    auto svg = std::make_unique<Svg>();
-    GError* error = nullptr;
-    svg->handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    if (svg->handle == nullptr) {
-        const std::string reason = error != nullptr ? error->message : "unknown error";
-        g_clear_error(&error);
-        Fail(path, reason);
-    }
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(svg->handle, &svg->width, &svg->height)) {
-        // Only a viewBox, no width/height: take the viewBox as pixels.
-        gboolean hasViewBox = FALSE;
-        RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(svg->handle, nullptr, nullptr, nullptr, nullptr,
-                                             &hasViewBox, &viewBox);
-        if (!hasViewBox)
-            Fail(path, "the SVG has neither a size nor a viewBox");
-        svg->width = viewBox.width;
-        svg->height = viewBox.height;
-    }
-    if (svg->width <= 0 || svg->height <= 0)
-        Fail(path, "the SVG has an empty size");
-    return *svgs_.emplace(path, std::move(svg)).first->second;
+    if (found == svgs_.end())
+        found = svgs_.emplace(path, SvgDocument::Open(path)).first;
+    return *found->second;
 }
 
-TexturePtr TextureCache::RasteriseSvg(const std::string& path, Svg& svg, Raster& raster,
-                                      FillBudget* budget) {
-    const Size pixels = raster.pixels;
-    const RsvgRectangle viewport{0, 0, svg.width, svg.height};
+TexturePtr TextureCache::RasteriseSvg(const std::string& path, SvgDocument& svg,
+                                      Raster& raster, FillBudget* budget) {
+    const Size pixels = raster.size;
     // Every band is the whole document clipped to its rows, so a raster comes out the same
     // however many frames it took.
     do {
         const int rows = std::min(kBandRows, pixels.h - raster.nextRow);
-        cairo_t* cr = cairo_create(raster.surface);
-        cairo_rectangle(cr, 0, raster.nextRow, pixels.w, rows);
-        cairo_clip(cr);
-        // Stretch to the drawn rectangle like a PNG would be, instead of keeping the SVG's aspect.
-        cairo_scale(cr, pixels.w / svg.width, pixels.h / svg.height);
-        GError* error = nullptr;
-        const bool drawn = rsvg_handle_render_document(svg.handle, cr, &viewport, &error);
-        cairo_destroy(cr);
-        if (!drawn) {
-            const std::string reason = error != nullptr ? error->message : "unknown error";
-            g_clear_error(&error);
-            Fail(path, reason);
-        }
+        svg.DrawRows(pixels, raster.nextRow, rows, raster.pixels.data());
         raster.nextRow += rows;
     } while (raster.nextRow < pixels.h && (budget == nullptr || budget->MayContinue()));
     if (raster.nextRow < pixels.h)
         return nullptr;
 
-    cairo_surface_t* surface = raster.surface;
-    cairo_surface_flush(surface);
-    // Copy out row by row: cairo's stride may be wider than the image.
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<Uint32> pixelsOut(static_cast<size_t>(pixels.w) * pixels.h);
-    for (int y = 0; y < pixels.h; ++y) {
-        SDL_memcpy(&pixelsOut[static_cast<size_t>(y) * pixels.w], data + y * stride,
-                   static_cast<size_t>(pixels.w) * 4);
-    }
+    std::vector<Uint32>& pixelsOut = raster.pixels;
     Unpremultiply(pixelsOut);
     BleedIntoTransparent(pixelsOut, pixels.w, pixels.h);
     const std::optional<Rect> opaque = FindOpaqueArea(pixelsOut.data(), pixels);
 
-    // cairo's ARGB32 is a native-endian 32-bit word, the same layout as SDL's ARGB8888.
+    // The rasteriser's native-endian ARGB words are SDL's ARGB8888.
     TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h));
     if (!texture)
@@ -252,9 +193,9 @@ std::optional<Rect> TextureCache::OpaqueArea(SDL_Texture* texture) const {
 
 Size TextureCache::NaturalSize(const std::string& path) {
     if (IsSvg(path)) {
-        const Svg& svg = LoadSvg(path);
-        return {static_cast<int>(std::lround(svg.width)),
-                static_cast<int>(std::lround(svg.height))};
+        const SvgDocument& svg = LoadSvg(path);
+        return {static_cast<int>(std::lround(svg.Width())),
+                static_cast<int>(std::lround(svg.Height()))};
     }
     int w = 0;
     int h = 0;

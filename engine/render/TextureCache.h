@@ -3,8 +3,9 @@
 // so a picture at rest is copied, not scaled, every frame; sizes within a step of it share
 // that raster, so a scale animation reuses a few rasters instead of making one per frame.
 // PNGs are loaded once at their own size. Everything stays until the cache is destroyed or
-// cleared. A file that cannot be read throws with its path. An SVG raster knows its opaque
-// part (OpaqueArea.h); one opaque all over is copied rather than blended (SDL_BLENDMODE_NONE).
+// told to forget its textures. A file that cannot be read throws with its path. An SVG
+// raster knows its opaque part (OpaqueArea.h); one opaque all over is copied rather than
+// blended (SDL_BLENDMODE_NONE).
 //
 // With a fill budget an SVG is drawn in bands of rows, as many as the budget allows, and the
 // texture comes out once its last band is done; the bands drawn so far wait for the next call.
@@ -21,6 +22,10 @@
 #include "engine/core/Math.h"
 #include "engine/render/FillBudget.h"
 #include "engine/render/TexturePtr.h"
+
+namespace engine {
+class SvgDocument;
+}
 
 namespace engine::render {
 
@@ -41,24 +46,25 @@ class TextureCache {
     Size NaturalSize(const std::string& path);
     // The opaque part of a texture this cache made, in fractions of it; none for a PNG.
     std::optional<Rect> OpaqueArea(SDL_Texture* texture) const;
-    void Clear();
+    // Lets every texture go (after a render reset they may show nothing); the next Get
+    // makes each again from its file. Parsed SVG documents stay.
+    void ForgetTextures();
 
     // Rasters and file loads finished so far; lets tests and benchmarks see the cache working.
     int LoadCount() const { return loads_; }
 
   private:
-    struct Svg;
     struct Raster;
     using Key = std::pair<std::string, std::pair<int, int>>;
 
-    Svg& LoadSvg(const std::string& path);
+    SvgDocument& LoadSvg(const std::string& path);
     // Draws bands while `budget` allows; the texture once the last one is done.
-    TexturePtr RasteriseSvg(const std::string& path, Svg& svg, Raster& raster,
+    TexturePtr RasteriseSvg(const std::string& path, SvgDocument& svg, Raster& raster,
                             FillBudget* budget);
     TexturePtr LoadPng(const std::string& path);
 
     SDL_Renderer* renderer_;
-    std::map<std::string, std::unique_ptr<Svg>> svgs_;
+    std::map<std::string, std::unique_ptr<SvgDocument>> svgs_;
     std::map<Key, TexturePtr> textures_;
     std::map<Key, std::unique_ptr<Raster>> unfinished_;
     std::unordered_map<SDL_Texture*, Rect> opaqueAreas_;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -55,6 +56,12 @@ bool CreateKeyFile(const std::filesystem::path& file) {
     bool linked = false;
     if (ok) {
         linked = link(temp.c_str(), file.c_str()) == 0;
+        // A file system without hard links (the web page's): the page is the only process
+        // that opens the store, so a rename unless the key appeared meanwhile does.
+        if (!linked && (errno == EMLINK || errno == EPERM || errno == ENOSYS) &&
+            access(file.c_str(), F_OK) != 0) {
+            linked = rename(temp.c_str(), file.c_str()) == 0;
+        }
         if (!linked && errno != EEXIST) {
             ok = false;
             savedErrno = errno;

@@ -1,10 +1,10 @@
 #include "engine/store/Store.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/store/PrefsDatabase.h"
 #include "engine/store/SecureBox.h"
 #include "engine/store/StoreError.h"
@@ -52,19 +52,6 @@ Store& Store::Current() {
     return *CurrentStore();
 }
 
-std::filesystem::path Store::DefaultDataDir(std::string_view app) {
-    // Relative values are invalid by the XDG rules and are ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
-        return std::filesystem::path(xdg) / app;
-    }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        throw StoreError("cannot find the data folder: neither XDG_DATA_HOME nor HOME is set");
-    }
-    return std::filesystem::path(home) / ".local" / "share" / app;
-}
-
 Store::Store(const std::filesystem::path& dataDir)
     : database_(std::make_unique<PrefsDatabase>(PrepareDataDir(dataDir) / kFileName)),
       secure_(std::make_unique<SecureBox>(dataDir / kKeyFileName)) {
@@ -74,6 +61,8 @@ Store::Store(const std::filesystem::path& dataDir)
             ++sealed;
         Of(row.space).entries.emplace(std::move(row.key), std::move(row.value));
     }
+    if (secure_->CreatedKey())
+        PersistDataFolder();  // a new key must outlive the page as the values it seals do
     if (secure_->CreatedKey() && sealed > 0) {
         Log::Error("secure key " + (dataDir / kKeyFileName).string() +
                    " was missing; a new one was made and " + std::to_string(sealed) +
@@ -134,6 +123,7 @@ void Store::Save() {
     cleared_ = false;
     for (Space& s : spaces_)
         s.changed.clear();
+    PersistDataFolder();
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The game's key/value store: every entry in memory, written to an SQLite file in the
-// data folder by Save, all changes of one Save in one transaction. The game uses one
-// store per process, the current one, reached through Prefs and SecurePrefs; the app
+// data folder by Save, all changes of one Save in one transaction (and, on the web, copied
+// out to the browser's storage: engine/platform/DataFolder.h). The game uses one store per
+// process, the current one, reached through Prefs and SecurePrefs; the app
 // opens it at start-up and closes it (saving) at quit. Main thread only.
 
 #include <array>
@@ -32,8 +33,6 @@ class Store {
     static bool IsOpen();
     // Throws std::logic_error when no store is open.
     static Store& Current();
-    // $XDG_DATA_HOME/APP, else ~/.local/share/APP, for the application's folder name APP.
-    static std::filesystem::path DefaultDataDir(std::string_view app);
 
     explicit Store(const std::filesystem::path& dataDir);
     // Saves what is pending; a failure is logged, since a destructor cannot report it.

@@ -25,20 +25,33 @@ std::string Describe(const FontFace& face) {
     return face.path + " (face " + std::to_string(face.index) + ")";
 }
 
-}  // namespace
-
-std::unique_ptr<Font> Font::Open(const FontFace& face, int pixelSize, FontStyle style) {
+void CheckSize(int pixelSize) {
     if (pixelSize <= 0) {
         throw std::invalid_argument("Text: font size must be positive, got " +
                                     std::to_string(pixelSize));
     }
+}
+
+}  // namespace
+
+struct Font::Shared {
+    TTF_Font* font = nullptr;
+    int size = 0;  // what the face is set to now
+    ~Shared() { TTF_CloseFont(font); }
+};
+
+std::unique_ptr<Font> Font::Open(const FontFace& face, int pixelSize, FontStyle style) {
+    CheckSize(pixelSize);
     EnsureTtfInitialised();
     TTF_Font* handle = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
     if (!handle) {
         throw std::runtime_error("Text: cannot open font " + Describe(face) + ": " +
                                  TTF_GetError());
     }
-    std::unique_ptr<Font> font(new Font(handle, face, pixelSize, style));
+    auto shared = std::make_shared<Shared>();
+    shared->font = handle;
+    shared->size = pixelSize;
+    std::unique_ptr<Font> font(new Font(std::move(shared), face, pixelSize, style));
     for (char32_t ch : kJapaneseSample) {
         if (!TTF_GlyphIsProvided32(handle, ch)) {
             char code[16];
@@ -50,19 +63,31 @@ std::unique_ptr<Font> Font::Open(const FontFace& face, int pixelSize, FontStyle 
     return font;
 }
 
-Font::Font(TTF_Font* font, FontFace face, int pixelSize, FontStyle style)
-    : font_(font), face_(std::move(face)), pixelSize_(pixelSize), style_(style) {}
+std::unique_ptr<Font> Font::AtSize(int pixelSize, FontStyle style) const {
+    CheckSize(pixelSize);
+    return std::unique_ptr<Font>(new Font(shared_, face_, pixelSize, style));
+}
 
-Font::~Font() {
-    TTF_CloseFont(font_);
+Font::Font(std::shared_ptr<Shared> shared, FontFace face, int pixelSize, FontStyle style)
+    : shared_(std::move(shared)), face_(std::move(face)), pixelSize_(pixelSize), style_(style) {}
+
+TTF_Font* Font::Handle() const {
+    if (shared_->size != pixelSize_) {
+        if (TTF_SetFontSize(shared_->font, pixelSize_) != 0) {
+            throw std::runtime_error("Text: cannot set " + Describe(face_) + " to " +
+                                     std::to_string(pixelSize_) + " px: " + TTF_GetError());
+        }
+        shared_->size = pixelSize_;
+    }
+    return shared_->font;
 }
 
 int Font::Height() const {
-    return TTF_FontHeight(font_);
+    return TTF_FontHeight(Handle());
 }
 
 int Font::LineSkip() const {
-    return TTF_FontLineSkip(font_);
+    return TTF_FontLineSkip(Handle());
 }
 
 int Font::MeasureWidth(std::string_view utf8) const {
@@ -71,7 +96,7 @@ int Font::MeasureWidth(std::string_view utf8) const {
     }
     std::string text(utf8);  // SDL_ttf wants a terminated string
     int width = 0;
-    if (TTF_SizeUTF8(font_, text.c_str(), &width, nullptr) != 0) {
+    if (TTF_SizeUTF8(Handle(), text.c_str(), &width, nullptr) != 0) {
         throw std::runtime_error("Text: cannot measure text with " + Describe(face_) + ": " +
                                  TTF_GetError());
     }

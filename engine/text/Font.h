@@ -1,13 +1,15 @@
 #pragma once
-// One open face at one pixel size. Fonts come from FontLibrary, which keeps them for the life
-// of the game; a Font is used on the main thread only.
+// One face at one pixel size. Fonts come from FontLibrary, which keeps them for the life of
+// the game; a Font is used on the main thread only. The sizes of a face share one FreeType
+// face (a CJK face holds megabytes): each use sets the size it wants first.
 
 #include <SDL_ttf.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
-#include "engine/text/FontFace.h"
+#include "engine/platform/FontFiles.h"
 
 namespace engine {
 
@@ -18,7 +20,8 @@ class Font {
     // Opens `face` at `pixelSize` (em size in pixels) and checks that it draws Japanese; throws
     // std::runtime_error naming the file and the missing character otherwise.
     static std::unique_ptr<Font> Open(const FontFace& face, int pixelSize, FontStyle style);
-    ~Font();
+    // The same face at another size and style, sharing its FreeType face.
+    std::unique_ptr<Font> AtSize(int pixelSize, FontStyle style) const;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
@@ -29,12 +32,14 @@ class Font {
     int LineSkip() const;  // the font's own distance between baselines
     // Advance width of a UTF-8 string drawn in one piece.
     int MeasureWidth(std::string_view utf8) const;
-    TTF_Font* Handle() const { return font_; }
+    // The shared face set to this font's size: use it before another font of the face is.
+    TTF_Font* Handle() const;
 
   private:
-    Font(TTF_Font* font, FontFace face, int pixelSize, FontStyle style);
+    struct Shared;
+    Font(std::shared_ptr<Shared> shared, FontFace face, int pixelSize, FontStyle style);
 
-    TTF_Font* font_;
+    std::shared_ptr<Shared> shared_;
     FontFace face_;
     int pixelSize_;
     FontStyle style_;

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -12,8 +11,10 @@ namespace engine {
 namespace {
 
 struct Library {
-    std::optional<FontFace> regular;
-    std::optional<FontFace> bold;  // equals `regular` when there is no bold Japanese face
+    // The face each style is drawn with, opened once at the first size asked for; every
+    // size is that face set to it.
+    std::unique_ptr<Font> regular;
+    std::unique_ptr<Font> bold;  // the regular face when there is no bold Japanese face
     std::map<std::pair<FontStyle, int>, std::unique_ptr<Font>> fonts;
 };
 
@@ -22,29 +23,27 @@ Library& TheLibrary() {
     return library;
 }
 
-const FontFace& RegularFace(Library& library) {
-    if (!library.regular) {
-        library.regular = FindFontFace(FontLibrary::kPattern);
-    }
+const Font& RegularFace(Library& library, int pixelSize) {
+    if (!library.regular)
+        library.regular = Font::Open(FindJapaneseFace(false), pixelSize, FontStyle::Regular);
     return *library.regular;
 }
 
-std::unique_ptr<Font> OpenBold(Library& library, int pixelSize) {
+const Font& BoldFace(Library& library, int pixelSize) {
     if (!library.bold) {
-        FontFace face = FindFontFace(FontLibrary::kBoldPattern);
+        FontFace face = FindJapaneseFace(true);
         if (face.bold) {
             try {
-                auto font = Font::Open(face, pixelSize, FontStyle::Bold);
-                library.bold = face;
-                return font;
+                library.bold = Font::Open(face, pixelSize, FontStyle::Bold);
+                return *library.bold;
             } catch (const std::runtime_error&) {
                 // A bold face without Japanese glyphs is no better than none.
             }
         }
         Log::Info("Text: no bold Japanese font installed, bold text uses the regular face");
-        library.bold = RegularFace(library);
+        library.bold = RegularFace(library, pixelSize).AtSize(pixelSize, FontStyle::Bold);
     }
-    return Font::Open(*library.bold, pixelSize, FontStyle::Bold);
+    return *library.bold;
 }
 
 }  // namespace
@@ -54,9 +53,9 @@ const Font& FontLibrary::Get(int pixelSize, FontStyle style) {
     auto& slot = library.fonts[{style, pixelSize}];
     if (!slot) {
         try {
-            slot = style == FontStyle::Bold
-                       ? OpenBold(library, pixelSize)
-                       : Font::Open(RegularFace(library), pixelSize, FontStyle::Regular);
+            const Font& face = style == FontStyle::Bold ? BoldFace(library, pixelSize)
+                                                        : RegularFace(library, pixelSize);
+            slot = face.AtSize(pixelSize, style);
         } catch (const std::exception& error) {
             Log::Error(error.what());
             throw;

@@ -6,7 +6,6 @@
 //   engine::FontLibrary::Get(32)); engine::SurfacePtr pixels = engine::RenderText(layout);
 
 #include "engine/text/Font.h"
-#include "engine/text/FontFace.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/LineBreaking.h"
 #include "engine/text/Markup.h"

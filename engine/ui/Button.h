@@ -17,6 +17,10 @@ class Button : public Selectable {
     ~Button() override;
 
     Observable<> OnClickAsObservable() { return clicks_.AsObservable(); }
+    // The clicks with a first-click-wins window (ThrottleFirst): after a taken click the
+    // button looks pressed until the window ends, so a tap it drops is seen to be too soon.
+    Observable<> ThrottledClicks(float seconds);
+    bool LooksPressed() const override;
     // Raised by the event system; tests and the script runner press through it too.
     void Click();
 
@@ -24,6 +28,7 @@ class Button : public Selectable {
 
   private:
     Subject<> clicks_;
+    double restsUntil_ = 0;  // engine time the last taken window ends
     std::vector<PersistentCall> onClick_;  // bound in the layout
 };
 

@@ -21,6 +21,8 @@ class Selectable : public Component {
     bool IsInteractable() const;
     bool Pressed() const { return pressed_; }
     void SetPressed(bool pressed);
+    // What the player sees: held, or (a button) resting after a click it took.
+    virtual bool LooksPressed() const { return pressed_; }
 
   protected:
     bool pressed_ = false;

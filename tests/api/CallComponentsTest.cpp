@@ -97,9 +97,9 @@ TEST_F(ApiCallTest, ARefusedUserNameShowsItsOwnTextOnce) {
     const std::pair<int, const char*> cases[] = {
         {1, "エラー\nユーザー名が長すぎます"},
         {2, "エラー\nユーザー名に使用できない文字が含まれています"},
-        {3, "エラー\nユーザー名に使用できない文字が含まれています"},
+        {3, "エラー\nユーザー名に使用できない言葉が含まれています"},
         {4, "エラー\nユーザー名が入力されていません"},
-        {5, "エラー\nユーザー名が入力されていません"},
+        {5, "エラー\nこのユーザー名はすでに使われています"},
     };
     for (const auto& [error, text] : cases) {
         SCOPED_TRACE(error);

@@ -31,7 +31,7 @@ void GameSession::Run(float seconds) {
 }
 
 engine::GameObject* GameSession::Find(const std::string& path) const {
-    return app_->GetEngine().FindByPathEnd(path, false);
+    return app_->GetEngine().FindByPathEndActiveFirst(path);
 }
 
 engine::GameObject& GameSession::FindActive(const std::string& path) const {

@@ -30,12 +30,14 @@ namespace {
 
 class HomeScreen : public E2eTest {
   protected:
-    // Home without a login: the title's login button goes straight there.
+    // Home as a new player, once her greeting is over.
     void GoHome() {
+        static int players = 0;
         Start(NewDevice());
-        Game().Tap("LoginButton");
+        Game().ConsentAs("境内" + std::to_string(++players));
         Game().Run(1.0f);
         ASSERT_EQ(Game().Scene(), "GameScene");
+        Game().Run(3.0f);
     }
     // Taps the side menu's button and lets the menu slide all the way.
     void SlideSideMenu() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include "tests/e2e/E2eFixture.h"
 
@@ -47,9 +48,9 @@ TEST_F(LoginFlow, ARejectedNameShowsItsMessageKeepsTheTokenAndTheRetrySkipsRegis
     } cases[] = {
         {1, "エラー\nユーザー名が長すぎます"},
         {2, "エラー\nユーザー名に使用できない文字が含まれています"},
-        {3, "エラー\nユーザー名に使用できない文字が含まれています"},
+        {3, "エラー\nユーザー名に使用できない言葉が含まれています"},
         {4, "エラー\nユーザー名が入力されていません"},
-        {5, "エラー\nユーザー名が入力されていません"},
+        {5, "エラー\nこのユーザー名はすでに使われています"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("name error " + std::to_string(c.code));
@@ -75,6 +76,36 @@ TEST_F(LoginFlow, ARejectedNameShowsItsMessageKeepsTheTokenAndTheRetrySkipsRegis
         EXPECT_EQ(Server().TakeRequests(), (Requests{"login/createUser", "login/authentication"}));
         EXPECT_EQ(Game().Scene(), "GameScene");
     }
+}
+
+// The server's own rules, not an injected refusal: each message names what to change.
+TEST_F(LoginFlow, ATakenNameAndAnNgWordAreToldApart) {
+    Start(NewDevice());
+    Game().ConsentAs("一番乗り");
+    Game().Run(1.0f);
+    ASSERT_EQ(Game().Scene(), "GameScene");
+
+    Start(NewDevice());
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"一番乗り", "エラー\nこのユーザー名はすでに使われています"},
+        {"admin", "エラー\nユーザー名に使用できない言葉が含まれています"},
+    };
+    Game().Tap("StartButton");
+    Game().Run(0.4f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game().Type("UserNameField", c.name);
+        Game().Tap("ConsentButton");
+        Game().Run(0.5f);
+        ASSERT_TRUE(Game().Active("ErrorLog"));
+        EXPECT_EQ(Game().TextOf("ErrorLogText"), c.message);
+        Game().Tap("ErrorCloseButton");
+        Game().Run(0.5f);
+    }
+    EXPECT_TRUE(Secure("UserId").empty());
 }
 
 TEST_F(LoginFlow, EachRejectedNameShowsItsDialogEvenWhenTriedAgainAtOnce) {
@@ -131,6 +162,9 @@ TEST_F(LoginFlow, AnErrorDialogClosedOverTheTermsPanelKeepsTheTouchBlocker) {
     Game().Run(0.5f);
     ASSERT_TRUE(Game().Active("TermPanel"));
     EXPECT_TRUE(Game().Active("DialogTouchBan"));
+    EXPECT_NEAR(Game().Find("DialogTouchBan")->GetComponent<engine::CanvasGroup>()->alpha, 1.0f,
+                1e-3)
+        << "still dimmed under the terms";
     Game().Tap("NotConsentButton");
     Game().Run(0.5f);
     EXPECT_FALSE(Game().Active("DialogTouchBan"));
@@ -213,19 +247,6 @@ TEST_F(LoginFlow, AServerErrorAfterRegistrationKeepsTheTokenForTheNextRun) {
     EXPECT_FALSE(Secure("UserId").empty());
     EXPECT_TRUE(Secure("SessionToken").empty());
     EXPECT_EQ(Game().Scene(), "LoginScene");
-}
-
-TEST_F(LoginFlow, TheLoginButtonOnAFreshInstallGoesHomeWithoutAnyRequest) {
-    Start(NewDevice());
-    Game().Tap("LoginButton");
-    Game().Run(1.0f);
-    EXPECT_EQ(Game().Scene(), "GameScene");
-    EXPECT_TRUE(Server().TakeRequests().empty());
-    EXPECT_TRUE(Secure("UserId").empty());
-    // Not a login: no greeting, and the marker stays as it was.
-    auto played = Game().Played();
-    EXPECT_EQ(std::count(played.begin(), played.end(), "n27"), 0);
-    EXPECT_EQ(Secure("LastScene"), "");
 }
 
 TEST_F(LoginFlow, DecliningClosesTheTermsPanelAndSendsNothing) {

@@ -25,8 +25,11 @@ TEST_F(LoginScreens, TheStartPanelPagesThroughFivePicturesAndClosesFromTheLast) 
     EXPECT_EQ(Picture(Game()), "Image/ScreenShot/1");
     EXPECT_EQ(Game().TextOf("StartPanel/Frame/Term"), "神社へようこそ");
     EXPECT_EQ(Game().TextOf("StartPanel/Frame/PageText"), "1/5");
+    auto& back = *Game().Find("StartPanel/Frame/ReturnButton")->GetComponent<engine::Button>();
+    EXPECT_FALSE(back.interactable) << "nothing to go back to on the first picture";
 
-    // Each picture has its own title and shows where the player is.
+    // Each picture has its own title and shows where the player is; the forward button
+    // closes from the last picture only.
     const struct {
         const char* button;
         const char* picture;
@@ -40,6 +43,8 @@ TEST_F(LoginScreens, TheStartPanelPagesThroughFivePicturesAndClosesFromTheLast) 
         {"NextButton", "Image/ScreenShot/3", "進む", "お賽銭ゲーム", "3/5"},
         {"NextButton", "Image/ScreenShot/4", "進む", "ジャンプゲーム", "4/5"},
         {"NextButton", "Image/ScreenShot/5", "閉じる", "おみくじポイントで懸賞に応募", "5/5"},
+        {"ReturnButton", "Image/ScreenShot/4", "進む", "ジャンプゲーム", "4/5"},
+        {"NextButton", "Image/ScreenShot/5", "閉じる", "おみくじポイントで懸賞に応募", "5/5"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.button) + " to " + step.picture);
@@ -49,6 +54,7 @@ TEST_F(LoginScreens, TheStartPanelPagesThroughFivePicturesAndClosesFromTheLast) 
         EXPECT_EQ(Game().TextOf("StartPanel/Frame/NextButton"), step.label);
         EXPECT_EQ(Game().TextOf("StartPanel/Frame/Term"), step.title);
         EXPECT_EQ(Game().TextOf("StartPanel/Frame/PageText"), step.position);
+        EXPECT_EQ(back.interactable, std::string(step.position) != "1/5");
     }
     Game().Tap("StartPanel/Frame/NextButton");
     Game().Run(0.5f);
@@ -73,7 +79,9 @@ TEST_F(LoginScreens, ThePrizeTermsPanelHasTwoPagesAndClosesFromTheSecond) {
     const std::string body = Game().TextOf("TermsPanel/Frame/TermText");
     EXPECT_TRUE(body.starts_with("①おみくじを引いてポイントを取得"));
 
-    Game().Tap("TermsPanel/Frame/ReturnButton");  // already on the first page
+    auto& back = *Game().Find("TermsPanel/Frame/ReturnButton")->GetComponent<engine::Button>();
+    EXPECT_FALSE(back.interactable) << "already on the first page";
+    Game().Tap("TermsPanel/Frame/ReturnButton");
     Game().Run(1.0f);
     EXPECT_EQ(Game().TextOf("TermsPanel/Frame/TermText"), body);
 
@@ -81,6 +89,7 @@ TEST_F(LoginScreens, ThePrizeTermsPanelHasTwoPagesAndClosesFromTheSecond) {
     Game().Run(1.0f);
     EXPECT_EQ(Game().TextOf("TermsPanel/Frame/Term"), "当選後の流れ");
     EXPECT_EQ(Game().TextOf("TermsPanel/Frame/NextButton"), "閉じる");
+    EXPECT_TRUE(back.interactable);
     EXPECT_TRUE(Game()
                     .TextOf("TermsPanel/Frame/TermText")
                     .starts_with("①当選したかどうかを抽選結果画面で確認"));
@@ -133,7 +142,7 @@ TEST_F(LoginScreens, EachAcceptedTapOpensAFullTermsPageThatItsOwnButtonCloses) {
 
 TEST_F(LoginScreens, TheMenuListsFourPagesInOrderAndEachLeadsThereAndBack) {
     Start(NewDevice());
-    Game().Tap("LoginButton");
+    Game().ConsentAs("図鑑の巫女");
     Game().Run(1.0f);
     ASSERT_EQ(Game().Scene(), "GameScene");
 

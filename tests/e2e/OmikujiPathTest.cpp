@@ -214,6 +214,7 @@ TEST_F(OmikujiLoop, AFailedTicketDrawShowsItsDialogAndKeepsTheTicket) {
         EXPECT_EQ(engine::SecurePrefs::GetInt("Ticket"), 1);
         EXPECT_EQ(engine::SecurePrefs::GetInt("AllOmikujiPoint"), 0);
         EXPECT_EQ(engine::SecurePrefs::GetInt("PendingFortuneId"), 0);
+        EXPECT_FALSE(Game().Log().Contains("nobody awaited")) << "the tap ends with its dialog";
         if (c.close) {
             Game().Tap(c.close);
             Game().Run(0.5f);

@@ -24,19 +24,7 @@ struct KnownFault {
     const char* match;  // a part of the finding's text
     const char* fault;
 };
-const std::vector<KnownFault> kKnownFaults = {
-    {"pop-up under another", "DialogCanvas/InfoDialog opened under",
-     "the information dialog opens under the hub's later panels (the ranking panel's info, "
-     "and beside the return-to-login panel): pop-up layering, being fixed in h/paths-shell"},
-    {"dead button", "LoginScene: Canvas/Start",
-     "a dead title after return to login: はじめる and 遊び方 do nothing, being fixed in "
-     "h/paths-shell"},
-    {"error logged", "title > Canvas/LoginButton >",
-     "the title's ログイン goes home on the stored session without logging in, so a session "
-     "the server has replaced or let lapse fails every server screen (login/LoginView)"},
-    {"error logged", "DrawButtons/TicketDrawButton",
-     "a failed ticket draw escapes as a task nobody awaits (fortune/OmikujiApi)"},
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 bool Matches(const KnownFault& known, const Finding& finding) {
     return finding.kind == known.kind && finding.Describe().find(known.match) != std::string::npos;

@@ -131,6 +131,7 @@ TEST_F(CoinGame, OneCoinAtATimeAndTheNextByTheFollowingFrame) {
     StartPlay();
     Frames(1);
     ASSERT_NE(CurrentCoin(), nullptr);
+    CurrentCoin()->SetJpnFlg(true);  // money, whatever the seed draws, so the box scores it
     const auto countCoins = [&] {
         int coins = 0;
         Engine().FindFirst(true, [&](engine::GameObject& object) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "server/ShrineServer.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace shrine::test {
@@ -24,6 +26,28 @@ shrine_server::ServerOptions OptionsFor(const std::filesystem::path& dir) {
     options.port = 0;
     options.requestLog = nullptr;
     return options;
+}
+
+// The game's rule, so a development build finds the server's CA where the server put it:
+// a relative XDG_DATA_HOME is invalid and ignored, and no folder at all is said, not
+// guessed in the working directory.
+TEST(DataFolderTest, TheDefaultFollowsTheXdgRule) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::optional<std::filesystem::path> want;
+    };
+    const Case cases[] = {
+        {"/srv/data", "/home/kannushi", "/srv/data/shrine-server"},
+        {"relative", "/home/kannushi", "/home/kannushi/.local/share/shrine-server"},
+        {nullptr, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(shrine_server::ServerOptions::DefaultDataDir(), c.want)
+            << (c.xdg ? c.xdg : "(unset)");
+    }
 }
 
 TEST(DataFolderTest, ExistingFoldersKeepTheirModeAndSharedOnesAreRefused) {

@@ -56,6 +56,7 @@ std::pair<std::string, std::string> RawTlsClient::Receive() {
             if (in_.size() >= headEnd + 4 + length) {
                 std::pair<std::string, std::string> reply{in_.substr(0, in_.find("\r\n")),
                                                           in_.substr(headEnd + 4, length)};
+                head_ = in_.substr(0, headEnd + 2);
                 in_.erase(0, headEnd + 4 + length);
                 return reply;
             }

@@ -25,6 +25,8 @@ class RawTlsClient {
     bool Send(const std::string& bytes);
     // The next reply's status line and body; empty once the server has closed.
     std::pair<std::string, std::string> Receive();
+    // The head (status line and header fields) of the reply Receive last returned.
+    const std::string& LastHead() const { return head_; }
     // Waits up to the given time for the server to close; true when it has.
     bool ClosedWithin(std::chrono::milliseconds wait);
 
@@ -34,6 +36,7 @@ class RawTlsClient {
     SSL* ssl_ = nullptr;
     bool connected_ = false;
     std::string in_;
+    std::string head_;
 };
 
 // A request as the game sends it, with any extra header lines.

@@ -113,7 +113,8 @@ void ServerSuite::SetUpTestSuite() {
 }
 
 void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog,
-                              const std::string& trustedProxy) {
+                              const std::string& trustedProxy,
+                              const std::filesystem::path& siteDir) {
     dataDir_ = std::make_unique<TempDir>();
     shrine_server::ServerOptions options;
     options.dataDir = dataDir_->Path();
@@ -122,6 +123,7 @@ void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* reque
     options.requestLog = requestLog;
     options.http = limits;
     options.trustedProxy = trustedProxy;
+    options.siteDir = siteDir;
     if (const auto cluster = TestPostgres::Cluster()) {
         postgres_ = std::make_unique<TestPostgres>(*cluster);
         options.database = shrine_server::DatabaseUrl::Parse(postgres_->Url());

@@ -80,7 +80,8 @@ class ServerSuite : public ::testing::Test {
     // What SetUpTestSuite runs; a suite that needs other threads or limits hides
     // SetUpTestSuite with its own call.
     static void StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog = nullptr,
-                            const std::string& trustedProxy = {});
+                            const std::string& trustedProxy = {},
+                            const std::filesystem::path& siteDir = {});
 
   public:
     void SetUp() override;

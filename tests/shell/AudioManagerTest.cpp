@@ -100,6 +100,22 @@ TEST_F(AudioHub, PendingEffectsShareTheNameRequestedLast) {
     EXPECT_TRUE(Starts("A").empty());
 }
 
+// The hub knows every clip by name from the start but reads a file only when it first
+// plays: the music at once, a voice when it is asked for.
+TEST_F(AudioHub, AClipIsReadWhenFirstPlayedAndThenPlays) {
+    AudioManager& hub = Hub();
+    EXPECT_TRUE(hub._bgmDic.at("nobara")->Loaded());
+    EXPECT_FALSE(hub._bgmDic.at("matsuri")->Loaded());
+    EXPECT_FALSE(hub._seDic.at("n27")->Loaded());
+    hub.PlaySE("n27", 0);
+    EXPECT_FALSE(hub._seDic.at("n27")->Loaded()) << "not before it plays";
+    engine.Frame(kFrame);
+    ASSERT_EQ(Starts("n27").size(), 1u);
+    EXPECT_TRUE(hub._seDic.at("n27")->Loaded());
+    EXPECT_NEAR(hub._seDic.at("n27")->Duration(), 1.0, 0.01);
+    EXPECT_FALSE(hub._seDic.at("A")->Loaded()) << "the others still wait";
+}
+
 TEST_F(AudioHub, EffectsWinOverVoicesOfTheSameNameAndUnknownNamesAreLogged) {
     engine::LogCapture log;
     AudioManager& hub = Hub();
@@ -111,6 +127,18 @@ TEST_F(AudioHub, EffectsWinOverVoicesOfTheSameNameAndUnknownNamesAreLogged) {
     EXPECT_TRUE(log.Contains("BGMのボリューム"));
 }
 
+TEST_F(AudioHub, AVoiceThatArrivesAfterTheHubWokePlays) {
+    engine::LogCapture log;
+    AudioManager& hub = Hub();
+    hub.PlaySE("n46");
+    EXPECT_TRUE(log.Contains("n46という名前のSEがありません"));
+    fixture.WriteWav("Audio/CV/n46.wav", 0.5);  // fetched after the title showed
+    hub.PlaySE("n46");
+    engine.Frame(kFrame);
+    ASSERT_EQ(Starts("n46").size(), 1u);
+    EXPECT_NEAR(hub._seDic.at("n46")->Duration(), 0.5, 0.01);
+}
+
 TEST_F(AudioHub, ASecondHubRemovesItselfAndLoadsNothing) {
     AudioManager& first = Hub();
     engine::GameObject& other = engine::CreateObject("Audio2");
@@ -118,7 +146,9 @@ TEST_F(AudioHub, ASecondHubRemovesItselfAndLoadsNothing) {
     EXPECT_TRUE(second->_bgmDic.empty());
     engine.Frame(kFrame);
     EXPECT_FALSE(second);
-    EXPECT_NE(engine.Find("Audio2"), nullptr) << "only the component goes";
+    engine::GameObject* left = engine.FindByPathEnd("Audio2", false);
+    ASSERT_NE(left, nullptr) << "only the component goes";
+    EXPECT_FALSE(left->ActiveSelf()) << "its object is put away";
     EXPECT_EQ(AudioManager::Instance(), &first);
     EXPECT_EQ(Starts("nobara").size(), 1u);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
 #include "shell/store/PrefKeys.h"
 
 namespace {
@@ -151,8 +152,9 @@ TEST_F(DialogHub, ASecondHubHidesItsPanelsAndLeavesTheFirstInCharge) {
     engine::Scene extra("extra");
     engine::LayoutLoader::LoadSceneText(DialogCanvas("SecondCanvas"), "second.yaml",
                                         engine.ActiveScene());
-    engine::GameObject* second = engine.Find("SecondCanvas");
+    engine::GameObject* second = engine.FindByPathEnd("SecondCanvas", false);
     ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->ActiveSelf()) << "put away, so it never lies over the first";
     EXPECT_FALSE(second->FindChild("ErrorLog")->ActiveSelf());
     EXPECT_GT(engine::Prefs::GetInt("StartUnixTime"), 5);
     engine.Frame(kFrame);
@@ -162,6 +164,24 @@ TEST_F(DialogHub, ASecondHubHidesItsPanelsAndLeavesTheFirstInCharge) {
     Run(0.5f);
     EXPECT_TRUE(Panel("ErrorLog").ActiveSelf());
     EXPECT_FALSE(second->FindChild("ErrorLog")->ActiveSelf());
+}
+
+// The title of a reloaded first scene: its own buttons are bound to its own copy of the
+// hub, which removed itself; their calls reach the hub that lives on.
+TEST_F(DialogHub, ALayoutCallBoundToASecondHubReachesTheFirst) {
+    Panel("RankingPanel").SetActive(false);
+    engine.Frame(kFrame);
+    engine::LayoutLoader::LoadSceneText(DialogCanvas("SecondCanvas") + R"(  - name: StartButton
+    components:
+      - type: UI.Button
+        onClick: [{object: SecondCanvas, call: Manager.DialogManager.SwitchTermPanel}]
+)",
+                                        "second.yaml", engine.ActiveScene());
+    engine.Frame(kFrame);
+    engine.Find("StartButton")->GetComponent<engine::Button>()->Click();
+    Run(0.5f);
+    EXPECT_TRUE(Panel("TermPanel").ActiveSelf());
+    EXPECT_FALSE(engine.FindByPathEnd("SecondCanvas/TermPanel", false)->ActiveSelf());
 }
 
 }  // namespace

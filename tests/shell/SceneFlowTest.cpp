@@ -137,6 +137,29 @@ TEST_F(SceneFlow, SceneButtonClearsTheAdFlagAndFades) {
     EXPECT_EQ(engine.ActiveScene().Name(), "Target");
 }
 
+// Two moves asked for close together: the first is the player's choice and stays; the
+// second is dropped instead of loading its scene after the first.
+TEST_F(SceneFlow, AMoveAskedForDuringAnotherIsDropped) {
+    fixture.Write("Scenes/Other.yaml", "objects:\n  - name: OtherMarker\n");
+    engine.LoadSceneNow("Start");
+    engine.Frame(kFrame);
+    engine::LogCapture log;
+    FadeManager* fade = FadeManager::Instance();
+    fade->LoadScene("Target", 0.3f);
+    for (int i = 0; i < 9; ++i)
+        engine.Frame(kFrame);
+    fade->LoadScene("Other", 0.3f);
+    for (int i = 0; i < 90; ++i)
+        engine.Frame(kFrame);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Target");
+    EXPECT_FALSE(fade->isFading);
+    EXPECT_TRUE(log.Contains("scene move to Other dropped"));
+    fade->LoadScene("Other", 0.3f);
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(kFrame);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Other") << "once the first is over, moves work";
+}
+
 TEST_F(SceneFlow, AbsentManagersAreLoggedWithTheirName) {
     engine::LogCapture log;
     EXPECT_EQ(Base::FadePanelManager::Instance(), nullptr);

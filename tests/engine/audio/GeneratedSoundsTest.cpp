@@ -55,7 +55,7 @@ int Peak(const AudioClip& clip) {
 TEST(GeneratedSoundsTest, EveryRequestedClipExistsWithSaneLengthFormatAndHeadroom) {
     for (const Expected& expected : ExpectedClips()) {
         std::set<std::string> found;
-        for (const auto& clip : LoadClipsInFolder(kAudio / expected.folder)) {
+        for (const auto& clip : OpenClipsInFolder(kAudio / expected.folder)) {
             const std::string& name = clip->Name();
             found.insert(name);
             EXPECT_TRUE(clip->SampleRate() == 22050 || clip->SampleRate() == 44100) << name;
@@ -73,7 +73,7 @@ TEST(GeneratedSoundsTest, EveryRequestedClipExistsWithSaneLengthFormatAndHeadroo
 
 TEST(GeneratedSoundsTest, EffectsAndVoicesStartAndEndInSilence) {
     for (const char* folder : {"SE", "CV"}) {
-        for (const auto& clip : LoadClipsInFolder(kAudio / folder)) {
+        for (const auto& clip : OpenClipsInFolder(kAudio / folder)) {
             const auto& s = clip->Samples();
             EXPECT_LT(std::abs(s.front()), 100) << clip->Name();
             EXPECT_LT(std::abs(s.back()), 100) << clip->Name();
@@ -131,7 +131,7 @@ double ShareAbove(const std::vector<float>& s, int rate, double hz) {
 constexpr double kEffectLufs = -16.0, kMusicLufs = -20.0;
 
 TEST(GeneratedSoundsTest, MusicIsAStereoLoopOfAMinuteWithNoSeamAndNoDeadAir) {
-    auto clip = AudioClip::LoadWav(kAudio / "BGM" / "nobara.wav");
+    auto clip = AudioClip::Load(kAudio / "BGM" / "nobara.wav");
     ASSERT_EQ(clip->Channels(), 2);
     EXPECT_GE(clip->Duration(), 60.0);
     const auto channels = ChannelsOf(*clip);
@@ -159,7 +159,7 @@ TEST(GeneratedSoundsTest, MusicIsAStereoLoopOfAMinuteWithNoSeamAndNoDeadAir) {
 }
 
 TEST(GeneratedSoundsTest, MusicHasBrightnessAbove2500Hz) {
-    auto clip = AudioClip::LoadWav(kAudio / "BGM" / "nobara.wav");
+    auto clip = AudioClip::Load(kAudio / "BGM" / "nobara.wav");
     const double share = ShareAbove(ChannelsOf(*clip)[0], clip->SampleRate(), 2500.0);
     std::printf("nobara: %.1f %% of the energy above 2.5 kHz\n", 100 * share);
     EXPECT_GT(share, 0.02);
@@ -167,12 +167,12 @@ TEST(GeneratedSoundsTest, MusicHasBrightnessAbove2500Hz) {
 
 // Levels measured the way EBU R128 does, so an effect is never a surprise next to another.
 TEST(GeneratedSoundsTest, EffectsAndVoicesAreLevelMatchedAndTheMusicSitsBelowThem) {
-    const double music = Loudness(*AudioClip::LoadWav(kAudio / "BGM" / "nobara.wav"));
+    const double music = Loudness(*AudioClip::Load(kAudio / "BGM" / "nobara.wav"));
     std::printf("integrated loudness: nobara %.1f LUFS\n", music);
     EXPECT_NEAR(music, kMusicLufs, 0.5);
     double quietest = 0, loudest = -100;
     for (const char* folder : {"SE", "CV"}) {
-        for (const auto& clip : LoadClipsInFolder(kAudio / folder)) {
+        for (const auto& clip : OpenClipsInFolder(kAudio / folder)) {
             const double lufs = Loudness(*clip);
             if (std::string(folder) == "SE")
                 std::printf("integrated loudness: %s %.1f LUFS\n", clip->Name().c_str(), lufs);
@@ -186,7 +186,7 @@ TEST(GeneratedSoundsTest, EffectsAndVoicesAreLevelMatchedAndTheMusicSitsBelowThe
 
 // A tap's sound must not lag the tap: the hit is at the start, not after a ring-in.
 TEST(GeneratedSoundsTest, EveryHitStartsAtItsTransient) {
-    for (const auto& clip : LoadClipsInFolder(kAudio / "SE")) {
+    for (const auto& clip : OpenClipsInFolder(kAudio / "SE")) {
         const auto s = ChannelsOf(*clip)[0];
         // The first 5 ms window within 3 dB of the loudest one: the hit (a clip may hold
         // a second strike).
@@ -208,7 +208,7 @@ TEST(GeneratedSoundsTest, EveryHitStartsAtItsTransient) {
 TEST(GeneratedSoundsTest, NoTwoClipsSoundAlike) {
     std::vector<std::shared_ptr<const AudioClip>> clips;
     for (const char* folder : {"BGM", "SE", "CV"}) {
-        for (auto& clip : LoadClipsInFolder(kAudio / folder))
+        for (auto& clip : OpenClipsInFolder(kAudio / folder))
             clips.push_back(clip);
     }
     // Compared over their first half second, level-matched: the mean difference must

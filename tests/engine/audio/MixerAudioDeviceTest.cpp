@@ -15,12 +15,13 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<const AudioClip> ToneClip(const std::string& name, double seconds) {
+std::shared_ptr<const AudioClip> ToneClip(const std::string& name, double seconds,
+                                          int channels = 1) {
     const int rate = 22050;
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate));
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate) * channels);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = (i / 25) % 2 ? 3000 : -3000;
-    return std::make_shared<const AudioClip>(name, rate, 1, std::move(samples));
+    return std::make_shared<const AudioClip>(name, rate, channels, std::move(samples));
 }
 
 class MixerAudioDeviceTest : public ::testing::Test {
@@ -47,6 +48,26 @@ TEST_F(MixerAudioDeviceTest, OpensAndPlaysPausesResumesAndStopsAClip) {
     bgm.SetVolume(0.2f);
     bgm.Stop();
     EXPECT_FALSE(bgm.IsPlaying());
+}
+
+// The device runs at the rate the game's sounds are made at: the stereo music plays from
+// its own samples, a mono effect is converted, and both sound together.
+TEST_F(MixerAudioDeviceTest, OpensAtTheSoundsRateAndPlaysClipsInAndOutOfItsFormat) {
+    MixerAudioDevice device([this] { return now; });
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    EXPECT_EQ(rate, MixerAudioDevice::kFrequency);
+    AudioSource bgm(device, "BGM"), se(device, "SE");
+    bgm.SetClip(ToneClip("nobara", 2.0, 2));
+    bgm.SetLoop(true);
+    bgm.Play();
+    se.PlayOneShot(ToneClip("coin04", 2.0));
+    EXPECT_TRUE(bgm.IsPlaying());
+    EXPECT_TRUE(se.IsPlaying());
+    now = 5.0;
+    EXPECT_TRUE(bgm.IsPlaying()) << "looping";
+    EXPECT_DOUBLE_EQ(bgm.Time(), 1.0);
 }
 
 TEST_F(MixerAudioDeviceTest, ManyOverlappingOneShotsGetChannelsBeyondTheFirstPool) {

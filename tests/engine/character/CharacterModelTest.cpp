@@ -62,6 +62,54 @@ TEST_F(CharacterModelTest, ARayHitsWhatIsDrawnThereAfterTheDeformers) {
     EXPECT_LT(Pixel(ox, oy).r, 50);
 }
 
+// Her picture is rendered again when a point moves a pixel or more, an opacity changes or
+// a render reset took it; a sub-pixel move or a still pose only copies it.
+TEST_F(CharacterModelTest, ThePictureIsRenderedAgainOnlyWhenThePoseChangesVisibly) {
+    CharacterModel& model = MakeModel();
+    Frame();
+    int renders = model.PictureRenders();
+    EXPECT_EQ(renders, 1);
+    Frame();
+    model.Pose().Set("Turn", 0.1f);  // the bar's tip moves a third of a pixel
+    Frame();
+    EXPECT_EQ(model.PictureRenders(), renders) << "still, or not visibly moved";
+
+    model.Pose().Set("Turn", 90);  // the bar now points up
+    Frame();
+    EXPECT_EQ(model.PictureRenders(), ++renders);
+    auto [ux, uy] = CanvasOf(0, 150);
+    EXPECT_GT(Pixel(ux, uy).r, 200);
+    auto [ox, oy] = CanvasOf(150, 0);
+    EXPECT_EQ(Pixel(ox, oy).r, 0) << "the old place is clear";
+
+    model.Pose().Set("Show", 0.5f);
+    Frame();
+    EXPECT_EQ(model.PictureRenders(), ++renders) << "another opacity";
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    display_->HandleEvent(reset);
+    Frame();
+    EXPECT_EQ(model.PictureRenders(), ++renders) << "lost with the render device";
+    EXPECT_GT(Pixel(ux, uy).r, 200);
+}
+
+// The picture keeps premultiplied colour: a half-shown part over the background blends as
+// drawn straight would, its edge not darkened.
+TEST_F(CharacterModelTest, AHalfShownPartBlendsAsIfDrawnDirectly) {
+    CharacterModel& model = MakeModel();
+    model.Pose().Set("Show", 0.5f);
+    Frame();
+    auto [x, y] = CanvasOf(-30, 30);  // the square only, over the black background
+    const Rgba half = Pixel(x, y);
+    EXPECT_NEAR(half.b, 128, 3);
+    EXPECT_EQ(half.r, 0);
+    auto [bx, by] = CanvasOf(20, 0);  // over the red bar
+    const Rgba mixed = Pixel(bx, by);
+    EXPECT_NEAR(mixed.r, 128, 3);
+    EXPECT_NEAR(mixed.b, 128, 3);
+}
+
 TEST_F(CharacterModelTest, ABadModelFileNamesTheFileAndTheLine) {
     const struct {
         const char* text;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Observable.h"
@@ -118,6 +121,21 @@ TEST(Random, RangesRespectTheirBoundsAndSeeds) {
     Random::Seed(3);
     EXPECT_EQ(Random::Range(0, 1000), first);
     EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+// The same seed draws the same game on every standard library: these are the values of
+// our own mapping over mt19937, which libstdc++'s and libc++'s distributions (37 79 95 ...
+// and 51 92 14 ... for the integers) would not give.
+TEST(Random, ASeedDrawsTheseValuesEverywhere) {
+    Random::Seed(42);
+    std::vector<int> ints;
+    for (int i = 0; i < 6; ++i)
+        ints.push_back(Random::Range(0, 100));
+    EXPECT_EQ(ints, (std::vector<int>{42, 67, 76, 14, 26, 35}));
+    EXPECT_EQ(Random::Value(), 4304419.0f / (1 << 24));
+    EXPECT_EQ(Random::Range(-1.0f, 1.0f), -1.0f + 2.0f * (13314940.0f / (1 << 24)));
+    EXPECT_EQ(Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()),
+              -1477388698);
 }
 
 }  // namespace

@@ -341,6 +341,94 @@ TEST_F(SceneRendererTest, AnOpaqueOverlaySpreadsTextureFillingOverFrames) {
     EXPECT_TRUE(Near(Pixel(325, 325), kBlue));
 }
 
+// A phone's GPU may lose everything it held (SDL's render resets): every picture, label and
+// glow is made again from its source and the screen looks as before.
+TEST_F(SceneRendererTest, ARenderResetMakesEveryTextureAgainFromItsSource) {
+    GameObject& canvas = MakeCanvas();
+    SolidImage(canvas, "Red", {0, 100, 100, 100}, {1, 1, 1, 1}).sprite = {"Test/red"};
+    Text& label = Box(canvas, "Label", {200, 0, 200, 60}).AddComponent<Text>();
+    label.text = "おみくじ";
+    for (Uint32 reset : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+        Frame();
+        const int loads = renderer_->Textures().LoadCount();
+        const int renders = renderer_->TextTextures().RenderCount();
+        Frame();
+        EXPECT_EQ(renderer_->Textures().LoadCount(), loads) << "cached while nothing was lost";
+
+        SDL_Event event{};
+        event.type = reset;
+        EXPECT_TRUE(display_->HandleEvent(event));
+        Frame();
+        EXPECT_EQ(renderer_->Textures().LoadCount(), loads + 1) << reset;
+        EXPECT_EQ(renderer_->TextTextures().RenderCount(), renders + 1) << reset;
+        EXPECT_TRUE(Near(Pixel(50, 150), kRed)) << reset;
+    }
+}
+
+// A still screen costs nothing to show: the frame is not drawn and the display presents
+// nothing, until something moves, a label changes, or the window system loses the pixels.
+TEST_F(SceneRendererTest, AFrameThatChangesNothingIsNeitherDrawnNorPresented) {
+    GameObject& canvas = MakeCanvas();
+    Image& square = SolidImage(canvas, "Square", {0, 100, 100, 100}, {1, 0, 0, 1});
+    Text& label = Box(canvas, "Label", {200, 0, 200, 60}).AddComponent<Text>();
+    label.text = "おみくじ";
+    auto frame = [&] {
+        Frame();
+        display_->Present();
+    };
+    frame();
+    const int painted = renderer_->PaintedFrames(), presents = display_->Presents();
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(renderer_->PaintedFrames(), painted);
+    EXPECT_EQ(display_->Presents(), presents);
+    EXPECT_TRUE(Near(Pixel(50, 150), kRed)) << "the screen keeps the last frame";
+
+    square.gameObject().EditLayout().anchoredPosition = {300, 100};
+    frame();
+    EXPECT_EQ(display_->Presents(), presents + 1) << "moved";
+    EXPECT_TRUE(Near(Pixel(350, 150), kRed));
+    EXPECT_TRUE(Near(Pixel(50, 150), kBlack));
+
+    // The new label's texture may take the freed one's address: still a change.
+    label.text = "大吉";
+    frame();
+    EXPECT_EQ(display_->Presents(), presents + 2) << "relabelled";
+    frame();
+    EXPECT_EQ(display_->Presents(), presents + 2);
+
+    SDL_Event exposed{};
+    exposed.type = SDL_RENDER_TARGETS_RESET;
+    display_->HandleEvent(exposed);
+    frame();
+    EXPECT_EQ(display_->Presents(), presents + 3) << "the pixels were lost";
+
+    renderer_->Draw();
+    EXPECT_EQ(renderer_->PaintedFrames(), painted + 4) << "a screenshot always draws";
+}
+
+// A glow over a picture that changed is worked out again a few frames later: those frames
+// are drawn until it has caught up, then a still glow draws nothing more.
+TEST_F(SceneRendererTest, AStillGlowStopsDrawingOnceItHasCaughtUp) {
+    Image& bright = SolidImage(MakeCanvas(), "Bright", {200, 400, 100, 100}, {1, 1, 1, 1});
+    CreateObject("PostProcess").AddComponent<BloomVolume>().intensity = 2;
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    const int readBacks = renderer_->BloomReadBacks();
+    const int painted = renderer_->PaintedFrames();
+    Frame();
+    EXPECT_EQ(renderer_->PaintedFrames(), painted);
+
+    bright.gameObject().EditLayout().anchoredPosition = {100, 300};
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(renderer_->BloomReadBacks(), readBacks + 1) << "the glow follows the picture";
+    EXPECT_GT(Pixel(95, 350).r, 20) << "and spills past its new edge";
+    const int caughtUp = renderer_->PaintedFrames();
+    Frame();
+    EXPECT_EQ(renderer_->PaintedFrames(), caughtUp);
+}
+
 TEST_F(SceneRendererTest, BusySpinnerDrawsOnlyWhileBusy) {
     auto lit = [&] {
         int count = 0;

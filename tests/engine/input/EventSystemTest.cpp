@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScreenOverlay.h"
 #include "tests/engine/input/EventsFixture.h"
 
 namespace engine {
@@ -59,6 +60,63 @@ TEST_F(Events, DragsReachTheObjectUnderThePress) {
     Input::Post({PointerAction::Up, {90, 40}});
     engine.Frame(1.0f / 60);
     EXPECT_EQ(probe.total, (Vector2{80, 30}));
+}
+
+// What the world's Update sees of the pointer, frame by frame.
+struct WorldProbe : Component {
+    int downs = 0, helds = 0, ups = 0;
+    void Update() override {
+        downs += Input::GetMouseButtonDown(0);
+        helds += Input::GetMouseButton(0);
+        ups += Input::GetMouseButtonUp(0);
+    }
+};
+
+TEST_F(Events, APressTheInterfaceTakesNeverReachesTheWorld) {
+    int clicks = 0;
+    MakeButton("B", {0, 0, 100, 100}, &clicks);
+    Box("Veil", {200, 0, 100, 100});  // a blocker that is no button
+    auto& world = CreateObject("World").AddComponent<WorldProbe>();
+    engine.Frame(1.0f / 60);
+    for (Vector2 taken : {Vector2{50, 50}, Vector2{250, 50}}) {
+        Input::Post({PointerAction::Down, taken});
+        engine.Frame(1.0f / 60);
+        engine.Frame(1.0f / 60);
+        Input::Post({PointerAction::Up, taken});
+        engine.Frame(1.0f / 60);
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(world.downs + world.helds + world.ups, 0);
+    Tap({450, 500});  // nothing of the interface there
+    EXPECT_EQ(world.downs, 1);
+    EXPECT_EQ(world.helds, 1);
+    EXPECT_EQ(world.ups, 1);
+}
+
+// A scene fade: its overlay covers everything, so a tap under it starts nothing, neither on
+// a control nor in the world, and a press begun before it clicks nothing when let go.
+TEST_F(Events, UnderAScreenOverlayNoPressReachesAnything) {
+    int clicks = 0;
+    MakeButton("B", {0, 0, 100, 100}, &clicks);
+    auto& world = CreateObject("World").AddComponent<WorldProbe>();
+    auto& overlay = CreateObject("Fade").AddComponent<ScreenOverlay>();
+    overlay.visible = true;
+    Tap({50, 50});
+    Tap({450, 500});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(world.downs + world.helds + world.ups, 0);
+
+    overlay.visible = false;
+    Input::Post({PointerAction::Down, {50, 50}});
+    engine.Frame(1.0f / 60);
+    overlay.visible = true;
+    Input::Post({PointerAction::Up, {50, 50}});
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(clicks, 0);
+
+    overlay.visible = false;
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/SdlWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::render {
@@ -72,7 +72,7 @@ TEST(Display, ScreenshotFailureNamesThePath) {
 // no EGL, whose driver leaks at unload would fail the sanitizer run.
 TEST(Display, WindowFollowsResizesAndF11) {
     LogCapture log;
-    auto display = Platform::OpenWindow(
+    auto display = OpenSdlWindow(
         {.size = {540, 960}, .videoDriver = "dummy", .renderDriver = "software"});
     ASSERT_FALSE(display->IsHeadless());
     EXPECT_TRUE(log.Contains("video driver dummy"));

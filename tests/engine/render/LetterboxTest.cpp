@@ -54,6 +54,10 @@ TEST(Letterbox, MapsWindowPointsToCanvasPixelsFromBottomLeft) {
         const Vector2 p = box.WindowToCanvas(c.wx, c.wy);
         EXPECT_FLOAT_EQ(p.x, c.cx) << c.wx << "," << c.wy;
         EXPECT_FLOAT_EQ(p.y, c.cy) << c.wx << "," << c.wy;
+        // And back, as the input method's candidate window is placed at a field.
+        const Vector2 back = box.CanvasToWindow({c.cx, c.cy});
+        EXPECT_FLOAT_EQ(back.x, c.wx) << c.cx << "," << c.cy;
+        EXPECT_FLOAT_EQ(back.y, c.wy) << c.cx << "," << c.cy;
     }
     const Vector2 touch = box.TouchToCanvas(0.5f, 0.5f);
     EXPECT_FLOAT_EQ(touch.x, 304);

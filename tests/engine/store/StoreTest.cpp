@@ -123,19 +123,4 @@ TEST(StoreOpen, AFolderThatCannotBeMadeIsReported) {
     EXPECT_THROW(Prefs::GetInt("Level"), std::logic_error);
 }
 
-TEST(StoreOpen, DataFolderFollowsXdgDataHome) {
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    std::string saved = oldXdg ? oldXdg : "";
-    setenv("XDG_DATA_HOME", "/srv/data", 1);
-    EXPECT_EQ(Store::DefaultDataDir("omikuji-shrine"), "/srv/data/omikuji-shrine");
-    setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(Store::DefaultDataDir("omikuji-shrine"),
-              std::filesystem::path(std::getenv("HOME")) / ".local/share/omikuji-shrine");
-    if (oldXdg) {
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
-}
-
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/desktop/FontconfigFonts.h"
 
 namespace engine {
 namespace {
@@ -22,6 +24,37 @@ TEST(FontLibrary, OpensTheJapaneseFaceOncePerSize) {
     const Font& larger = FontLibrary::Get(48);
     EXPECT_NE(&larger, &font);
     EXPECT_GT(larger.MeasureWidth("大吉"), font.MeasureWidth("大吉"));
+}
+
+// Every size is the one face set to it: used in turns, each size measures and draws as a
+// face opened at that size alone does.
+TEST(FontLibrary, SizesShareOneFaceAndEachDrawsAsItsOwn) {
+    const Font& small = FontLibrary::Get(16);
+    const Font& large = FontLibrary::Get(48, FontStyle::Regular);
+    const Font& bold = FontLibrary::Get(16, FontStyle::Bold);
+    EXPECT_EQ(small.Handle(), large.Handle());
+    auto drawn = [](const Font& font) {
+        SDL_Surface* glyphs =
+            TTF_RenderUTF8_Blended(font.Handle(), "中吉です", SDL_Color{255, 255, 255, 255});
+        EXPECT_NE(glyphs, nullptr);
+        std::vector<uint8_t> alpha;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row = static_cast<const uint32_t*>(argb->pixels) + y * argb->pitch / 4;
+            for (int x = 0; x < argb->w; ++x)
+                alpha.push_back(static_cast<uint8_t>(row[x] >> 24));
+        }
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(glyphs);
+        return alpha;
+    };
+    for (const Font* font : {&small, &large, &bold, &small, &large}) {
+        const auto alone = Font::Open(font->Face(), font->PixelSize(), font->Style());
+        EXPECT_EQ(font->MeasureWidth("大吉"), alone->MeasureWidth("大吉")) << font->PixelSize();
+        EXPECT_EQ(font->Height(), alone->Height()) << font->PixelSize();
+        EXPECT_EQ(font->LineSkip(), alone->LineSkip()) << font->PixelSize();
+        EXPECT_EQ(drawn(*font), drawn(*alone)) << font->PixelSize();
+    }
 }
 
 TEST(FontLibrary, BoldIsABoldFaceOrTheRegularOne) {
@@ -45,7 +78,7 @@ TEST(FontLibrary, RejectsSizesBelowOne) {
 }
 
 TEST(Font, FaceWithoutJapaneseFailsNamingFileAndCharacter) {
-    FontFace latin = FindFontFace("DejaVu Sans");
+    FontFace latin = FindFontconfigFace("DejaVu Sans");
     if (latin.path.find("DejaVu") == std::string::npos) {
         GTEST_SKIP() << "no Latin-only font installed to try with";
     }
@@ -69,8 +102,8 @@ TEST(Font, MissingFileFailsNamingIt) {
     }
 }
 
-TEST(FindFontFace, JapanesePatternFindsTheJapaneseFaceOfTheCollection) {
-    FontFace face = FindFontFace(FontLibrary::kPattern);
+TEST(FindJapaneseFace, FindsTheJapaneseFaceOfTheCollection) {
+    FontFace face = FindJapaneseFace(false);
     EXPECT_FALSE(face.path.empty());
     if (face.path.find("NotoSansCJK") != std::string::npos) {
         EXPECT_EQ(face.index, 0);  // face 2 is the Chinese one

@@ -44,5 +44,28 @@ TEST_F(Events, ChildGraphicsPressTheirButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A throttled button shows that it took a tap: it stays pressed-looking for its window, so
+// the taps it drops there are seen to come too soon.
+TEST_F(Events, AThrottledButtonLooksPressedWhileItsWindowHolds) {
+    Button& button = Box("B", {0, 0, 100, 100}).AddComponent<Button>();
+    int taken = 0;
+    button.ThrottledClicks(1.0f).Subscribe([&] { taken++; });
+    EXPECT_FALSE(button.LooksPressed());
+    Tap({50, 50});
+    EXPECT_EQ(taken, 1);
+    EXPECT_FALSE(button.Pressed()) << "let go";
+    EXPECT_TRUE(button.LooksPressed());
+    for (int i = 0; i < 30; ++i)
+        engine.Frame(1.0f / 60);
+    Tap({50, 50});
+    EXPECT_EQ(taken, 1) << "within the second: dropped";
+    EXPECT_TRUE(button.LooksPressed());
+    for (int i = 0; i < 30; ++i)
+        engine.Frame(1.0f / 60);
+    EXPECT_FALSE(button.LooksPressed()) << "the window of the taken tap is over";
+    Tap({50, 50});
+    EXPECT_EQ(taken, 2);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/text/FontFace.h"
+#include "engine/platform/desktop/FontconfigFonts.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -30,7 +30,7 @@ FcConfig* Config() {
 
 }  // namespace
 
-FontFace FindFontFace(const std::string& pattern) {
+FontFace FindFontconfigFace(const std::string& pattern) {
     FcConfig* config = Config();
     if (!config) {
         Fail(pattern, "fontconfig could not load its configuration");
@@ -54,6 +54,10 @@ FontFace FindFontFace(const std::string& pattern) {
     FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
     face.bold = weight >= FC_WEIGHT_BOLD;
     return face;
+}
+
+FontFace FindJapaneseFace(bool bold) {
+    return FindFontconfigFace(bold ? kJapaneseBoldPattern : kJapanesePattern);
 }
 
 }  // namespace engine

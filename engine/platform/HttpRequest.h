@@ -1,5 +1,5 @@
 #pragma once
-// One HTTP request as the game builds it; the transport owns everything curl needs.
+// One HTTP request as the game builds it; the transport owns whatever its library needs.
 
 #include <chrono>
 #include <string>
