@@ -121,10 +121,18 @@ TEST_P(GoldenScreenshotTest, MatchesReference) {
         << difference.Describe() << "\n  fresh:     " << fresh << "\n  reference: " << reference;
 }
 
+// Every scene that shows something without a server (home, the prize and lottery-result
+// scenes ask it first: the screen walk of tests/e2e sees those), then every panel of the gallery.
 INSTANTIATE_TEST_SUITE_P(
     Shots, GoldenScreenshotTest,
     testing::Values(
-        GoldenCase{"login_scene", "LoginScene"}, GoldenCase{"error_dialog", "PanelGallery"},
+        GoldenCase{"login_scene", "LoginScene"}, GoldenCase{"jump_game_scene", "JumpGameScene"},
+        GoldenCase{"new_game_scene", "NewGameScene"},
+        GoldenCase{"omikuji_list_scene", "OmikujiListScene"},
+        GoldenCase{"omikuji_scene", "OmikujiScene"},
+        GoldenCase{"privacy_policy_scene", "PrivacyPolicyScene"},
+        GoldenCase{"result_scene", "ResultScene"}, GoldenCase{"setting_scene", "SettingScene"},
+        GoldenCase{"terms_scene", "TermsScene"}, GoldenCase{"error_dialog", "PanelGallery"},
         GoldenCase{"return_login_panel", "PanelGallery"}, GoldenCase{"info_dialog", "PanelGallery"},
         GoldenCase{"ad_dialog", "PanelGallery"}, GoldenCase{"news_dialog", "PanelGallery"},
         GoldenCase{"term_panel", "PanelGallery"}, GoldenCase{"start_panel", "PanelGallery"},
