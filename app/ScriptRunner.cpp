@@ -14,6 +14,7 @@
 #include "app/GameApp.h"
 #include "engine/ads/VideoAdSdk.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/character/CharacterModel.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/store/Prefs.h"
@@ -245,6 +246,8 @@ bool ScriptRunner::Expect(const std::string& verb, const LayoutNode& arg) {
         ExpectPlayed(Text(arg));
     } else if (verb == "expect_pref") {
         ExpectPref(arg);
+    } else if (verb == "expect_param") {
+        ExpectParam(arg);
     } else {
         return false;
     }
@@ -323,6 +326,26 @@ void ScriptRunner::ExpectPlayed(const std::string& wanted) {
     }
     throw StepFailed("played since the last expect_played: " +
                      (played.empty() ? "nothing" : played));
+}
+
+// A character's parameter as this frame's pose has it: her mouth open mid-line.
+void ScriptRunner::ExpectParam(const LayoutNode& arg) {
+    engine::GameObject& object = FindActive(TextField(arg, "object"));
+    auto* model = object.GetComponent<engine::CharacterModel>();
+    if (!model)
+        throw StepFailed("'" + object.Path() + "' is no character");
+    const std::string param = TextField(arg, "param");
+    if (model->Pose().IndexOf(param) < 0)
+        throw StepFailed("'" + object.Path() + "' has no parameter '" + param + "'");
+    const float value = model->Pose().Get(param);
+    const LayoutNode* above = arg.Find("above");
+    const LayoutNode* below = arg.Find("below");
+    if (!above && !below)
+        throw StepFailed("expected above: X or below: X");
+    if (above && !(value > As<float>(*above, "a number")))
+        throw StepFailed(param + " is " + std::to_string(value));
+    if (below && !(value < As<float>(*below, "a number")))
+        throw StepFailed(param + " is " + std::to_string(value));
 }
 
 void ScriptRunner::ExpectPref(const LayoutNode& expected) {

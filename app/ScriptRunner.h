@@ -41,6 +41,7 @@ class ScriptRunner {
     void ExpectLog(const std::string& wanted);
     void ExpectPlayed(const std::string& wanted);
     void ExpectPref(const engine::LayoutNode& expected);
+    void ExpectParam(const engine::LayoutNode& arg);
 
     GameApp& app_;
     const engine::LogCapture& log_;

@@ -85,7 +85,19 @@ Fortune FortuneMasterData::Take(const std::vector<Row>& rows, int k) {
     }
     fortune.grade = row[1];
     fortune.description = row[2];
+    fortune.luckyColor = row[3];
+    fortune.luckyDirection = row[4];
+    fortune.luckyItem = row[5];
     return fortune;
+}
+
+std::optional<Fortune> FortuneMasterData::Find(const std::vector<Row>& rows, int32_t id) {
+    for (const Row& row : rows) {
+        int32_t rowId = 0;
+        if (ParseId(row[0], rowId) && rowId == id)
+            return Take(rows, static_cast<int>(&row - rows.data()));
+    }
+    return std::nullopt;
 }
 
 Fortune FortuneMasterData::Pick() {

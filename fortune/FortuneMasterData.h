@@ -1,10 +1,12 @@
 #pragma once
 // The fortune master data "Csv/mst_fortune": one fortune per line (ending at "\n", "\r\n"
 // or "\r"), fields split at every "," with no quoting, at least six fields a line, no header.
-// Field 1 is the id, 2 the grade code, 3 the message; the rest is not used. The reference
+// Field 1 is the id, 2 the grade code, 3 the message, 4 to 6 the lucky colour, direction
+// and item that the result slip shows. The reference
 // server draws from the same file.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +24,9 @@ struct Fortune {
     int32_t id = 0;
     std::string grade;
     std::string description;
+    std::string luckyColor;
+    std::string luckyDirection;
+    std::string luckyItem;
 };
 
 class FortuneMasterData {
@@ -43,6 +48,9 @@ class FortuneMasterData {
     // Fortune k (from 0); it carries no points. Throws FortuneDataError when there is no
     // row k or its first field is not an integer.
     static Fortune Take(const std::vector<Row>& rows, int k);
+    // The fortune of this id, for the slip of a fortune drawn earlier or by the server;
+    // none when no row has it.
+    static std::optional<Fortune> Find(const std::vector<Row>& rows, int32_t id);
 };
 
 }  // namespace Game

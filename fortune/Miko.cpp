@@ -15,9 +15,61 @@ void Miko::Start() {
     PhysicsControllerComponent = engine::Ref(GetComponent<engine::PhysicsController>());
     AnimatorComponent = engine::Ref(GetComponent<engine::Animator>());
     MikoModel = Models::MikoModel{};
+    lipSync_ = engine::Ref(GetComponent<engine::LipSync>());
+    face_ = engine::Ref(GetComponent<engine::Expressions>());
+    lines_ = MikoLines::Load();
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->OnSEStarted()
+            .Subscribe([this](const std::string& voice) { OnVoice(voice); })
+            .AddTo(*this);
+    }
+}
+
+std::string Miko::ExpressionParameter(const std::string& expression) {
+    if (expression == "smile")
+        return "ParamSmile";
+    if (expression == "surprise")
+        return "ParamSurprise";
+    if (expression == "shy")
+        return "ParamShy";
+    if (expression == "sad")
+        return "ParamSad";
+    return "";
+}
+
+void Miko::OnVoice(const std::string& voice) {
+    const MikoLine* line = lines_.Find(voice);
+    AudioManager* audio = AudioManager::Instance();
+    if (!line || !audio)
+        return;
+    if (engine::LipSync* mouth = lipSync_.Get()) {
+        auto& envelope = envelopes_[voice];
+        if (!envelope) {
+            if (auto clip = audio->SEClip(voice))
+                envelope =
+                    std::make_shared<engine::LoudnessEnvelope>(*clip, kMouthAttack, kMouthRelease);
+        }
+        if (envelope)
+            mouth->Speak(envelope);
+    }
+    if (engine::Expressions* face = face_.Get())
+        face->Show(ExpressionParameter(line->expression));
+}
+
+// A stopped voice closes her mouth at once; her face is plain again when she is done.
+void Miko::EndVoiceWhenSilent() {
+    engine::LipSync* mouth = lipSync_.Get();
+    if (!mouth)
+        return;
+    AudioManager* audio = AudioManager::Instance();
+    if (mouth->Speaking() && (!audio || !audio->IsSEPlaying()))
+        mouth->Silence();
+    if (engine::Expressions* face = face_.Get(); face && !mouth->Speaking())
+        face->Show("");
 }
 
 void Miko::Update() {
+    EndVoiceWhenSilent();
     if (!engine::Input::GetMouseButtonDown(0))
         return;
     engine::Camera* camera = engine::Camera::Main();
@@ -40,6 +92,10 @@ std::string Miko::HitText(const std::vector<engine::ModelHit>& hits) {
 // groups leaves "hikimasyou" running.
 void Miko::React(const std::string& hitText) {
     animator = engine::Ref(GetComponent<engine::Animator>());
+    // The sleeves and the hand keep their own reactions; the face answers only without them.
+    const bool sleeveOrHand = hitText.find("ArtMesh72") != std::string::npos ||
+                              hitText.find("ArtMesh73") != std::string::npos ||
+                              hitText.find("ArtMesh118") != std::string::npos;
     if (hitText.find("ArtMesh72") != std::string::npos ||
         hitText.find("ArtMesh73") != std::string::npos) {
         if (AudioManager* audio = AudioManager::Instance()) {
@@ -50,11 +106,36 @@ void Miko::React(const std::string& hitText) {
     }
     if (hitText.find("ArtMesh118") != std::string::npos)
         Play("hikimasyou");
+    if (!sleeveOrHand && TouchesHerFace(hitText)) {
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->StopSE();
+            audio->PlaySE(kFaceVoice, 0);
+        }
+        Play("tere");
+    }
+}
+
+// Her face, eyes, mouth, fringe and ribbon: a tap there is a pat on the head.
+bool Miko::TouchesHerFace(const std::string& hitText) {
+    for (const char* name : {"ArtMesh20", "ArtMesh3", "ArtMesh4", "ArtMesh50", "ArtMesh60"}) {
+        if (hitText.find(name) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 void Miko::StartMotion() {
     animator = engine::Ref(GetComponent<engine::Animator>());
     Play("matakitekureta");
+}
+
+void Miko::Delight() {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->StopSE();
+        audio->PlaySE("yorokobi", 0);
+    }
+    animator = engine::Ref(GetComponent<engine::Animator>());
+    Play("yorokobi");
 }
 
 void Miko::ExecuteVoice() {

@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "fortune/Miko.h"
+#include "fortune/OmikujiData.h"
 #include "fortune/PendingFortune.h"
 #include "games/ExchangeOutbox.h"
+#include "games/ResultScene.h"
 #include "shell/AudioManager.h"
 #include "shell/SceneNames.h"
 #include "shell/store/PrefKeys.h"
@@ -17,7 +19,8 @@ namespace Game {
 void GameScene::Start() {
     std::string first = PrefKeys::Read(PrefKeys::FirstFlg);
     engine::Log::Info(first);
-    if (first.empty()) {
+    const bool firstVisit = first.empty();
+    if (firstVisit) {
         // Durable with the next save, like the other flags written on the way.
         PrefKeys::Write(PrefKeys::FirstFlg, "true");
         engine::Log::Info("-----マネージャー表示するで-------");
@@ -30,8 +33,9 @@ void GameScene::Start() {
     if (last == SceneNames::LoginScene) {
         PrefKeys::Write(PrefKeys::LastScene, SceneNames::GameScene);
         engine::Prefs::Save();
+        // A new player is met for the first time; only a returning one is welcomed back.
         if (AudioManager* audio = AudioManager::Instance())
-            audio->PlaySE("n27", 0);
+            audio->PlaySE(firstVisit ? "hajimete" : "n27", 0);
         if (Chara::Miko* miko = Chara::Miko::Instance())
             miko->StartMotion();
     } else if (last == SceneNames::ResultScene) {
@@ -39,6 +43,11 @@ void GameScene::Start() {
         // Used once: a later draw left before its slip must not pass for a shown one.
         PrefKeys::Write(PrefKeys::LastScene, SceneNames::GameScene);
         engine::Prefs::Save();
+        if (Result::ResultScene::BandOf(Base::OmikujiData::getGrade()) ==
+            Result::GradeBand::Celebrated) {
+            if (Chara::Miko* miko = Chara::Miko::Instance())
+                miko->Delight();
+        }
     }
     // The fortune whose slip was shown joins the collection, back from its result just now
     // or after the app closed on it.

@@ -19,6 +19,8 @@
 #include "games/RetryButton.h"
 #include "games/ScrollAndBack.h"
 #include "games/ShakeObjectsByTween.h"
+#include "games/SlipCelebration.h"
+#include "games/TieSlip.h"
 #include "games/TimerManager.h"
 
 void RegisterGamesComponents() {
@@ -28,6 +30,8 @@ void RegisterGamesComponents() {
         "Script.Manager.PointPanelManager");
     engine::ComponentRegistry::Register<Result::ResultScene>("Result.ResultScene");
     engine::ComponentRegistry::Register<Result::BackButton>("Result.BackButton");
+    engine::ComponentRegistry::Register<Result::SlipCelebration>("Result.SlipCelebration");
+    engine::ComponentRegistry::Register<Result::TieSlip>("Result.TieSlip");
     // The jump game.
     engine::ComponentRegistry::Register<ObstacleManager>("ObstacleManager");
     engine::ComponentRegistry::Register<DestroyZone>("DestroyZone");

@@ -1,6 +1,11 @@
 #pragma once
-// The fortune result: the slip's message, its grade word and the points it won. Arriving
-// here marks the slip as shown, so the fortune joins the collection at the next home.
+// The fortune result: the slip's number, grade, message, lucky colour, direction and item,
+// and the points it won. The grade's band dresses the slip: the top grade is celebrated,
+// the two bad ones are offered the custom of tying the slip at the shrine. Arriving here
+// marks the slip as shown, so the fortune joins the collection at the next home.
+
+#include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -11,6 +16,9 @@ class Text;
 
 namespace Result {
 
+// How a grade is met on its slip.
+enum class GradeBand { Celebrated, Plain, Tied };
+
 class ResultScene : public engine::Component {
   public:
     engine::Ref<engine::Text> KekkaText;
@@ -19,6 +27,12 @@ class ResultScene : public engine::Component {
     engine::Ref<engine::Text> GradeText;
 
     void Start() override;
+
+    static GradeBand BandOf(std::string_view gradeCode);
+
+  private:
+    void ShowLuckyFields();
+    void DressForBand();
 };
 
 }  // namespace Result

@@ -4,37 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LayoutFields.h"
-#include "engine/core/Resources.h"
 #include "shell/AudioManager.h"
 
 namespace Manager {
 
-namespace {
-
-// "voice,text" rows after a header; "\n" in a text is a line break.
-std::map<std::string, std::string> ParseLines(const std::string& csv) {
-    std::map<std::string, std::string> lines;
-    size_t start = csv.find('\n');
-    while (start != std::string::npos && start + 1 < csv.size()) {
-        const size_t end = csv.find('\n', start + 1);
-        const std::string row =
-            csv.substr(start + 1, end == std::string::npos ? end : end - start - 1);
-        start = end;
-        const size_t comma = row.find(',');
-        if (comma == std::string::npos)
-            continue;
-        std::string text = row.substr(comma + 1);
-        for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
-            text.replace(at, 2, "\n");
-        lines[row.substr(0, comma)] = text;
-    }
-    return lines;
-}
-
-}  // namespace
-
 void FukidashiManager::Start() {
-    lines_ = ParseLines(engine::Resources::LoadText("Csv/miko_lines"));
+    lines_ = Chara::MikoLines::Load();
     Hide();
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->OnSEStarted()
@@ -56,8 +31,8 @@ void FukidashiManager::Update() {
 void FukidashiManager::Log(const std::string& /*text*/) {}
 
 std::string FukidashiManager::LineOf(const std::string& voice) const {
-    auto found = lines_.find(voice);
-    return found == lines_.end() ? std::string() : found->second;
+    const Chara::MikoLine* line = lines_.Find(voice);
+    return line ? line->text : std::string();
 }
 
 // Any other sound (a clapper, a coin) takes the balloon down.

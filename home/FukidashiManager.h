@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Text.h"
+#include "fortune/MikoLines.h"
 #include "shell/SingletonComponent.h"
 
 namespace Manager {
@@ -34,7 +34,7 @@ class FukidashiManager : public SingletonComponent<FukidashiManager> {
     void Show(const std::string& voice);
     void Hide();
 
-    std::map<std::string, std::string> lines_;
+    Chara::MikoLines lines_;
     std::string shown_;  // voice whose words are up
     float elapsed_ = 0;
 };

@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev librsvg2-dev libx11-dev
   libbox2d-dev libcurl4-openssl-dev libicu-dev libsqlite3-dev libsodium-dev
   nlohmann-json3-dev libyaml-dev libcpp-httplib-dev libssl-dev libfontconfig-dev libstb-dev libfast-float-dev
-  libboost1.81-dev libpq-dev
+  libboost1.81-dev libpq-dev prometheus-cpp-dev
   fonts-noto-cjk clang libclang-rt-14-dev
   postgresql-15 nginx
 )

@@ -15,7 +15,8 @@ selection=()
 case "$mode" in
   "")
     build=build
-    settings+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    # The web build and its browser test too: the phones' game is what players get.
+    settings+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHRINE_WEB_TESTS=ON) ;;
   --release)
     build=build-release
     settings+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHRINE_DEVELOPMENT=OFF -DSHRINE_SKIP=bench) ;;

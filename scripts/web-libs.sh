@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the C libraries of the web build with Debian's emscripten from Debian's own source
 # packages. Each library goes into a folder of its own outside the clone, named by its version
-# (${SHRINE_WEB_CACHE:-$XDG_CACHE_HOME/shrine-web}/<lib>-<version>), and is built only when that
-# folder is missing, so a warm run is a few checks. Debian's emscripten ships a frozen ports
+# and this script's recipe (${SHRINE_WEB_CACHE:-$XDG_CACHE_HOME/shrine-web}/<lib>-<version>-<recipe>),
+# and is built only when that folder is missing, so a warm run is a few checks. Debian's emscripten ships a frozen ports
 # cache (-sUSE_SDL=2 and friends would download), hence this.
 # Prints, as its last line, the CMake prefix list of the built libraries.
 set -euo pipefail
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 cache=${SHRINE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/shrine-web}
-jobs=${SHRINE_WEB_JOBS:-4}
+jobs=${SHRINE_WEB_JOBS:-$(nproc)}
 mkdir -p "$cache"
 
 # Debian bookworm's versions: the folder names, so a new version builds afresh beside the old.
@@ -31,7 +31,10 @@ declare -A version=(
 order=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image sqlite3 libsodium libyaml box2d icu libstb
        nlohmann-json3 fast-float)
 
-prefix_of() { echo "$cache/$1-${version[$1]}"; }
+# A change to how the libraries are built (this script) or to the compiler builds them all
+# afresh, so no library is kept that an older recipe made.
+recipe=$( (cat "${BASH_SOURCE[0]}"; emcc --version 2>/dev/null | head -1) | sha256sum | cut -c1-12)
+prefix_of() { echo "$cache/$1-${version[$1]}-$recipe"; }
 
 # Our own apt lists for bookworm's sources, so the system's lists stay as they are.
 apt_src() {

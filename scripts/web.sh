@@ -31,6 +31,6 @@ fi
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHRINE_WERROR=ON \
   -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH="$prefixes" \
   -DSHRINE_WEB_SOUNDS_DIR="$(realpath "$desktop")/generated-assets/Audio" "${launcher[@]}" >&2
-cmake --build build-web -j"${SHRINE_WEB_JOBS:-4}" --target shrine_site >&2
+cmake --build build-web -j"${SHRINE_WEB_JOBS:-$(nproc)}" --target shrine_site >&2
 
 realpath build-web/site

@@ -69,13 +69,15 @@ Json AccountService::CreateUser(ApiRequest& request) {
     // A retried creation on another server finds the account; a name two players want at
     // once goes to one of them.
     db.TakeTurn("login-token:" + loginHash);
-    db.TakeTurn("name:" + name);
+    const NameRules::Looks looks = NameRules::Key(name);
+    db.TakeTurn("name:" + looks.small);
+    db.TakeTurn("name:" + looks.capitals);
     // An account whose sign-up reply was lost has never logged in: its game asks again,
     // perhaps with another name, and finishes that sign-up instead of being locked out.
     std::string unfinished;
     {
         auto token = db.Query(
-            "SELECT t.account_id, a.session_hash IS NULL FROM login_tokens t "
+            "SELECT t.account_id, a.session_hash IS NULL, t.created_at FROM login_tokens t "
             "LEFT JOIN accounts a ON a.id = t.account_id WHERE t.hash = ?",
             loginHash);
         if (!token.Step()) {
@@ -86,22 +88,32 @@ Json AccountService::CreateUser(ApiRequest& request) {
         }
         if (!token.IsNull(0)) {
             unfinished = token.Text(0);
+        } else if (request.now - token.Int(2) >
+                   request.state.settings.limits.unusedTokenSeconds) {
+            // Forgotten like the unused tokens that the next issue clears away.
+            throw ApiFailure(kResultErrorReload, "login token unused for too long");
         }
     }
     const NameError error = NameRules::Check(name, NgWords(db));
     if (error != kNameOk) {
         return CreateUserArgs(request.state.settings, "", error);
     }
-    if (db.Query("SELECT 1 FROM accounts WHERE name = ? AND id <> ?", name, unfinished).Step()) {
+    if (db.Query("SELECT 1 FROM accounts WHERE (name = ? OR name_key = ? OR "
+                 "name_capitals_key = ?) AND id <> ?",
+                 name, looks.small, looks.capitals, unfinished)
+            .Step()) {
         return CreateUserArgs(request.state.settings, "", kNameTaken);
     }
     if (!unfinished.empty()) {
-        db.Query("UPDATE accounts SET name = ? WHERE id = ?", name, unfinished).Run();
+        db.Query("UPDATE accounts SET name = ?, name_key = ?, name_capitals_key = ? WHERE id = ?",
+                 name, looks.small, looks.capitals, unfinished)
+            .Run();
         return CreateUserArgs(request.state.settings, unfinished, kNameOk);
     }
     const std::string accountId = Secrets::NewAccountId();
-    db.Query("INSERT INTO accounts (id, name, login_hash, created_at) VALUES (?, ?, ?, ?)",
-             accountId, name, loginHash, request.now)
+    db.Query("INSERT INTO accounts (id, name, name_key, name_capitals_key, login_hash, "
+             "created_at) VALUES (?, ?, ?, ?, ?, ?)",
+             accountId, name, looks.small, looks.capitals, loginHash, request.now)
         .Run();
     db.Query("UPDATE login_tokens SET account_id = ? WHERE hash = ?", accountId, loginHash).Run();
     return CreateUserArgs(request.state.settings, accountId, kNameOk);
@@ -121,7 +133,11 @@ Json AccountService::Authenticate(ApiRequest& request) {
         tickets = account.Int(1);
     }
     // The new session replaces the old one: a second device logging in ends the first.
-    db.Query("UPDATE accounts SET session_hash = ?, session_used_at = ? WHERE id = ?",
+    // Coins and records claimed from now on are earned in play from here, unless an
+    // earlier claim already marks where.
+    db.Query("UPDATE accounts SET session_hash = ?1, session_used_at = ?2, "
+             "coins_earned_from = COALESCE(coins_earned_from, ?2), "
+             "record_earned_from = COALESCE(record_earned_from, ?2) WHERE id = ?3",
              Secrets::Hash(sessionToken), request.now, accountId)
         .Run();
     Json args;

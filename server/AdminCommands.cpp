@@ -15,6 +15,7 @@
 #include "server/NewsService.h"
 #include "server/PrizeService.h"
 #include "server/Settings.h"
+#include "server/SqliteBackup.h"
 
 namespace shrine_server {
 
@@ -94,7 +95,8 @@ const char* AdminCommands::Usage() {
   limit list                          the limits against abuse and their values
   limit set NAME N                    NAME: exchange-daily-coins | record-max |
         login-tokens-per-hour | unused-token-seconds | session-idle-seconds |
-        idempotency-key-seconds | idempotency-keys-per-account
+        idempotency-key-seconds | idempotency-keys-per-account |
+        record-per-hour | coins-per-hour (0: off)
   review-version VERSION|off          the version login replies carry ("0.0.0" when off)
   news add TITLE TEXT [--player ID]   for every player, or for one
   prize add NAME PRICE [--winners N] [--week WHEN]
@@ -109,6 +111,8 @@ const char* AdminCommands::Usage() {
   fault list
   clock set UNIX-SECONDS|off          frozen clock, honoured by "serve --test-clock" only
   clock advance SECONDS
+  backup FILE                         a copy of the database while the server runs
+  restore FILE                        into a data folder without a database (SQLite)
 WHEN is now, next, last or a Unix time inside the week.
 )";
 }
@@ -125,6 +129,7 @@ int AdminCommands::Run(const std::vector<std::string>& args, std::ostream& out, 
         {"player", &AdminCommands::Player},
         {"fault", &AdminCommands::Fault},
         {"clock", &AdminCommands::Clock},
+        {"backup", &AdminCommands::Backup},
     };
     try {
         Line line(args);
@@ -204,8 +209,9 @@ void AdminCommands::Limit(Line& line, std::ostream& out) {
     if (limit == names.end()) {
         throw UsageError("unknown limit " + name);
     }
-    if (value <= 0 || value > std::numeric_limits<int32_t>::max()) {
-        throw UsageError(name + " must be between 1 and 2147483647");
+    if (value < limit->least || value > std::numeric_limits<int32_t>::max()) {
+        throw UsageError(name + " must be between " + std::to_string(limit->least) +
+                         " and 2147483647");
     }
     Settings::Store(database_, limit->key, std::to_string(value));
     out << name << " " << value << "\n";
@@ -306,16 +312,29 @@ void AdminCommands::Player(Line& line, std::ostream& out) {
     const std::string id = FindPlayer(line.Word("player id or name"));
     auto connection = database_.Acquire();
     if (action == "grant") {
+        // Whole numbers the game's 32-bit fields can show; beyond 64 bits SQLite would go
+        // on in inexact floating point.
+        constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
         const int64_t points = ParseNumber(line.Option("points").value_or("0"), "--points");
         const int64_t tickets = ParseNumber(line.Option("tickets").value_or("0"), "--tickets");
         line.Done();
+        if (points < 0 || points > kMost || tickets < 0 || tickets > kMost) {
+            throw UsageError("--points and --tickets must be between 0 and 2147483647");
+        }
         const int64_t now = Now();
-        database_.Write([&](Connection& db) {
-            db.Query("UPDATE accounts SET points = points + ?, tickets = tickets + ? WHERE id = ?",
-                     points, tickets, id)
-                .Run();
+        const bool granted = database_.Write([&](Connection& db) {
+            if (!db.Query("UPDATE accounts SET points = points + ?1, tickets = tickets + ?2 "
+                          "WHERE id = ?3 AND points + ?1 <= ?4 AND tickets + ?2 <= ?4 RETURNING 1",
+                          points, tickets, id, kMost)
+                     .Step()) {
+                return false;
+            }
             Ledger::Append(db, id, {points, tickets, 0}, "admin grant", nullptr, now);
+            return true;
         });
+        if (!granted) {
+            throw UsageError("the player would hold more than 2147483647 points or tickets");
+        }
     } else if (action != "show") {
         throw UsageError("player takes show or grant");
     } else {
@@ -404,6 +423,16 @@ void AdminCommands::Clock(Line& line, std::ostream& out) {
     out << "clock "
         << (stored.empty() ? std::string("real") : JapanWeek::Format(std::stoll(stored)) + " JST")
         << "\n";
+}
+
+void AdminCommands::Backup(Line& line, std::ostream& out) {
+    const std::string file = line.Word("backup file");
+    line.Done();
+    if (database_.Kind() != DatabaseKind::Sqlite) {
+        throw UsageError("backup copies SQLite databases; for PostgreSQL use pg_dump (README)");
+    }
+    SqliteBackup::Save(database_.Where(), file);
+    out << "backed up " << database_.Where() << " to " << file << "\n";
 }
 
 }  // namespace shrine_server

@@ -31,6 +31,7 @@ class AdminCommands {
     void Player(Line& line, std::ostream& out);
     void Fault(Line& line, std::ostream& out);
     void Clock(Line& line, std::ostream& out);
+    void Backup(Line& line, std::ostream& out);
 
     int64_t Now();
     int64_t WeekTime(const std::string& when, int64_t now);

@@ -60,6 +60,10 @@ class ApiService {
     // Endpoint names as faults are set for them ("login/authentication", "fortune/draw/").
     static const std::vector<std::string>& Endpoints();
 
+    // Loads of the cached state and of the ranking so far, for monitoring.
+    uint64_t StateLoads() const { return states_.Loads(); }
+    uint64_t RankingLoads() const { return records_.RankingLoads(); }
+
   private:
     enum class Checks { None, Version, Session };
     struct Route {

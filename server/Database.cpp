@@ -3,11 +3,11 @@
 namespace shrine_server {
 
 Database::Lease::~Lease() {
-    if (connection_->Broken()) {
-        return;
-    }
     std::lock_guard lock(owner_.poolMutex_);
-    owner_.idle_.push_back(std::move(connection_));
+    --owner_.busy_;
+    if (!connection_->Broken()) {
+        owner_.idle_.push_back(std::move(connection_));
+    }
 }
 
 Database::Lease Database::Acquire() {
@@ -16,10 +16,20 @@ Database::Lease Database::Acquire() {
         if (!idle_.empty()) {
             auto connection = std::move(idle_.back());
             idle_.pop_back();
+            ++busy_;
             return Lease(*this, std::move(connection));
         }
     }
-    return Lease(*this, Open());
+    auto opened = Open();
+    std::lock_guard lock(poolMutex_);
+    ++busy_;
+    return Lease(*this, std::move(opened));
+}
+
+DatabaseStats Database::Stats() {
+    const size_t queued = QueuedWrites();
+    std::lock_guard lock(poolMutex_);
+    return {queued, idle_.size(), busy_};
 }
 
 void Database::Submit(std::function<void(Connection&)> work) {

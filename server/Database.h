@@ -133,6 +133,13 @@ class Connection {
 
 enum class DatabaseKind { Sqlite, Postgres };
 
+// For monitoring.
+struct DatabaseStats {
+    size_t queuedWrites = 0;
+    size_t idleReaders = 0;
+    size_t busyReaders = 0;
+};
+
 // Destroying a Database first runs every write still queued.
 class Database {
   public:
@@ -183,15 +190,19 @@ class Database {
     virtual DatabaseKind Kind() const = 0;
     // Where it is, for messages: a path, or a connection string without its password.
     virtual const std::string& Where() const = 0;
+    DatabaseStats Stats();
 
   protected:
     virtual std::unique_ptr<Connection> Open() = 0;
+    virtual size_t QueuedWrites() const = 0;
 
   private:
     void Submit(std::function<void(Connection&)> work);
 
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    // Read connections leased out now.
+    size_t busy_ = 0;
     std::mutex waitMutex_;
     std::condition_variable finished_;
 };

@@ -8,6 +8,7 @@
 #include "server/IdempotencyStore.h"
 #include "server/JapanWeek.h"
 #include "server/Ledger.h"
+#include "server/PlayPace.h"
 
 namespace shrine_server {
 
@@ -54,6 +55,7 @@ Json FortuneService::Exchange(ApiRequest& request) {
         throw ApiFailure(kResultDisplay, "too many coins for one exchange");
     }
     CountTowardsToday(request, added);
+    PlayPace::ClaimCoins(request, added);
     int64_t oldCoins = 0;
     {
         // The daily count's update holds the row: no other write changes it before ours, so

@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <malloc.h>
 #include <openssl/ssl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -12,13 +13,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "server/ClientAddress.h"
 #include "server/HttpSession.h"
 
 namespace shrine_server {
@@ -41,7 +45,9 @@ int SelectHttp11(SSL*, const unsigned char** out, unsigned char* outLength,
     return SSL_TLSEXT_ERR_OK;
 }
 
-void ConfigureTls(asio::ssl::context& context, const TlsCredentials& credentials) {
+std::shared_ptr<asio::ssl::context> MakeTls(const TlsCredentials& credentials) {
+    auto made = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_server);
+    asio::ssl::context& context = *made;
     SSL_CTX* tls = context.native_handle();
     // TLS 1.2 with forward-secret AEAD suites only (no CBC, no SHA-1 MACs); TLS 1.3's
     // suites are all AEAD.
@@ -59,6 +65,7 @@ void ConfigureTls(asio::ssl::context& context, const TlsCredentials& credentials
         throw std::runtime_error("TLS set-up failed with " +
                                  credentials.certificateChain.string() + ": " + error.what());
     }
+    return made;
 }
 
 // The CPUs this process may run on, in order.
@@ -98,19 +105,32 @@ struct HttpServer::Impl {
     // closes first.
     static constexpr std::chrono::milliseconds kRetry{250};
     static constexpr std::chrono::minutes kLogAgainAfter{1};
+    // After a flood of connections the heap stays at its peak: glibc hands back only the
+    // top of each arena by itself. Looked at this often, a flood is this many connections
+    // at once, and it is over when a quarter of them are left. (Not on a timer alone:
+    // trimming, or even measuring the free heap, holds the allocator's locks while it walks
+    // the heap, and under steady load that stalled the writes.)
+    static constexpr std::chrono::seconds kTrimEvery{10};
+    static constexpr size_t kFlood = 1000;
 
     Impl(HttpLimits limits, const TlsCredentials& credentials, HttpHandler handler,
          RefusalLog refusals)
-        : tls(asio::ssl::context::tls_server),
-          shared{limits, std::move(handler), std::move(refusals), tls,
-                 [this](size_t thread) { Ended(thread); }},
-          perThread(static_cast<size_t>(std::max(1, limits.threads))) {
-        ConfigureTls(tls, credentials);
+        : tls(MakeTls(credentials)),
+          shared{limits, std::move(handler), std::move(refusals),
+                 [this] {
+                     std::lock_guard lock(tlsMutex);
+                     return tls;
+                 },
+                 [this](size_t thread, const std::string& client) { Ended(thread, client); }},
+          perThread(static_cast<size_t>(std::max(1, limits.threads))),
+          uncapped(limits.uncappedClient.empty() ? std::string()
+                                                 : ClientAddress::Key(limits.uncappedClient)) {
         for (size_t i = 0; i < perThread.size(); ++i) {
             contexts.push_back(std::make_unique<asio::io_context>(1));
         }
         acceptor.emplace(*contexts.front());
         retry.emplace(*contexts.front());
+        trim.emplace(*contexts.front());
     }
 
     ~Impl() {
@@ -118,6 +138,7 @@ struct HttpServer::Impl {
         // Sessions still in the contexts end with them; nothing is accepted any more.
         acceptor.reset();
         retry.reset();
+        trim.reset();
         contexts.clear();
     }
 
@@ -193,17 +214,85 @@ struct HttpServer::Impl {
             });
             return;
         }
+        std::string client;
+        if (const auto remote = socket.remote_endpoint(error); !error) {
+            client = ClientAddress::Key(remote.address().to_string());
+        }
+        if (!Admit(client)) {
+            // Closed before the handshake: the cheapest answer to a client that hoards.
+            socket.close(error);
+            Accept();
+            return;
+        }
         // A reply leaves at once, not after the client's delayed acknowledgement.
         socket.set_option(tcp::no_delay(true), error);
-        ++open;
+        const size_t now = ++open;
+        size_t seen = peak.load();
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+        }
         ++perThread[thread];
-        auto session = std::make_shared<HttpSession>(std::move(socket), shared, thread);
+        auto session =
+            std::make_shared<HttpSession>(std::move(socket), shared, thread, std::move(client));
         asio::post(contexts[thread]->get_executor(), [session] { session->Start(); });
         Accept();
     }
 
+    // Counts a connection of client against its cap; false when it is full. A client that
+    // is not counted leaves with an empty key.
+    bool Admit(std::string& client) {
+        const size_t cap = shared.limits.maxConnectionsPerClient;
+        if (cap == 0 || client.empty() || client == uncapped) {
+            client.clear();
+            return true;
+        }
+        std::lock_guard lock(clientsMutex);
+        size_t& count = perClient[client];
+        if (count < cap) {
+            ++count;
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!lastOverCap || now - *lastOverCap > kLogAgainAfter) {
+            lastOverCap = now;
+            std::fprintf(stderr,
+                         "shrine-server: a client holds %zu connections; closing its further "
+                         "ones\n",
+                         cap);
+        }
+        return false;
+    }
+
+    void Release(const std::string& client) {
+        if (client.empty()) {
+            return;
+        }
+        std::lock_guard lock(clientsMutex);
+        const auto found = perClient.find(client);
+        if (found != perClient.end() && --found->second == 0) {
+            perClient.erase(found);
+        }
+    }
+
+    // On the acceptor's thread, every kTrimEvery: hands the memory of a flood that is over
+    // back to the system.
+    void TrimLater() {
+        trim->expires_after(kTrimEvery);
+        trim->async_wait([this](boost::system::error_code error) {
+            if (error || stopped) {
+                return;
+            }
+            const size_t now = open.load();
+            if (peak.load() >= kFlood && now * 4 < peak.load()) {
+                malloc_trim(0);
+                peak = now;
+            }
+            TrimLater();
+        });
+    }
+
     // From any session's thread.
-    void Ended(size_t thread) {
+    void Ended(size_t thread, const std::string& client) {
+        Release(client);
         --perThread[thread];
         --open;
         if (!stopped && waitingForRoom.exchange(false)) {
@@ -214,12 +303,20 @@ struct HttpServer::Impl {
         }
     }
 
-    asio::ssl::context tls;
+    std::mutex tlsMutex;
+    std::shared_ptr<asio::ssl::context> tls;
     HttpSessionShared shared;
     std::atomic<size_t> open{0};
+    // The most connections open at once since the last trim.
+    std::atomic<size_t> peak{0};
     std::vector<std::atomic<size_t>> perThread;
     std::atomic<bool> waitingForRoom{false};
     std::atomic<bool> stopped{false};
+    // The cap's key of the load balancer; empty when none.
+    std::string uncapped;
+    std::mutex clientsMutex;
+    std::unordered_map<std::string, size_t> perClient;
+    std::optional<std::chrono::steady_clock::time_point> lastOverCap;
     // The acceptor's thread only.
     bool acceptPending = false;
     std::optional<std::chrono::steady_clock::time_point> lastOutOfDescriptors;
@@ -227,6 +324,7 @@ struct HttpServer::Impl {
     std::vector<std::unique_ptr<asio::io_context>> contexts;
     std::optional<tcp::acceptor> acceptor;
     std::optional<asio::steady_timer> retry;
+    std::optional<asio::steady_timer> trim;
     std::vector<std::thread> threads;
 };
 
@@ -253,7 +351,10 @@ int HttpServer::Start(const std::string& host, int port) {
         throw std::runtime_error("cannot listen on " + where + ": " + error.what());
     }
     const int bound = impl.acceptor->local_endpoint().port();
-    asio::post(*impl.contexts.front(), [&impl] { impl.Accept(); });
+    asio::post(*impl.contexts.front(), [&impl] {
+        impl.Accept();
+        impl.TrimLater();
+    });
     // A thread per CPU, each kept on its own: left to the scheduler, both HTTP threads of a
     // two-CPU server often queued on one CPU while the writer thread left the other idle.
     // The database's writer threads, started before these, still run anywhere.
@@ -274,6 +375,12 @@ int HttpServer::Start(const std::string& host, int port) {
 
 void HttpServer::Stop() {
     impl_->Stop();
+}
+
+void HttpServer::ReloadTls(const TlsCredentials& tls) {
+    auto fresh = MakeTls(tls);
+    std::lock_guard lock(impl_->tlsMutex);
+    impl_->tls = std::move(fresh);
 }
 
 std::vector<size_t> HttpServer::ConnectionsPerThread() const {

@@ -25,6 +25,8 @@ struct HttpRequest {
     std::string peer;
     // The X-Forwarded-For header as sent: a load balancer's word for whom it forwards.
     std::string forwardedFor;
+    // Names the request in the log and in the reply's X-Request-Id header.
+    std::string id;
     // For the site's files: the codings the client takes and the ETag it holds.
     std::string acceptEncoding;
     std::string ifNoneMatch;
@@ -49,12 +51,17 @@ using LaterReply = std::function<void(HttpAnswer)>;
 // ready, so the thread serves other connections meanwhile.
 using HttpHandler = std::function<std::optional<HttpAnswer>(const HttpRequest&, LaterReply)>;
 
-// A request refused before it reached the handler: its status and why.
-using RefusalLog = std::function<void(std::string_view target, int status, std::string_view why)>;
+// A request refused before it reached the handler: its status, why, and its request id.
+using RefusalLog = std::function<void(std::string_view target, int status, std::string_view why,
+                                      std::string_view id)>;
 
 struct HttpLimits {
     size_t maxHead = 8 * 1024;
     size_t maxBody = 16 * 1024;
+    // Every byte of one request: head, body and the chunked framing around the body
+    // (chunk sizes, extensions, trailers), which neither limit above counts. It also bounds
+    // what a connection buffers.
+    size_t maxRequest = 32 * 1024;
     // From a request's first byte to its last, never extended by what trickles in.
     std::chrono::milliseconds requestDeadline{10'000};
     // A kept-alive connection with no request under way ends after this.
@@ -63,6 +70,11 @@ struct HttpLimits {
     std::chrono::milliseconds closeTimeout{2'000};
     // Open connections at most; beyond it new ones wait in the listen backlog.
     size_t maxConnections = 10'000;
+    // Open connections from one client address (an IPv6 client: its /64) at most; 0 for no
+    // cap. Further ones are closed at once.
+    size_t maxConnectionsPerClient = 256;
+    // An address exempt from that cap: the load balancer, which carries many clients.
+    std::string uncappedClient{};
     int threads = 8;
 };
 
@@ -87,6 +99,9 @@ class HttpServer {
 
     // Open connections per thread, for monitoring.
     std::vector<size_t> ConnectionsPerThread() const;
+    // New connections get these files; open ones keep theirs. Throws, keeping the old
+    // ones, when they cannot be used.
+    void ReloadTls(const TlsCredentials& tls);
 
   private:
     struct Impl;

@@ -31,9 +31,10 @@ struct HttpSessionShared {
     HttpLimits limits;
     HttpHandler handler;
     RefusalLog refusals;
-    boost::asio::ssl::context& tls;
-    // Called as a session ends, with its thread's index.
-    std::function<void(size_t thread)> ended;
+    // The TLS set-up for new connections; replaced when the certificate is.
+    std::function<std::shared_ptr<boost::asio::ssl::context>()> tls;
+    // Called as a session ends, with its thread's index and its client's key.
+    std::function<void(size_t thread, const std::string& client)> ended;
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
@@ -43,7 +44,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     using Executor = boost::asio::io_context::executor_type;
     using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
 
-    HttpSession(Socket socket, const HttpSessionShared& shared, size_t thread);
+    // client: what the per-client connection cap counts this connection under.
+    HttpSession(Socket socket, const HttpSessionShared& shared, size_t thread, std::string client);
     ~HttpSession();
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
@@ -55,10 +57,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     using ErrorCode = boost::beast::error_code;
 
     void AwaitRequest();
+    // A request's first byte is in: its deadline starts.
+    void BeginRequest();
     void ReadHead();
-    void OnHead(ErrorCode error);
+    void OnHead(ErrorCode error, size_t used);
+    // What the head says about the body that a request may not say: nothing, or why not.
+    std::optional<std::pair<int, std::string_view>> RefusedHead() const;
     void ReadBody();
-    void OnBody(ErrorCode error);
+    void OnBody(ErrorCode error, size_t used);
     void Handle();
     void Answer(HttpAnswer answer);
     void Write();
@@ -75,9 +81,12 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
     TcpStream& Tcp();
 
+    // Held for the stream's life, whatever replaces it for later connections.
+    std::shared_ptr<boost::asio::ssl::context> tlsContext_;
     boost::beast::ssl_stream<TcpStream> stream_;
     const HttpSessionShared& shared_;
     size_t thread_;
+    std::string client_;
     std::string peer_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
@@ -87,7 +96,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                                       boost::asio::wait_traits<std::chrono::steady_clock>, Executor>
         hold_;
     std::chrono::steady_clock::time_point deadline_;
+    // The current request's id, given to its reply.
+    std::string requestId_;
+    // The current request's bytes so far, framing included.
+    size_t requestBytes_ = 0;
     bool keepAlive_ = true;
+    // An HTTP/1.0 client keeps the connection only when the reply says so.
+    bool sayKeepAlive_ = false;
 };
 
 }  // namespace shrine_server

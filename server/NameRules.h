@@ -22,6 +22,13 @@ class NameRules {
 
     // Everything but the uniqueness check, which needs the database.
     static NameError Check(std::string_view name, const std::vector<std::string>& ngWords);
+    // What a name looks like, in small letters and in capitals: names that look alike in
+    // either pass for each other, so only one of them may be taken.
+    struct Looks {
+        std::string small;
+        std::string capitals;
+    };
+    static Looks Key(std::string_view name);
 };
 
 }  // namespace shrine_server

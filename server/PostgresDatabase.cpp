@@ -184,8 +184,19 @@ std::string PostgresConnection::NumberedPlaceholders(std::string_view sql, int& 
     return out;
 }
 
-PostgresConnection::PostgresConnection(const std::string& conninfo)
-    : conn_(PQconnectdb(conninfo.c_str())) {
+namespace {
+
+// A database that does not answer within these fails the request instead of holding it
+// (and its writer) without end; the connection string can say otherwise, as it comes later.
+pg_conn* Connect(const std::string& conninfo) {
+    const char* keywords[] = {"connect_timeout", "options", "dbname", nullptr};
+    const char* values[] = {"5", "-c statement_timeout=15s", conninfo.c_str(), nullptr};
+    return PQconnectdbParams(keywords, values, 1);
+}
+
+}  // namespace
+
+PostgresConnection::PostgresConnection(const std::string& conninfo) : conn_(Connect(conninfo)) {
     if (PQstatus(conn_) != CONNECTION_OK) {
         std::string message = "connecting to PostgreSQL: " + std::string(PQerrorMessage(conn_));
         PQfinish(conn_);
@@ -230,6 +241,27 @@ void PostgresConnection::Execute(const std::string& sql) {
     PQclear(Checked(PQexec(conn_, sql.c_str()), conn_, "running " + sql));
 }
 
+void PostgresConnection::Begin(const char* sql) {
+    PGresult* result = PQexec(conn_, sql);
+    if (PQstatus(conn_) == CONNECTION_BAD) {
+        PQclear(result);
+        Reconnect();
+        result = PQexec(conn_, sql);
+    }
+    PQclear(Checked(result, conn_, std::string("running ") + sql));
+}
+
+void PostgresConnection::Reconnect() {
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        throw DatabaseError("reconnecting to PostgreSQL: " + std::string(PQerrorMessage(conn_)));
+    }
+    // A new session: the statements prepared on the old one are gone with it.
+    for (auto& [sql, translated] : translated_) {
+        translated.prepared.clear();
+    }
+}
+
 void PostgresConnection::Commit() {
     PGresult* result = Checked(PQexec(conn_, "COMMIT"), conn_, "committing");
     // A transaction that failed earlier ends in a rollback that libpq reports as success.
@@ -249,7 +281,7 @@ void PostgresConnection::ShareTurn(std::string_view key) {
 }
 
 void PostgresConnection::BeginRead() {
-    Execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    Begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 }
 
 void PostgresConnection::EndRead() {
@@ -318,7 +350,7 @@ std::exception_ptr PostgresDatabase::RunJob(std::unique_ptr<PostgresConnection>&
             if (!connection || connection->Broken()) {
                 connection = std::make_unique<PostgresConnection>(conninfo);
             }
-            connection->Execute("BEGIN");
+            connection->Begin("BEGIN");
             job.work(*connection);
             connection->Commit();
             return nullptr;

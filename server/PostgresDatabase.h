@@ -30,6 +30,10 @@ class PostgresConnection : public Connection {
     void TakeTurn(std::string_view key) override;
     void ShareTurn(std::string_view key) override;
     bool Broken() const override;
+    // Begins a transaction with sql. A pooled connection that the database dropped (a
+    // restart, an idle timeout) fails there first, before anything ran: it is reconnected
+    // and the BEGIN sent again.
+    void Begin(const char* sql);
     // Throws unless the transaction really committed.
     void Commit();
 
@@ -42,6 +46,8 @@ class PostgresConnection : public Connection {
   private:
     class Result;
     friend class Result;
+
+    void Reconnect();
 
     pg_conn* conn_ = nullptr;
     int64_t changes_ = 0;
@@ -76,6 +82,7 @@ class PostgresDatabase : public Database {
 
   protected:
     std::unique_ptr<Connection> Open() override;
+    size_t QueuedWrites() const override { return queue_.Size(); }
 
   private:
     void WriterLoop();

@@ -158,6 +158,35 @@ const std::vector<std::string>& Schema::PostgresMigrations() {
             instance TEXT NOT NULL,
             drawn_at BIGINT NOT NULL);
         )sql",
+        // 3: SQLite's seventh: name keys, players per record, when claims began to be earned.
+        R"sql(
+        ALTER TABLE accounts ADD COLUMN name_key TEXT;
+        ALTER TABLE accounts ADD COLUMN name_capitals_key TEXT;
+        CREATE INDEX accounts_by_name_key ON accounts (name_key);
+        CREATE INDEX accounts_by_name_capitals_key ON accounts (name_capitals_key);
+        ALTER TABLE accounts ADD COLUMN coins_earned_from BIGINT;
+        ALTER TABLE accounts ADD COLUMN record_earned_from BIGINT;
+        CREATE TABLE record_counts (best BIGINT PRIMARY KEY, players BIGINT NOT NULL);
+        INSERT INTO record_counts (best, players)
+            SELECT best, COUNT(*) FROM accounts WHERE best IS NOT NULL GROUP BY best;
+        CREATE FUNCTION count_record_players() RETURNS trigger LANGUAGE plpgsql AS $$
+            BEGIN
+                IF TG_OP IN ('UPDATE', 'DELETE') AND OLD.best IS NOT NULL THEN
+                    UPDATE record_counts SET players = players - 1 WHERE best = OLD.best;
+                    DELETE FROM record_counts WHERE best = OLD.best AND players = 0;
+                END IF;
+                IF TG_OP IN ('INSERT', 'UPDATE') AND NEW.best IS NOT NULL THEN
+                    INSERT INTO record_counts (best, players) VALUES (NEW.best, 1)
+                        ON CONFLICT (best) DO UPDATE SET players = record_counts.players + 1;
+                END IF;
+                RETURN NULL;
+            END $$;
+        CREATE TRIGGER record_counted AFTER INSERT OR DELETE ON accounts
+            FOR EACH ROW EXECUTE FUNCTION count_record_players();
+        CREATE TRIGGER record_recounted AFTER UPDATE OF best ON accounts
+            FOR EACH ROW WHEN (OLD.best IS DISTINCT FROM NEW.best)
+            EXECUTE FUNCTION count_record_players();
+        )sql",
     };
     return migrations;
 }

@@ -1,11 +1,11 @@
 #include "server/PrizeService.h"
 
-#include <cctype>
 #include <limits>
 
 #include "server/ApiFailure.h"
 #include "server/JapanWeek.h"
 #include "server/Ledger.h"
+#include "engine/mail/MailAddress.h"
 
 namespace shrine_server {
 
@@ -19,13 +19,6 @@ int64_t Points(Connection& db, const std::string& accountId) {
     return account.Int(0);
 }
 
-bool LocalChar(unsigned char c) {
-    return std::isalnum(c) || std::string_view("._%+-").find(c) != std::string_view::npos;
-}
-bool DomainChar(unsigned char c) {
-    return std::isalnum(c) || c == '.' || c == '-';
-}
-
 Json ReceiveReply(const ApiRequest& request, ReceiveError error) {
     Json args;
     args["entryFlg"] = error == kReceiveOk;
@@ -35,28 +28,6 @@ Json ReceiveReply(const ApiRequest& request, ReceiveError error) {
 }
 
 }  // namespace
-
-bool PrizeService::IsMailAddress(std::string_view mail) {
-    const size_t at = mail.find('@');
-    const size_t dot = mail.rfind('.');
-    if (mail.size() > 254 || at == std::string_view::npos || at == 0 ||
-        dot == std::string_view::npos || dot < at + 2) {
-        return false;
-    }
-    const auto local = mail.substr(0, at);
-    const auto domain = mail.substr(at + 1, dot - at - 1);
-    const auto top = mail.substr(dot + 1);
-    auto all = [](std::string_view text, auto&& test) {
-        for (unsigned char c : text) {
-            if (!test(c)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    return all(local, LocalChar) && all(domain, DomainChar) && top.size() >= 2 && top.size() <= 4 &&
-           all(top, [](unsigned char c) { return std::isalpha(c) != 0; });
-}
 
 Json PrizeService::List(ApiRequest& request) {
     auto& db = request.connection;
@@ -179,7 +150,7 @@ Json PrizeService::Receive(ApiRequest& request) {
             return ReceiveReply(request, kReceiveAlreadyClaimed);
         }
     }
-    if (!IsMailAddress(mail)) {
+    if (!engine::MailAddress::IsValid(mail)) {
         return ReceiveReply(request, kReceiveInvalidMail);
     }
     // Parallel claims all read the entry unclaimed; the first to change it wins.

@@ -24,9 +24,6 @@ class PrizeService {
     Json Apply(ApiRequest& request);
     Json Check(ApiRequest& request);
     Json Receive(ApiRequest& request);
-
-    // The address check the game makes before sending, plus the length limit of mail.
-    static bool IsMailAddress(std::string_view mail);
 };
 
 }  // namespace shrine_server

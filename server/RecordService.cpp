@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "server/ApiFailure.h"
+#include "server/PlayPace.h"
 
 namespace shrine_server {
 
@@ -24,6 +25,7 @@ Json RecordService::Record(ApiRequest& request) {
     if (record > request.state.settings.limits.recordMax) {
         throw ApiFailure(kResultDisplay, "record beyond what a run can reach");
     }
+    PlayPace::ClaimRecord(request, record);
     auto& db = request.connection;
     // best_at moves only with a strictly better record: among equal records the one
     // reached first ranks first.
@@ -63,33 +65,39 @@ CachedRanking CachedRanking::Load(Connection& connection, int64_t generation) {
         }
     }
     ranking.top = top.dump();
-    auto rows =
-        connection.Query("SELECT best FROM accounts WHERE best IS NOT NULL ORDER BY best DESC");
+    // One row per distinct record, kept by triggers: far fewer than the players.
+    auto rows = connection.Query("SELECT best, players FROM record_counts ORDER BY best DESC");
+    int64_t players = 0;
     while (rows.Step()) {
+        players += rows.Int(1);
         ranking.records.push_back(rows.Int(0));
+        ranking.playersAtOrAbove.push_back(players);
     }
     return ranking;
+}
+
+int64_t CachedRanking::RankOf(int64_t record) const {
+    const auto better =
+        std::lower_bound(records.begin(), records.end(), record, std::greater<int64_t>()) -
+        records.begin();
+    return 1 + (better == 0 ? 0 : playersAtOrAbove[static_cast<size_t>(better) - 1]);
 }
 
 std::string RecordService::Ranking(ApiRequest& request) {
     auto& db = request.connection;
     const int64_t generation = request.counters.ranking;
+    const auto load = [&] { return CachedRanking::Load(db, generation); };
+    // While one record changes many times a second, one request reloads and the others
+    // answer from the copy of a change ago.
     const auto ranking =
-        ranking_.Get(generation, [&] { return CachedRanking::Load(db, generation); });
-    if (request.committed) {
-        ranking_.Keep(ranking);
-    }
+        request.committed ? ranking_.GetSharingTheLoad(generation, load) : ranking_.Get(generation, load);
     Json mine = Json::array();
     {
         auto own = db.Query("SELECT name, best FROM accounts WHERE id = ? AND best IS NOT NULL",
                             request.accountId);
         if (own.Step()) {
             const int64_t best = own.Int(1);
-            const auto& records = ranking->records;
-            const auto above =
-                std::lower_bound(records.begin(), records.end(), best, std::greater<int64_t>()) -
-                records.begin();
-            mine.push_back(Entry(above + 1, own.Text(0), best));
+            mine.push_back(Entry(ranking->RankOf(best), own.Text(0), best));
         }
     }
     Json rest;

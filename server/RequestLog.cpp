@@ -39,26 +39,29 @@ std::string RequestLog::Escape(std::string_view text, size_t max) {
     return escaped;
 }
 
-void RequestLog::Served(std::string_view path, int status, int code, double milliseconds,
-                        std::string_view note) const {
+void RequestLog::Served(std::string_view path, int status, std::string_view id, int code,
+                        double milliseconds, std::string_view note) const {
     if (!to_) {
         return;
     }
     char numbers[64];
-    std::snprintf(numbers, sizeof numbers, " %d code=%d %.3fms", status, code, milliseconds);
-    std::string line = Stamp() + " " + Escape(path, kMaxPath) + numbers;
+    std::snprintf(numbers, sizeof numbers, " code=%d %.3fms", code, milliseconds);
+    std::string line = Stamp() + " " + Escape(path, kMaxPath) + " " + std::to_string(status) +
+                       " id=" + std::string(id) + numbers;
     if (!note.empty()) {
         line += " " + Escape(note, kMaxNote);
     }
     Write(line);
 }
 
-void RequestLog::Refused(std::string_view target, int status, std::string_view why) const {
+void RequestLog::Refused(std::string_view target, int status, std::string_view id,
+                         std::string_view why) const {
     if (!to_) {
         return;
     }
     std::string line = Stamp() + " " + (target.empty() ? "-" : Escape(target, kMaxPath)) + " " +
-                       std::to_string(status) + " refused: " + Escape(why, kMaxNote);
+                       std::to_string(status) + " id=" + std::string(id) +
+                       " refused: " + Escape(why, kMaxNote);
     Write(line);
 }
 

@@ -191,6 +191,40 @@ const std::vector<std::string>& Schema::SqliteMigrations() {
             instance TEXT NOT NULL,
             drawn_at INTEGER NOT NULL);
         )sql",
+        // 7: what a name looks like (NameRules::Key, filled in by the server at start for
+        // older accounts), so that a look-alike counts as taken; the players per record,
+        // kept by triggers, so a rank is a sum over records instead of a count over players;
+        // when the coins and the record a player claims began to be earned.
+        R"sql(
+        ALTER TABLE accounts ADD COLUMN name_key TEXT;
+        ALTER TABLE accounts ADD COLUMN name_capitals_key TEXT;
+        CREATE INDEX accounts_by_name_key ON accounts (name_key);
+        CREATE INDEX accounts_by_name_capitals_key ON accounts (name_capitals_key);
+        ALTER TABLE accounts ADD COLUMN coins_earned_from INTEGER;
+        ALTER TABLE accounts ADD COLUMN record_earned_from INTEGER;
+        CREATE TABLE record_counts (best INTEGER PRIMARY KEY, players INTEGER NOT NULL);
+        INSERT INTO record_counts (best, players)
+            SELECT best, COUNT(*) FROM accounts WHERE best IS NOT NULL GROUP BY best;
+        CREATE TRIGGER record_counted AFTER INSERT ON accounts WHEN NEW.best IS NOT NULL
+            BEGIN
+                INSERT INTO record_counts (best, players) VALUES (NEW.best, 1)
+                    ON CONFLICT (best) DO UPDATE SET players = players + 1;
+            END;
+        CREATE TRIGGER record_recounted AFTER UPDATE OF best ON accounts
+            WHEN OLD.best IS NOT NEW.best
+            BEGIN
+                UPDATE record_counts SET players = players - 1 WHERE best = OLD.best;
+                DELETE FROM record_counts WHERE best = OLD.best AND players = 0;
+                INSERT INTO record_counts (best, players)
+                    SELECT NEW.best, 1 WHERE NEW.best IS NOT NULL
+                    ON CONFLICT (best) DO UPDATE SET players = players + 1;
+            END;
+        CREATE TRIGGER record_uncounted AFTER DELETE ON accounts WHEN OLD.best IS NOT NULL
+            BEGIN
+                UPDATE record_counts SET players = players - 1 WHERE best = OLD.best;
+                DELETE FROM record_counts WHERE best = OLD.best AND players = 0;
+            END;
+        )sql",
     };
     return migrations;
 }

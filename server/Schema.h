@@ -13,7 +13,7 @@ class Schema {
   public:
     // Applies every migration newer than the database's version.
     static void Migrate(Database& database);
-    // Only those up to `version`, no further: how the upgrade tests make an older database.
+    // Only up to that version: an older layout, for tests of the migrations after it.
     static void MigrateTo(Database& database, int version);
     // How many migrations this kind of database has: the version Migrate brings it to.
     static int Latest(DatabaseKind kind);

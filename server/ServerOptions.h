@@ -21,6 +21,9 @@ struct ServerOptions {
     // The load balancer in front: from this address only, the last X-Forwarded-For entry
     // names the client, whose address the limits against abuse count by.
     std::string trustedProxy;
+    // The operators' listener for /metrics and /health; a port below 0 for none.
+    std::string metricsHost = "127.0.0.1";
+    int metricsPort = -1;
     // The web build's folder, served at / beside /api/ (none when empty).
     std::filesystem::path siteDir;
     // Where the request log goes; null for none.

@@ -50,6 +50,8 @@ const std::vector<Settings::LimitName>& Settings::LimitNames() {
         {"idempotency-key-seconds", "idempotency_key_seconds", &Limits::idempotencyKeySeconds},
         {"idempotency-keys-per-account", "idempotency_keys_per_account",
          &Limits::idempotencyKeysPerAccount},
+        {"record-per-hour", "record_per_hour", &Limits::recordPerHour, 0},
+        {"coins-per-hour", "coins_per_hour", &Limits::coinsPerHour, 0},
     };
     return names;
 }

@@ -48,6 +48,12 @@ struct Settings {
         int64_t idempotencyKeySeconds = 86400;
         // The newest idempotency keys an account (or a sign-up) keeps; older ones go first.
         int64_t idempotencyKeysPerAccount = 1000;
+        // What play can earn per hour at most, since the last accepted claim (or the first
+        // login): the jump game passes a pair of obstacles every 1.5 s, one point of
+        // distance each, and a development build puts six coins on every five pairs. 0: no
+        // such check.
+        int64_t recordPerHour = 2400;
+        int64_t coinsPerHour = 2880;
     };
     Limits limits;
 
@@ -56,6 +62,8 @@ struct Settings {
         const char* name;
         const char* key;
         int64_t Limits::*value;
+        // The least value the admin command takes: 0 where 0 turns the check off.
+        int64_t least = 1;
     };
     static const std::vector<LimitName>& LimitNames();
 

@@ -4,18 +4,25 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "server/ApiService.h"
+#include "server/ClientAddress.h"
 #include "server/DataFolder.h"
 #include "server/Database.h"
 #include "server/DatabaseUrl.h"
 #include "server/DemoContent.h"
 #include "server/FortuneTable.h"
 #include "server/HttpServer.h"
+#include "server/Metrics.h"
+#include "server/MetricsServer.h"
+#include "server/NameKeys.h"
 #include "server/StaticSite.h"
 #include "server/RequestLog.h"
 #include "server/Schema.h"
@@ -56,6 +63,24 @@ int AvailableCpus() {
     return std::max(1, CPU_COUNT(&cpus));
 }
 
+// Says what a check of the TLS files changed.
+void ReportTls(TlsFiles::Outcome outcome, const TlsFiles& files) {
+    switch (outcome) {
+        case TlsFiles::Outcome::RenewedServer:
+            std::fprintf(stderr, "shrine-server: renewed the server certificate %s\n",
+                         files.ServerCertificate().c_str());
+            break;
+        case TlsFiles::Outcome::NewAuthority:
+            std::fprintf(stderr,
+                         "shrine-server: made a new local CA; clients must now trust %s\n",
+                         files.CaCertificate().c_str());
+            break;
+        case TlsFiles::Outcome::Kept:
+        case TlsFiles::Outcome::Created:
+            break;
+    }
+}
+
 }  // namespace
 
 struct ShrineServer::Impl {
@@ -65,12 +90,30 @@ struct ShrineServer::Impl {
           tls(options.dataDir),
           database(options.Database().Open()),
           fortunes(FortuneTable::Load(options.fortuneFile)),
-          api(*database, fortunes, options.testClock) {
+          api(*database, fortunes, options.testClock),
+          metrics(ApiService::Endpoints()) {
+        if (!options.trustedProxy.empty()) {
+            trustedProxy = ClientAddress::Canonical(options.trustedProxy);
+            if (!trustedProxy) {
+                throw std::runtime_error("--trusted-proxy takes an IP address, not " +
+                                         options.trustedProxy);
+            }
+            // Every local process connects from there: trusted, any of them could forge.
+            if (*trustedProxy == "127.0.0.1" || *trustedProxy == "::1") {
+                throw std::runtime_error(
+                    "--trusted-proxy " + *trustedProxy +
+                    " is where every local process connects from; give the proxy a loopback "
+                    "address of its own (nginx: proxy_bind 127.0.0.2) and name that");
+            }
+        }
         if (!options.siteDir.empty()) {
             site.emplace(options.siteDir);
         }
     }
     ~Impl() {
+        if (monitor) {
+            monitor->Stop();
+        }
         if (http) {
             http->Stop();
         }
@@ -82,7 +125,10 @@ struct ShrineServer::Impl {
     }
 
     std::optional<HttpAnswer> Handle(const HttpRequest& request, const LaterReply& later);
-    std::string_view Client(const HttpRequest& request) const;
+    std::string MetricsText();
+    bool Healthy();
+    // The address the limits per client count by.
+    std::string Client(const HttpRequest& request) const;
 
     ServerOptions options;
     RequestLog log;
@@ -90,14 +136,21 @@ struct ShrineServer::Impl {
     std::unique_ptr<Database> database;
     FortuneTable fortunes;
     ApiService api;
+    Metrics metrics;
     std::optional<StaticSite> site;
     std::unique_ptr<HttpServer> http;
+    std::unique_ptr<MetricsServer> monitor;
+    std::atomic<bool> serving{false};
+    // The canonical address of the load balancer, if there is one.
+    std::optional<std::string> trustedProxy;
 };
 
-std::string_view ShrineServer::Impl::Client(const HttpRequest& request) const {
-    if (options.trustedProxy.empty() || request.peer != options.trustedProxy ||
-        request.forwardedFor.empty()) {
-        return request.peer;
+std::string ShrineServer::Impl::Client(const HttpRequest& request) const {
+    // Only the one address named: on loopback every local process could otherwise speak
+    // for any client.
+    if (!trustedProxy || request.forwardedFor.empty() ||
+        ClientAddress::Canonical(request.peer) != trustedProxy) {
+        return ClientAddress::Key(request.peer);
     }
     // The proxy appends the address it took the connection from: the last entry is its own
     // word, anything before it the client's.
@@ -106,10 +159,14 @@ std::string_view ShrineServer::Impl::Client(const HttpRequest& request) const {
     if (comma != std::string_view::npos) {
         forwarded.remove_prefix(comma + 1);
     }
-    while (!forwarded.empty() && forwarded.front() == ' ') {
+    while (!forwarded.empty() && (forwarded.front() == ' ' || forwarded.front() == '\t')) {
         forwarded.remove_prefix(1);
     }
-    return forwarded.empty() ? std::string_view(request.peer) : forwarded;
+    while (!forwarded.empty() && (forwarded.back() == ' ' || forwarded.back() == '\t')) {
+        forwarded.remove_suffix(1);
+    }
+    // Anything but an address counts as the proxy's own request.
+    return ClientAddress::Key(ClientAddress::Canonical(forwarded) ? forwarded : request.peer);
 }
 
 std::optional<HttpAnswer> ShrineServer::Impl::Handle(const HttpRequest& request,
@@ -120,17 +177,19 @@ std::optional<HttpAnswer> ShrineServer::Impl::Handle(const HttpRequest& request,
         if (log.Enabled()) {
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - start;
-            log.Served(request.path, answer.status, -1, took.count(), {});
+            log.Served(request.path, answer.status, request.id, -1, took.count(), {});
         }
         return answer;
     }
-    // Logs the request and turns the reply into the connection's answer.
-    auto finish = [this, start](std::string_view path, ApiReply reply) {
+    // Logs and counts the request and turns the reply into the connection's answer.
+    auto finish = [this, start, id = request.id](std::string_view path, ApiReply reply) {
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const int status = reply.drop ? 0 : reply.status;
         if (log.Enabled()) {
-            const std::chrono::duration<double, std::milli> took =
-                std::chrono::steady_clock::now() - start;
-            log.Served(path, reply.drop ? 0 : reply.status, reply.code, took.count(), reply.note);
+            log.Served(path, status, id, reply.code, took.count() * 1000, reply.note);
         }
+        metrics.Served(path.substr(std::min(path.size(), ApiService::kBasePath.size())), status,
+                       took.count());
         return HttpAnswer{reply.status, std::move(reply.body), std::move(reply.contentType),
                           reply.drop, reply.hold};
     };
@@ -165,21 +224,9 @@ ShrineServer::~ShrineServer() = default;
 
 int ShrineServer::Start() {
     Impl& impl = *impl_;
-    switch (impl.tls.EnsureCreated()) {
-        case TlsFiles::Outcome::RenewedServer:
-            std::fprintf(stderr, "shrine-server: renewed the server certificate %s\n",
-                         impl.tls.ServerCertificate().c_str());
-            break;
-        case TlsFiles::Outcome::NewAuthority:
-            std::fprintf(stderr,
-                         "shrine-server: made a new local CA; clients must now trust %s\n",
-                         impl.tls.CaCertificate().c_str());
-            break;
-        case TlsFiles::Outcome::Kept:
-        case TlsFiles::Outcome::Created:
-            break;
-    }
+    ReportTls(impl.tls.EnsureCreated(), impl.tls);
     Schema::Migrate(*impl.database);
+    NameKeys::FillMissing(*impl.database);
     {
         auto connection = impl.database->Acquire();
         DemoContent::SeedOnce(*impl.database,
@@ -187,6 +234,7 @@ int ShrineServer::Start() {
     }
     HttpLimits limits = impl.options.http;
     limits.maxBody = ApiService::kMaxBody;
+    limits.uncappedClient = impl.options.trustedProxy;
     if (limits.maxConnections == 0) {
         limits.maxConnections = ConnectionRoom();
     }
@@ -198,14 +246,51 @@ int ShrineServer::Start() {
         [&impl](const HttpRequest& request, const LaterReply& later) {
             return impl.Handle(request, later);
         },
-        [&impl](std::string_view target, int status, std::string_view why) {
-            impl.log.Refused(target, status, why);
+        [&impl](std::string_view target, int status, std::string_view why, std::string_view id) {
+            impl.log.Refused(target, status, id, why);
+            impl.metrics.Served("refused", status, 0);
         });
-    return impl.http->Start(impl.options.host, impl.options.port);
+    const int port = impl.http->Start(impl.options.host, impl.options.port);
+    impl.serving = true;
+    if (impl.options.metricsPort >= 0) {
+        impl.monitor = std::make_unique<MetricsServer>([&impl] { return impl.MetricsText(); },
+                                                       [&impl] { return impl.Healthy(); });
+        metricsPort_ = impl.monitor->Start(impl.options.metricsHost, impl.options.metricsPort);
+    }
+    return port;
+}
+
+std::string ShrineServer::Impl::MetricsText() {
+    const DatabaseStats stats = database->Stats();
+    MetricsReadings readings{stats.queuedWrites, stats.idleReaders, stats.busyReaders, 0,
+                             api.StateLoads(), api.RankingLoads()};
+    for (const size_t open : http->ConnectionsPerThread()) {
+        readings.openConnections += open;
+    }
+    return metrics.Text(readings);
+}
+
+bool ShrineServer::Impl::Healthy() {
+    if (!serving) {
+        return false;
+    }
+    try {
+        auto connection = database->Acquire();
+        return connection->Query("SELECT 1").Step();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ShrineServer::RefreshTls() {
+    Impl& impl = *impl_;
+    ReportTls(impl.tls.EnsureCreated(), impl.tls);
+    impl.http->ReloadTls({impl.tls.ServerCertificate(), impl.tls.ServerKey()});
 }
 
 void ShrineServer::Stop() {
     if (impl_ && impl_->http) {
+        impl_->serving = false;
         impl_->http->Stop();
     }
 }

@@ -25,10 +25,17 @@ class ShrineServer {
 
     // Open connections per HTTP thread, for monitoring.
     std::vector<size_t> ConnectionsPerThread() const;
+    // The port of the metrics listener once started; 0 without one.
+    int MetricsPort() const { return metricsPort_; }
+    // Renews the certificate when it is due and gives new connections the data folder's
+    // certificate and key, as they now are. Throws, keeping the old ones, when they cannot
+    // be used.
+    void RefreshTls();
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    int metricsPort_ = 0;
 };
 
 }  // namespace shrine_server

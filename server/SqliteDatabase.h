@@ -61,6 +61,7 @@ class SqliteDatabase : public Database {
 
   protected:
     std::unique_ptr<Connection> Open() override;
+    size_t QueuedWrites() const override { return queue_.Size(); }
 
   private:
     void WriterLoop();

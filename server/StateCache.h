@@ -5,6 +5,7 @@
 // triggers move the counters with every such change, whoever writes (see Schema), so what
 // the admin command changes from another process applies to the next request.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,7 @@ class StateCache {
                 return kept_;
             }
         }
+        ++loads_;
         return std::make_shared<const T>(load());
     }
 
@@ -65,9 +67,44 @@ class StateCache {
         }
     }
 
+    // For a reader of committed data that may see a copy a change or two old: the kept
+    // copy when it is as new as generation; else one request loads and keeps the new copy
+    // while the others go on with the kept one, instead of each loading the same again.
+    template <typename Load>
+    std::shared_ptr<const T> GetSharingTheLoad(int64_t generation, Load&& load) {
+        {
+            std::lock_guard lock(mutex_);
+            if (kept_ && (kept_->generation >= generation || loading_)) {
+                return kept_;
+            }
+            loading_ = true;
+        }
+        std::shared_ptr<const T> copy;
+        ++loads_;
+        try {
+            copy = std::make_shared<const T>(load());
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            loading_ = false;
+            throw;
+        }
+        std::lock_guard lock(mutex_);
+        loading_ = false;
+        if (!kept_ || kept_->generation < copy->generation) {
+            kept_ = copy;
+        }
+        return copy;
+    }
+
+    // Copies loaded so far, for monitoring.
+    uint64_t Loads() const { return loads_.load(); }
+
   private:
     std::mutex mutex_;
     std::shared_ptr<const T> kept_;
+    std::atomic<uint64_t> loads_{0};
+    // A request is loading a newer copy for GetSharingTheLoad.
+    bool loading_ = false;
 };
 
 }  // namespace shrine_server

@@ -137,6 +137,25 @@ bool ValidUntilAfter(X509* cert, std::time_t when) {
     return X509_cmp_time(X509_get0_notAfter(cert), &when) > 0;
 }
 
+// Whether the authority's name constraints cover host names, addresses, mail and URIs.
+bool LimitsEveryKindOfName(X509* ca) {
+    auto* constraints =
+        static_cast<NAME_CONSTRAINTS*>(X509_get_ext_d2i(ca, NID_name_constraints, nullptr, nullptr));
+    if (!constraints) {
+        return false;
+    }
+    bool dns = false, address = false, mail = false, uri = false;
+    for (int i = 0; i < sk_GENERAL_SUBTREE_num(constraints->permittedSubtrees); ++i) {
+        const int type = sk_GENERAL_SUBTREE_value(constraints->permittedSubtrees, i)->base->type;
+        dns = dns || type == GEN_DNS;
+        address = address || type == GEN_IPADD;
+        mail = mail || type == GEN_EMAIL;
+        uri = uri || type == GEN_URI;
+    }
+    NAME_CONSTRAINTS_free(constraints);
+    return dns && address && mail && uri;
+}
+
 }  // namespace
 
 TlsFiles::TlsFiles(const std::filesystem::path& dataDir) : dir_(dataDir) {}
@@ -146,8 +165,8 @@ TlsFiles::Outcome TlsFiles::EnsureCreated(std::time_t now) const {
     const Cert ca = ReadCert(CaCertificate());
     // An authority made before it was limited to loopback names is replaced, like one
     // about to expire: only a limited one may stay trusted.
-    const bool caDue = !ca || X509_get_ext_by_NID(ca.get(), NID_name_constraints, -1) < 0 ||
-                       !ValidUntilAfter(ca.get(), renewBy);
+    const bool caDue =
+        !ca || !LimitsEveryKindOfName(ca.get()) || !ValidUntilAfter(ca.get(), renewBy);
     const Cert server = ReadCert(ServerCertificate());
     const bool serverDue = !server || !std::filesystem::exists(ServerKey()) ||
                            !ValidUntilAfter(server.get(), renewBy);
@@ -173,7 +192,10 @@ void TlsFiles::CreateAuthorityAndServer(std::time_t now) const {
     // Whoever gets hold of the key can sign for loopback names only.
     AddExtension(ca.get(), ca.get(), NID_name_constraints,
                  "critical,permitted;DNS:localhost,permitted;IP:127.0.0.1/255.255.255.255,"
-                 "permitted;IP:::1/ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
+                 "permitted;IP:::1/ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff,"
+                 // Kinds of name left out of the permitted ones are not limited at all:
+                 // mail and URI names may only be on the reserved host "invalid".
+                 "permitted;email:invalid,permitted;URI:invalid");
     Sign(ca.get(), caKey.get());
     std::filesystem::create_directories(dir_);
     WriteKey(CaKey(), caKey.get());

@@ -47,6 +47,10 @@ class WriteQueue {
         jobs_.pop_front();
         return job;
     }
+    size_t Size() const {
+        std::lock_guard lock(mutex_);
+        return jobs_.size();
+    }
     void Stop() {
         {
             std::lock_guard lock(mutex_);
@@ -56,7 +60,7 @@ class WriteQueue {
     }
 
   private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable queued_;
     std::deque<Job> jobs_;
     bool stopping_ = false;

@@ -4,7 +4,9 @@
 
 #include <pthread.h>
 
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -12,11 +14,13 @@
 #include <vector>
 
 #include "server/AdminCommands.h"
+#include "server/DataFolder.h"
 #include "server/Database.h"
 #include "server/DatabaseUrl.h"
 #include "server/Schema.h"
 #include "server/Secrets.h"
 #include "server/ShrineServer.h"
+#include "server/SqliteBackup.h"
 
 namespace {
 
@@ -25,24 +29,40 @@ using shrine_server::ServerOptions;
 const char* kUsage =
     "usage: shrine-server serve [--data-dir DIR] [--database URL] [--listen HOST:PORT]\n"
     "                           [--fortunes FILE] [--max-connections N] [--trusted-proxy ADDRESS]\n"
+    "                           [--max-connections-per-client N] [--metrics-listen HOST:PORT]\n"
     "                           [--site DIR] [--test-clock] [--quiet]\n"
     "       shrine-server admin [--data-dir DIR] [--database URL] COMMAND\n"
     "                                                  (shrine-server admin help)\n"
     "URL: sqlite:PATH (default: shrine.db in the data folder) or postgresql://...\n";
+
+// The certificate is looked at this often while serving, and renewed when due.
+constexpr int kTlsCheckSeconds = 3600;
+
+// HOST:PORT into its parts; false when there is no colon.
+bool SplitHostPort(const std::string& text, std::string& host, int& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    host = text.substr(0, colon);
+    port = std::stoi(text.substr(colon + 1));
+    return true;
+}
 
 int Serve(ServerOptions options, std::vector<std::string> args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if (arg == "--listen" && hasValue) {
-            const std::string listen = args[++i];
-            const size_t colon = listen.rfind(':');
-            if (colon == std::string::npos) {
+            if (!SplitHostPort(args[++i], options.host, options.port)) {
                 std::cerr << "serve: --listen takes HOST:PORT\n";
                 return 2;
             }
-            options.host = listen.substr(0, colon);
-            options.port = std::stoi(listen.substr(colon + 1));
+        } else if (arg == "--metrics-listen" && hasValue) {
+            if (!SplitHostPort(args[++i], options.metricsHost, options.metricsPort)) {
+                std::cerr << "serve: --metrics-listen takes HOST:PORT\n";
+                return 2;
+            }
         } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = args[++i];
         } else if (arg == "--database" && hasValue) {
@@ -57,6 +77,8 @@ int Serve(ServerOptions options, std::vector<std::string> args) {
             options.testClock = true;
         } else if (arg == "--max-connections" && hasValue) {
             options.http.maxConnections = std::stoul(args[++i]);
+        } else if (arg == "--max-connections-per-client" && hasValue) {
+            options.http.maxConnectionsPerClient = std::stoul(args[++i]);
         } else if (arg == "--quiet") {
             options.requestLog = nullptr;
         } else {
@@ -70,16 +92,57 @@ int Serve(ServerOptions options, std::vector<std::string> args) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     shrine_server::ShrineServer server(options);
     const int port = server.Start();
     std::cerr << "shrine-server listening on https://" << options.host << ":" << port
               << "/api/ (data " << options.dataDir.string() << ")\n";
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    if (server.MetricsPort() > 0) {
+        std::cerr << "shrine-server metrics on http://" << options.metricsHost << ":"
+                  << server.MetricsPort() << "/metrics and /health\n";
+    }
+    // SIGHUP, or an hour gone by: the certificate is renewed if due and read again (so
+    // that one an operator put in the data folder takes effect without a restart).
+    for (;;) {
+        const timespec wait{kTlsCheckSeconds, 0};
+        const int signal = sigtimedwait(&stopSignals, nullptr, &wait);
+        if (signal == SIGINT || signal == SIGTERM) {
+            break;
+        }
+        if (signal == SIGHUP || (signal < 0 && errno == EAGAIN)) {
+            try {
+                server.RefreshTls();
+            } catch (const std::exception& error) {
+                std::cerr << "shrine-server: kept the old certificate: " << error.what() << "\n";
+            }
+        }
+    }
     std::cerr << "shrine-server stopping\n";
     server.Stop();
+    return 0;
+}
+
+// Before a database is opened: the backup becomes the database.
+int Restore(const ServerOptions& options, const shrine_server::DatabaseUrl& url,
+            const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        std::cerr << "admin: restore takes the backup FILE\n";
+        return 2;
+    }
+    const auto file = url.SqliteFile();
+    if (!file) {
+        std::cerr << "admin: restore puts SQLite backups back; for PostgreSQL use pg_restore "
+                     "(README)\n";
+        return 2;
+    }
+    shrine_server::DataFolder::Prepare(file->parent_path().empty() ? options.dataDir
+                                                                   : file->parent_path());
+    shrine_server::SqliteBackup::Restore(args[1], *file);
+    shrine_server::Secrets::Initialise();
+    shrine_server::Schema::Migrate(*url.Open());
+    std::cout << "restored " << args[1] << " into " << file->string() << "\n";
     return 0;
 }
 
@@ -89,6 +152,9 @@ int Admin(const ServerOptions& options, const std::vector<std::string>& args) {
         return args.empty() ? 2 : 0;
     }
     const shrine_server::DatabaseUrl url = options.Database();
+    if (args.front() == "restore") {
+        return Restore(options, url, args);
+    }
     if (url.SqliteFile() && !std::filesystem::exists(*url.SqliteFile())) {
         std::cerr << "admin: no database at " << url.SqliteFile()->string()
                   << "; start the server once with the same --data-dir or --database\n";

@@ -48,6 +48,11 @@ class AudioManager : public SingletonComponent<AudioManager> {
     // Each effect or voice as it starts, by name; the speech balloon follows the voices.
     engine::Observable<std::string> OnSEStarted() { return seStarted_.AsObservable(); }
     bool IsSEPlaying() const { return AttachSESource->IsPlaying(); }
+    // The clip of an effect or voice by name, for what follows its sound; null if none.
+    std::shared_ptr<const engine::AudioClip> SEClip(const std::string& seName) const {
+        auto found = _seDic.find(seName);
+        return found == _seDic.end() ? nullptr : found->second;
+    }
     float GetBgmVolume() const;
     float GetSeVolume();
     void ChangeVolume(float BGMVolume, float SEVolume);

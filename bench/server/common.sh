@@ -2,7 +2,7 @@
 # Their nginx comes from tests/support/nginx-conf.sh, which the tests use too.
 
 # wrk_summary CPUS THREADS CONNECTIONS SECONDS LUA_SCRIPT URL
-# One wrk run pinned to CPUS; prints "requests/s avg p50 p99". The Lua script reads its
+# One wrk run pinned to CPUS; prints "requests/s avg p50 p99 max". The Lua script reads its
 # bodies from the environment the caller sets.
 wrk_summary() {
   local cpus=$1 threads=$2 connections=$3 seconds=$4 script=$5 url=$6 out
@@ -11,7 +11,8 @@ wrk_summary() {
   echo "$(awk '/Requests\/sec/ {print $2}' <<<"$out")" \
     "$(awk '$1 == "Latency" {print $2; exit}' <<<"$out")" \
     "$(awk '$1 == "50%" {print $2}' <<<"$out")" \
-    "$(awk '$1 == "99%" {print $2}' <<<"$out")"
+    "$(awk '$1 == "99%" {print $2}' <<<"$out")" \
+    "$(awk '$1 == "Latency" {print $4; exit}' <<<"$out")"
 }
 
 # check_bench_tools SERVER_BIN: wrk, nginx and python3 are installed and the server is built.
@@ -53,6 +54,9 @@ prepare_players() {
   local bin=$1 data=$2 port=$3 count=$4 prize
   # All the players come from one address.
   "$bin" admin --data-dir "$data" limit set login-tokens-per-hour $((count + 10)) >/dev/null
+  # Records and coins come faster than play could earn them.
+  "$bin" admin --data-dir "$data" limit set record-per-hour 0 >/dev/null
+  "$bin" admin --data-dir "$data" limit set coins-per-hour 0 >/dev/null
   eval "$(python3 "$(dirname "${BASH_SOURCE[0]}")/make_players.py" "$port" "$data/ca.pem" "$count")"
   "$bin" admin --data-dir "$data" player grant "$PLAYER_ID" --points 100000000 >/dev/null
   prize=$("$bin" admin --data-dir "$data" prize add 負荷試験の景品 1)

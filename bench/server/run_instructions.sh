@@ -2,17 +2,16 @@
 # Instructions per request of the load test's endpoints, counted by callgrind in user space
 # (the kernel's socket work is not counted). The load test's rates move by a quarter from run
 # to run on a shared machine; this count moves by about 1 %, so a change to the request path
-# shows as a number. One server under valgrind, 4 connections; about a minute in all. The
-# count includes the 4 connections' TLS handshakes: compare runs of the same length.
+# shows as a number. One server under valgrind and one connection: each endpoint is counted
+# over 300 and over 900 requests, and (I(900) - I(300)) / 600 leaves out what does not grow
+# with the requests (the connection's handshake, its first buffers). A few minutes in all.
 #   bench/server/run_instructions.sh [BUILD_DIR]     (default build-server)
-#   SHRINE_BENCH_SECONDS (counted part per endpoint, default 8), SHRINE_BENCH_PLAYERS (50),
-#   SHRINE_BENCH_PORT (18643)
+#   SHRINE_BENCH_PLAYERS (50), SHRINE_BENCH_PORT (18643)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-server}
 server_bin=$build/server/shrine-server
-seconds=${SHRINE_BENCH_SECONDS:-8}
 players=${SHRINE_BENCH_PLAYERS:-50}
 port=${SHRINE_BENCH_PORT:-18643}
 here=$root/bench/server
@@ -34,22 +33,23 @@ start_one_server "$work/server.log" "$work/data" "$port" \
   valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$server_bin"
 prepare_players "$server_bin" "$work/data" "$port" "$players"
 
-# wrk once; prints how many requests it made.
-requests() {
-  SHRINE_BODY=$2 wrk -t1 -c4 -d"$1"s -s "$here/post.lua" "https://127.0.0.1:$port/api/$3" |
-    awk '/requests in/ {print $1}'
+# Instructions of COUNT requests on one new connection: instructions COUNT BODY ENDPOINT.
+instructions() {
+  local count=$1 body=$2 endpoint=$3 name=$3-$1 dump
+  callgrind_control --zero "$server_pid" >/dev/null 2>&1
+  python3 "$here/post_count.py" "$port" "$work/data/ca.pem" "$endpoint" "$body" "$count"
+  callgrind_control --dump="$name" "$server_pid" >/dev/null 2>&1
+  dump=$(grep -l "^desc: Trigger: dump $name\$" "$work"/callgrind.out.*)
+  awk '/^summary:/ {print $2}' "$dump"
 }
 
-printf '\n%-22s %10s %22s\n' endpoint requests "instructions a request"
+printf '\n%-22s %22s\n' endpoint "instructions a request"
 for endpoint in "${bench_endpoints[@]}"; do
   body=$(endpoint_body "$endpoint")
-  requests 2 "$body" "$endpoint" >/dev/null  # statements prepared, caches filled
-  callgrind_control --zero "$server_pid" >/dev/null 2>&1
-  count=$(requests "$seconds" "$body" "$endpoint")
-  callgrind_control --dump="$endpoint" "$server_pid" >/dev/null 2>&1
-  dump=$(grep -l "^desc: Trigger: dump $endpoint\$" "$work"/callgrind.out.*)
-  total=$(awk '/^summary:/ {print $2}' "$dump")
-  printf '%-22s %10s %22s\n' "$endpoint" "$count" "$((total / count))"
+  instructions 20 "$body" "$endpoint" >/dev/null  # statements prepared, caches filled
+  few=$(instructions 300 "$body" "$endpoint")
+  many=$(instructions 900 "$body" "$endpoint")
+  printf '%-22s %22s\n' "$endpoint" "$(((many - few) / 600))"
 done
 echo
-echo "user-space instructions of every server thread (HTTP and writer), ${seconds}s per endpoint"
+echo "user-space instructions of every server thread (HTTP and writer): (I(900) - I(300)) / 600"

@@ -45,18 +45,18 @@ taskset -c "$server_cpus" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
 nginx_pid=$!
 sleep 0.5
 
-# Runs wrk once; prints "requests/s avg p50 p99".
+# Runs wrk once; prints "requests/s avg p50 p99 max".
 measure() {
   SHRINE_BODY=$2 wrk_summary "$client_cpus" "$threads" "$connections" "$seconds" "$here/post.lua" "$1"
 }
 
 base=https://127.0.0.1:$server_port/api
 nginx_url=https://127.0.0.1:$nginx_port/static
-read -r n_rps n_avg n_p50 n_p99 < <(measure "$nginx_url" "")
+read -r n_rps n_avg n_p50 n_p99 _ < <(measure "$nginx_url" "")
 printf '\n%-22s %12s %9s %9s %9s %9s\n' endpoint "requests/s" avg p50 p99 "vs nginx"
 printf '%-22s %12s %9s %9s %9s %9s\n' "nginx static JSON" "$n_rps" "$n_avg" "$n_p50" "$n_p99" "1.00"
 for endpoint in "${bench_endpoints[@]}"; do
-  read -r rps avg p50 p99 < <(measure "$base/$endpoint" "$(endpoint_body "$endpoint")")
+  read -r rps avg p50 p99 _ < <(measure "$base/$endpoint" "$(endpoint_body "$endpoint")")
   ratio=$(awk -v a="$rps" -v b="$n_rps" 'BEGIN {printf "%.2f", a / b}')
   printf '%-22s %12s %9s %9s %9s %9s\n' "$endpoint" "$rps" "$avg" "$p50" "$p99" "$ratio"
 done

@@ -96,7 +96,7 @@ cpu_now() {
 measure() {
   local url=$1 bodies=$2 postmaster=${3:-} before after rps p99
   before=$(cpu_now "$postmaster")
-  read -r rps _ _ p99 < <(SHRINE_BODIES=$bodies wrk_summary "$client_cpus" "$threads" "$connections" \
+  read -r rps _ _ p99 _ < <(SHRINE_BODIES=$bodies wrk_summary "$client_cpus" "$threads" "$connections" \
     "$seconds" "$here/post_many.lua" "$url")
   after=$(cpu_now "$postmaster")
   echo "$rps $p99" \
@@ -118,6 +118,9 @@ run_setup() {
   start_nginx "$data" "${ports[@]}"
   # Every player comes through nginx, from one address.
   "${admin[@]}" limit set login-tokens-per-hour $((players + 10)) >/dev/null
+  # Records come faster than play could earn them.
+  "${admin[@]}" limit set record-per-hour 0 >/dev/null
+  "${admin[@]}" limit set coins-per-hour 0 >/dev/null
   mkdir -p "$work/players-$label"
   python3 "$here/scaling_players.py" make "$nginx_port" "$data/ca.pem" "$players" "$work/players-$label"
   while read -r id; do "${admin[@]}" player grant "$id" --points "$granted" >/dev/null; done <"$work/players-$label/ids.txt"

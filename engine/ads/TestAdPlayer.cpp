@@ -68,7 +68,7 @@ void TestAdPlayer::Build() {
     GameObject& ball = Box("Ball", screen, {0.5f, 0.5f}, {}, {56, 56});
     ball.AddComponent<Image>().color = Color::White();
     ball_ = Ref(&ball);
-    Label(screen, "TEST AD", 44).color = {0.1f, 0.1f, 0.14f, 1};
+    Label(screen, "テスト広告", 44).color = {0.1f, 0.1f, 0.14f, 1};
 
     GameObject& counter = Box("Countdown", root, {0.5f, 0.5f}, {0, -150}, {480, 50});
     countdown_ = Ref(&Label(counter, "", 26));
@@ -76,7 +76,7 @@ void TestAdPlayer::Build() {
     GameObject& skip = Box("SkipButton", root, {1, 0}, {-110, 90}, {180, 64});
     skip.AddComponent<Image>().color = {0.25f, 0.25f, 0.3f, 0.95f};
     skip.AddComponent<Button>().OnClickAsObservable().Subscribe([this] { Skip(); }).AddTo(*this);
-    Label(skip, "Skip ▶", 26);
+    Label(skip, "スキップ ▶", 26);
     skip.SetActive(false);
     skip_ = Ref(&skip);
 
@@ -95,9 +95,9 @@ void TestAdPlayer::Update() {
     elapsed_ += Engine::Current().GetTime().deltaTime;
     const float left = std::max(0.0f, kLength - elapsed_);
     if (Text* text = countdown_.Get()) {
-        text->text = left > 0
-                         ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                         : "Reward earned";
+        text->text =
+            left > 0 ? "あと" + std::to_string(static_cast<int>(std::ceil(left))) + "秒で報酬獲得"
+                     : "報酬を獲得しました";
     }
     if (GameObject* screen = screen_.Get())
         screen->GetComponent<Image>()->color = Hue(elapsed_);

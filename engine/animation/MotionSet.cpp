@@ -86,6 +86,8 @@ MotionSet MotionSet::Parse(const LayoutNode& root, const std::string& file) {
             state.loop = loop->As<bool>().value_or(false);
         if (const LayoutNode* next = item.Find("next"))
             state.next = next->Text();
+        if (const LayoutNode* priority = item.Find("priority"))
+            state.priority = priority->As<int>().value_or(0);
         if (const LayoutNode* curves = item.Find("curves")) {
             if (!curves->IsMap())
                 Fail(file, *curves, "curves map value names to keys");

@@ -10,6 +10,7 @@
 //         ParamBreath: [[0, 0], [1.6, 1], [3.2, 0]]   # [seconds, value] in time order
 //     - name: wave
 //       next: idle                                      # default: the default state
+//       priority: 1    # a Play of a lower priority waits for it to end; default 0
 //       curves: {ParamArmR: [[0, 0], [0.4, 30], [1.2, 0]]}
 // Between keys a value eases in and out.
 
@@ -34,6 +35,7 @@ struct MotionState {
     std::string name;
     bool loop = false;
     std::string next;  // the state that follows a state that does not loop
+    int priority = 0;
     std::vector<MotionCurve> curves;
     float Duration() const;
 };

@@ -67,6 +67,14 @@ void CharacterModel::SetAnimatedValue(const std::string& name, float value) {
     pose_->Set(name, value);
 }
 
+float CharacterModel::RestValue(const std::string& name) const {
+    for (const ModelParameter& parameter : data_->parameters) {
+        if (parameter.id == name)
+            return parameter.defaultValue;
+    }
+    return 0;
+}
+
 Vector2 CharacterModel::ArtToWorld(Vector2 art) const {
     const GameObject& object = gameObject();
     const Vector3 scale = object.LossyScale();

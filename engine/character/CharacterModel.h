@@ -50,6 +50,7 @@ class CharacterModel : public Component, public AnimatedProperties, public World
     Vector2 WorldToArt(Vector2 world) const;
 
     void SetAnimatedValue(const std::string& name, float value) override;
+    float RestValue(const std::string& name) const override;
     int WorldSortingOrder() const override { return sortingOrder; }
     void DrawWorld(SceneRenderer& renderer, render::Painter& painter,
                    const render::OrthoCamera& camera) override;

@@ -1,6 +1,7 @@
 #include "engine/character/ModelPose.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -87,6 +88,9 @@ void ModelPose::Deform() {
             const float span = d.opacityTo - d.opacityFrom;
             opacity_[i] =
                 span == 0 ? 1 : Clamp01((Get(*d.opacityParameter) - d.opacityFrom) / span);
+            // A range this narrow is a switch: the drawable is there or not, never half.
+            if (std::fabs(span) <= kSwitchSpan)
+                opacity_[i] = opacity_[i] >= 0.5f ? 1.0f : 0.0f;
         }
     }
 }

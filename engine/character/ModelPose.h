@@ -11,6 +11,8 @@ namespace engine {
 
 class ModelPose {
   public:
+    // An opacity range no wider than this switches the drawable on or off at its middle.
+    static constexpr float kSwitchSpan = 0.01f;
     explicit ModelPose(const ModelData& data);
 
     // Unknown ids are ignored (a motion for another model); values clamp to the range.

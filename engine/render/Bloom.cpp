@@ -1,7 +1,7 @@
 #include "engine/render/Bloom.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -60,7 +60,12 @@ void Bloom::Plan(Painter& painter) {
         return;
     const bool behind = glow_.empty() || glowCanvas_ != painter.CanvasSize() ||
                         glowSignature_ != painter.Signature();
-    painter.NoteContent(std::bit_cast<uint32_t>(intensity));
+    // The intensity's bits, not its rounded value: any change of the glow counts. (memcpy,
+    // since the web build's libc++ has no std::bit_cast.)
+    uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof intensity);
+    std::memcpy(&bits, &intensity, sizeof bits);
+    painter.NoteContent(bits);
     painter.NoteContent(static_cast<uint64_t>(readBacks_));
     if (behind)
         painter.NoteContent(++catchingUp_);

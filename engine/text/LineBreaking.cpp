@@ -2,8 +2,11 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -104,7 +107,63 @@ std::vector<size_t> InteriorBoundaries(icu::BreakIterator& iterator, std::string
     return offsets;
 }
 
+bool IsHiragana(UChar32 c) {
+    return (c >= 0x3041 && c <= 0x309F) || c == 0x30FC;  // with the prolonged sound mark
+}
+
+bool AllHiragana(const icu::UnicodeString& text, int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; i = text.moveIndex32(i, 1)) {
+        if (!IsHiragana(text.char32At(i)))
+            return false;
+    }
+    return from < to;
+}
+
+// A closing bracket ends a quoted word, which what follows still belongs to: 「晴れ」です.
+bool IsClosingBracket(const icu::UnicodeString& text, int32_t from, int32_t to) {
+    if (to - from != 1)
+        return false;
+    const auto type = u_getIntPropertyValue(text[from], UCHAR_LINE_BREAK);
+    return type == U_LB_CLOSE_PUNCTUATION || type == U_LB_CLOSE_PARENTHESIS;
+}
+
+// The honorific prefixes, which belong to the word after them (お名前, ご縁).
+bool IsPrefix(const icu::UnicodeString& text, int32_t from, int32_t to) {
+    return to - from == 1 && (text[from] == u'お' || text[from] == u'ご');
+}
+
+// Byte offsets where a phrase begins: every word start but a hiragana word's that follows
+// another word (punctuation and spaces are no words, so after them a phrase begins) and the
+// word's after a prefix.
+std::vector<size_t> PhraseStarts(std::string_view utf8) {
+    thread_local auto words = MakeIterator(&icu::BreakIterator::createWordInstance, "word");
+    Utf16Text text = ToUtf16(utf8);
+    words->setText(text.text);
+    std::vector<size_t> starts;
+    int32_t from = words->first();
+    bool afterWord = false;
+    bool afterPrefix = false;
+    for (int32_t to = words->next(); to != icu::BreakIterator::DONE; to = words->next()) {
+        const bool isWord = words->getRuleStatus() >= UBRK_WORD_NONE_LIMIT;
+        if (!afterPrefix && !(afterWord && AllHiragana(text.text, from, to)))
+            starts.push_back(text.byteOffsets[from]);
+        afterPrefix = isWord && IsPrefix(text.text, from, to);
+        afterWord = isWord || IsClosingBracket(text.text, from, to);
+        from = to;
+    }
+    return starts;
+}
+
 }  // namespace
+
+std::vector<size_t> PhraseBreakOpportunities(std::string_view utf8) {
+    const std::vector<size_t> strict = BreakOpportunities(utf8);
+    const std::vector<size_t> starts = PhraseStarts(utf8);
+    std::vector<size_t> both;
+    std::set_intersection(strict.begin(), strict.end(), starts.begin(), starts.end(),
+                          std::back_inserter(both));
+    return both;
+}
 
 std::vector<size_t> BreakOpportunities(std::string_view utf8) {
     // Building an iterator loads ICU's rule data: keep one per thread.

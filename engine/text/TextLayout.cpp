@@ -98,9 +98,12 @@ class LineBuilder {
             return;
         }
         std::string_view paragraph = std::string_view(flat_.text).substr(begin, end - begin);
-        std::vector<size_t> stops = BreakOpportunities(paragraph);
+        std::vector<size_t> stops = PhraseBreakOpportunities(paragraph);
         stops.push_back(paragraph.size());
-        std::vector<size_t> characters;  // only worked out when a word is too wide
+        // Only worked out when a phrase is too wide: first its strict opportunities, then,
+        // for a word wider than the box, its characters.
+        std::vector<size_t> strict;
+        std::vector<size_t> characters;
 
         // Each piece between two opportunities is measured once and lines add them up; only
         // the chosen line is measured whole, since shaping across pieces may differ by a pixel.
@@ -147,12 +150,18 @@ class LineBuilder {
             }
             size_t lineEnd;
             if (end == first) {
-                if (characters.empty()) {
-                    characters = CharacterBoundaries(paragraph);
-                    characters.push_back(paragraph.size());
+                if (strict.empty()) {
+                    strict = BreakOpportunities(paragraph);
                 }
-                lineEnd = CutWord(begin, lineStart, stops[first], characters);
-                wordsCut_ = true;
+                lineEnd = LongestFit(begin, lineStart, stops[first], strict);
+                if (lineEnd == 0) {
+                    if (characters.empty()) {
+                        characters = CharacterBoundaries(paragraph);
+                        characters.push_back(paragraph.size());
+                    }
+                    lineEnd = CutWord(begin, lineStart, stops[first], characters);
+                    wordsCut_ = true;
+                }
             } else {
                 lineEnd = stops[end - 1];
             }
@@ -172,6 +181,21 @@ class LineBuilder {
         width = Measure(from, to);
         size_t trimmedEnd = TrimTrailingSpaces(flat_.text, from, to);
         trimmed = trimmedEnd == to ? width : Measure(from, trimmedEnd);
+    }
+
+    // The furthest of `offsets` inside the phrase [lineStart, phraseEnd) up to which the line
+    // fits; 0 when none does.
+    size_t LongestFit(size_t base, size_t lineStart, size_t phraseEnd,
+                      const std::vector<size_t>& offsets) const {
+        size_t fit = 0;
+        for (auto o = std::upper_bound(offsets.begin(), offsets.end(), lineStart);
+             o != offsets.end() && *o < phraseEnd; ++o) {
+            const size_t drawnEnd = TrimTrailingSpaces(flat_.text, base + lineStart, base + *o);
+            if (Measure(base + lineStart, drawnEnd) > width_)
+                break;
+            fit = *o;
+        }
+        return fit;
     }
 
     // The longest run of whole characters of an over-wide word that fits; at least one, so a

@@ -7,6 +7,7 @@
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
+#include "fortune/Omikuji/StickDraw.h"
 #include "shell/AudioManager.h"
 #include "shell/SceneNames.h"
 
@@ -20,6 +21,7 @@ void Button::Start() {
     if (engine::GameObject* post = engine::Engine::Current().Find("PostProcess"))
         volume = engine::Ref(post->GetComponent<engine::BloomVolume>());
     TmpPos = gameObject().Layout().anchoredPosition;
+    stick_ = engine::Ref(gameObject().GetComponent<StickDraw>());
 }
 
 void Button::MoveScene() {
@@ -38,6 +40,11 @@ void Button::MoveScene() {
 void Button::Update() {
     if (TouchNum < kTapsToOpen)
         return;
+    // The stick comes out of the box first; the glow follows it.
+    if (StickDraw* draw = stick_.Get(); draw && !draw->Done()) {
+        draw->Advance(engine::Engine::Current().GetTime().deltaTime);
+        return;
+    }
     engine::BloomVolume* glow = volume.Get();
     if (!glow) {
         engine::Log::Error("the reveal scene has no PostProcess glow: the result cannot open");

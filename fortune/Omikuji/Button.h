@@ -1,7 +1,7 @@
 #pragma once
 // The omikuji box of the reveal scene. Four taps shake it, each with a clapper and a rock;
-// then the scene glows brighter every frame until the result scene takes over. The box also
-// follows a dragging finger and springs back when let go.
+// then a numbered stick is shaken out and the scene glows brighter every frame until the
+// result scene takes over. The box also follows a dragging finger and springs back.
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
@@ -10,6 +10,10 @@
 
 namespace engine {
 class BloomVolume;
+}
+
+namespace Omikuji {
+class StickDraw;
 }
 
 namespace Omikuji {
@@ -40,6 +44,10 @@ class Button : public engine::Component {
     void EndDrag();
 
     static void Fields(engine::FieldList<Button>& fields);
+
+  private:
+    // The numbered stick shaken out before the glow, when the box has one.
+    engine::Ref<StickDraw> stick_;
 };
 
 }  // namespace Omikuji

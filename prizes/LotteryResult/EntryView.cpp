@@ -1,9 +1,9 @@
 #include "prizes/LotteryResult/EntryView.h"
 
-#include <regex>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/mail/MailAddress.h"
 #include "engine/ui/ChildText.h"
 #include "prizes/InfoDialog.h"
 #include "prizes/LotteryResultList/LotteryResultListView.h"
@@ -45,11 +45,8 @@ void EntryView::Awake() {
 }
 
 bool EntryView::IsMailAddress(const std::optional<std::string>& input) {
-    if (!input || input->empty())
-        return false;
-    static const std::regex pattern(R"(^[A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]{2,4}$)",
-                                    std::regex::ECMAScript | std::regex::icase);
-    return std::regex_match(*input, pattern);
+    // The server's own rule, so an address taken here is never refused there.
+    return input && engine::MailAddress::IsValid(*input);
 }
 
 engine::Task<void> EntryView::Entry() {

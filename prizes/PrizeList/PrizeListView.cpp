@@ -7,6 +7,7 @@
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/ChildText.h"
+#include "engine/ui/Image.h"
 #include "prizes/Prize/PrizeView.h"
 
 namespace PrizeList {
@@ -51,6 +52,10 @@ void PrizeListView::CreatePrizeItems(const Contract::PrizeListData& prize_data) 
                 engine::ChildText(item, 1).text = "応募口数:" + std::to_string(prize.unit);
                 engine::ChildText(item, "PriceText").text =
                     std::to_string(prize.prizePrice) + "ポイント";
+                if (engine::GameObject* icon = item.FindChild("Picture/Icon")) {
+                    if (auto* image = icon->GetComponent<engine::Image>())
+                        image->sprite = {IconFor(prize.prizeName)};
+                }
                 auto* view = item.GetComponent<Prize::PrizeView>();
                 if (!view)
                     throw std::runtime_error("'" + item.Name() + "' has no Prize.PrizeView");
@@ -62,6 +67,20 @@ void PrizeListView::CreatePrizeItems(const Contract::PrizeListData& prize_data) 
                 view->BackGroungPanel = BackGroungPanel;
             });
     }
+}
+
+// The server sends no picture, so the card shows the kind of thing the name says it is.
+std::string PrizeListView::IconFor(const std::string& prizeName) {
+    const std::pair<const char*, const char*> kinds[] = {
+        {"御守", "Image/prize_omamori"},     {"お守", "Image/prize_omamori"},
+        {"バッジ", "Image/prize_badge"},     {"スタンド", "Image/prize_stand"},
+        {"フィギュア", "Image/prize_stand"},
+    };
+    for (auto [word, icon] : kinds) {
+        if (prizeName.find(word) != std::string::npos)
+            return icon;
+    }
+    return "Image/icon_prize";
 }
 
 void PrizeListView::Fields(engine::FieldList<PrizeListView>& fields) {

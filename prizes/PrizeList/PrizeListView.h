@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "api/Commons/Api/PrizeListApi.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
@@ -27,6 +29,8 @@ class PrizeListView : public engine::Component {
     static engine::Task<bool> ReloadShown();
 
     static void Fields(engine::FieldList<PrizeListView>& fields);
+    // The picture of a prize card, by what its name says the prize is.
+    static std::string IconFor(const std::string& prizeName);
 };
 
 }  // namespace PrizeList

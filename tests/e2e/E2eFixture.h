@@ -28,7 +28,15 @@ class E2eTest : public ::testing::Test {
         return root.Path();
     }
     static ServerProcess& Server() {
-        static ServerProcess server(Root() / "server");
+        static ServerProcess& server = []() -> ServerProcess& {
+            static ServerProcess started(Root() / "server");
+            // The game's manual clock runs far ahead of the server's: runs of simulated
+            // seconds would be more than the server believes play reaches in the real time
+            // they took.
+            started.Admin({"limit", "set", "record-per-hour", "0"});
+            started.Admin({"limit", "set", "coins-per-hour", "0"});
+            return started;
+        }();
         return server;
     }
 

@@ -70,7 +70,11 @@ class HomeScreen : public E2eTest {
                 const bool sleeve = text.find("ArtMesh72") != std::string::npos ||
                                     text.find("ArtMesh73") != std::string::npos;
                 const bool hand = text.find("ArtMesh118") != std::string::npos;
-                if (!hits.empty() && hits[0].drawable == name && sleeve != hand)
+                // A sleeve or the hand is its own group; anything else is hit without them.
+                const bool ofAGroup =
+                    name == "ArtMesh72" || name == "ArtMesh73" || name == "ArtMesh118";
+                if (!hits.empty() && hits[0].drawable == name &&
+                    (ofAGroup ? sleeve != hand : !sleeve && !hand))
                     return at;
             }
         }
@@ -83,22 +87,36 @@ class HomeScreen : public E2eTest {
     }
 };
 
-TEST_F(HomeScreen, AfterALoginSheGreetsWithN27AndHerWelcomeMotionAndWords) {
-    Start(NewDevice());
+// A new player is met for the first time; the same device after the next login is
+// welcomed back.
+TEST_F(HomeScreen, AfterALoginSheGreetsANewPlayerFirstAndAReturningOneWithN27) {
+    const std::filesystem::path device = NewDevice();
+    Start(device);
     Game().ConsentAs("おかえり巫女");
     Game().Run(0.4f);
     ASSERT_EQ(Game().Scene(), "GameScene");
     Game().Run(0.1f);
-    EXPECT_EQ(Count("n27"), 1u);
+    EXPECT_EQ(Count("hajimete"), 1u);
+    EXPECT_EQ(Count("n27"), 0u);
     EXPECT_EQ(Animator().CurrentState(), "matakitekureta");
     EXPECT_TRUE(Game().Active("Fukidashi"));
-    EXPECT_EQ(Game().TextOf("FukidashiText"), "おかえりなさい！\nまた来てくれたんですね");
+    EXPECT_EQ(Game().TextOf("FukidashiText"), "はじめまして！\nようこそお参りくださいました");
     EXPECT_EQ(Game().TextOf("StatusStrip/PlayerName/NameText"), "おかえり巫女 さん");
     Game().Run(1.2f);
     Game().App().Screenshot(Shot("home_greeting.png"));
     Game().Run(3.0f);
     EXPECT_EQ(Animator().CurrentState(), "idle");
     EXPECT_FALSE(Game().Active("Fukidashi"));
+
+    Start(device);
+    Game().Tap("StartButton");
+    Game().Run(0.4f);
+    Game().Tap("ConsentButton");
+    Game().Run(0.9f);
+    ASSERT_EQ(Game().Scene(), "GameScene");
+    EXPECT_EQ(Count("n27"), 1u);
+    EXPECT_EQ(Count("hajimete"), 0u);
+    EXPECT_EQ(Game().TextOf("FukidashiText"), "おかえりなさい！\nまた来てくれたんですね");
 }
 
 // The log file in the data folder after a login: a development build keeps the debug lines,
@@ -158,6 +176,34 @@ TEST_F(HomeScreen, TapsOnHerSleevesAndHerHandSetOffTheirReactions) {
     }
     EXPECT_EQ(Chara::Miko::HitText({{"ArtMesh73", 3}, {"ArtMesh10", 1}}),
               "2\nArtMesh73\nArtMesh10");
+}
+
+// Her face and head answer a tap on their own; with a sleeve or the hand in the same tap,
+// theirs is the reaction.
+TEST_F(HomeScreen, ATapOnHerFaceMakesHerShyAndTheSleevesKeepTheirOwn) {
+    GoHome();
+    Game().Run(3.0f);
+    TapAt(ScreenPointOfDrawable("ArtMesh20"));
+    Game().Run(0.1f);
+    EXPECT_EQ(Count("n24"), 1u);
+    EXPECT_EQ(Animator().CurrentState(), "tere");
+    EXPECT_EQ(Game().TextOf("FukidashiText"), "えへへ、照れちゃいます");
+    Game().Run(0.3f);
+    Game().App().Screenshot(Shot("home_shy.png"));
+    Game().Run(2.0f);
+    Miko().React("2\nArtMesh50\nArtMesh73");
+    Game().Run(0.1f);
+    EXPECT_EQ(Animator().CurrentState(), "hentai2");
+    EXPECT_EQ(Count("n24"), 1u) << "no shy line over the sleeve's";
+    EXPECT_EQ(Count("1"), 1u);
+}
+
+// The script runner reads her mouth as a player sees it: open mid-line, shut after.
+TEST_F(HomeScreen, AScriptWaitsForHerMouthToOpenMidLineAndClose) {
+    Start(NewDevice());
+    EXPECT_EQ(Game().RunScript(std::filesystem::path(SHRINE_E2E_DIR) / "scripts/miko_speaks.yaml",
+                               SHRINE_E2E_SCREENSHOTS),
+              0);
 }
 
 TEST_F(HomeScreen, FreeModeStopsHerMotionsAndTwiceComesBack) {

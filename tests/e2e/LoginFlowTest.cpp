@@ -36,7 +36,8 @@ TEST_F(LoginFlow, FirstStartCallsAllThreeStoresEveryKeyAndGreetsAtHome) {
     EXPECT_EQ(Secure("FirstFlg"), "true");
     EXPECT_TRUE(Game().Log().Contains("-----マネージャー表示するで-------"));
     auto played = Game().Played();
-    EXPECT_EQ(std::count(played.begin(), played.end(), "n27"), 1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "hajimete"), 1) << "a first greeting";
+    EXPECT_EQ(std::count(played.begin(), played.end(), "n27"), 0) << "not a welcome back";
     EXPECT_FALSE(Game().Active("TermPanel"));
     EXPECT_FALSE(Game().Active("ActivityIndicatorBan"));
 }

@@ -122,12 +122,12 @@ class OmikujiLoop : public E2eTest {
         Game().Run(seconds);
         ASSERT_EQ(Game().Scene(), scene);
     }
-    // Four taps and the glow, up to the slip.
+    // Four taps, the stick and the glow, up to the slip.
     void Reveal() {
         ASSERT_EQ(Game().Scene(), "OmikujiScene");
         for (int i = 0; i < 4; ++i)
             Game().Tap("OmikujiBox");
-        Game().Run(1.2f);
+        Game().Run(3.5f);
         ASSERT_EQ(Game().Scene(), "ResultScene");
     }
     std::vector<int32_t> Collected() {

@@ -152,15 +152,17 @@ TEST_F(LotteryResults, BackClosesTheReceiptDialogAtOnce) {
     EXPECT_TRUE(Find("Canvas/BackGroungPanel").Children().empty());
 }
 
-TEST(MailAddress, TheTopLevelPartIsTwoToFourLettersAndLetterCaseIsIgnored) {
+// The field holds what was typed, or nothing before the first edit; the rule itself is
+// the engine's (MailAddressTest), the one the server keeps too.
+TEST(MailAddress, TheFormTakesWhatTheServerTakes) {
     struct Case {
         std::optional<std::string> input;
         bool valid;
     };
     const Case cases[] = {
-        {"miko@example.jp", true},     {"MIKO@EXAMPLE.JP", true},
-        {"m.i_k+o%1-@a-b.c.info", true}, {"miko@example.j", false},
-        {"miko@example.museum", false}, {"mi ko@example.jp", false},
+        {"miko@example.jp", true},      {"MIKO@EXAMPLE.JP", true},
+        {"a@b.tokyo", true},            {"miko@example.museum", true},
+        {"a@b..jp", false},             {"mi ko@example.jp", false},
         {"miko@example.jp ", false},    {"mikoexample.jp", false},
         {"", false},                    {std::nullopt, false},
     };

@@ -1,11 +1,13 @@
 // The fortune's screens in the real game: the reveal box and its glow, the result slip, the
 // home arrival that files the fortune, and the collection list.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/ads/TestAdPlayer.h"
 #include "engine/ads/VideoAdSdk.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Engine.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/ChildText.h"
 #include "fortune/FortuneCollection.h"
 #include "fortune/Omikuji/Button.h"
+#include "fortune/Omikuji/StickDraw.h"
 #include "fortune/OmikujiData.h"
 #include "fortune/OmikujiList/OmikujiListView.h"
 #include "fortune/PendingFortune.h"
@@ -33,6 +36,12 @@ class OmikujiScreens : public ScreenTest {
         Run(0.1f);
     }
     Omikuji::Button& Box() { return *Find("OmikujiBox").GetComponent<Omikuji::Button>(); }
+    Omikuji::StickDraw& Stick() { return *Find("OmikujiBox").GetComponent<Omikuji::StickDraw>(); }
+    // Frames until the stick is out of the box.
+    void RunUntilTheStickIsOut() {
+        for (int i = 0; i < 600 && !Stick().Done(); ++i)
+            Run(1.0f / 60);
+    }
     engine::BloomVolume& Glow() { return *Find("PostProcess").GetComponent<engine::BloomVolume>(); }
     // Clips started since the last call.
     std::vector<std::string> Played() {
@@ -68,7 +77,50 @@ TEST_F(OmikujiScreens, FourTapsRockTheBoxAndTheFifthIsIgnored) {
         Tap("OmikujiBox");
     EXPECT_EQ(Box().TouchNum, 4);
     EXPECT_EQ(Played().size(), 3u) << "the fifth tap is silent";
-    EXPECT_GT(Glow().intensity, 1.0f) << "the glow began right after the fourth";
+    EXPECT_TRUE(Stick().Started()) << "the stick is shaken out right after the fourth";
+    RunUntilTheStickIsOut();
+    Run(1.0f / 60);
+    EXPECT_GT(Glow().intensity, 1.0f) << "the glow began right after the stick";
+}
+
+// Between the fourth tap and the glow: the heavy shake with the sticks' rattle, then the
+// fortune's stick rises out of the hole with its number, which the hint plate reads out.
+TEST_F(OmikujiScreens, TheBoxIsShakenAndTheFortunesNumberedStickRisesBeforeTheGlow) {
+    OmikujiData::OmikujiData_d(23, "CHUKICHI", "文", 0);
+    Open("OmikujiScene");
+    engine::GameObject& stick = Find("StickSlot/Stick");
+    EXPECT_FALSE(stick.ActiveSelf()) << "no stick before the taps";
+    for (int i = 0; i < 4; ++i)
+        Tap("OmikujiBox");
+    Played();
+    const float start = Glow().intensity;
+    Run(0.5f);
+    EXPECT_EQ(Played(), std::vector<std::string>{"kuji_shake"});
+    EXPECT_NE(Find("OmikujiBox").LocalRotation(), 0.0f) << "swinging hard";
+    EXPECT_FALSE(stick.ActiveSelf());
+    Run(0.6f);
+    EXPECT_EQ(Played(), std::vector<std::string>{"kuji_stick"});
+    EXPECT_TRUE(stick.ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(Find("OmikujiBox").LocalRotation(), 0.0f) << "the box is still for the stick";
+    Run(0.5f);
+    const engine::Rect slot = Find("StickSlot").WorldRect();
+    EXPECT_GT(stick.WorldRect().y + stick.WorldRect().height, slot.y + 150) << "out of the hole";
+    EXPECT_EQ(TextOf("Stick/Number"), "二\n十\n三\n番");
+    EXPECT_EQ(TextOf("HintText"), "二十三番が\n出ました");
+    EXPECT_FLOAT_EQ(Glow().intensity, start) << "the glow waits for the stick";
+    Screenshot("omikuji_stick_out.png");
+    RunUntilTheStickIsOut();
+    Run(2.0f / 60);
+    EXPECT_GT(Glow().intensity, start);
+}
+
+TEST(StickNumbers, WrittenInKanjiAsOnTheStick) {
+    const std::pair<int, const char*> cases[] = {{1, "一"},    {9, "九"},    {10, "十"},
+                                                 {11, "十一"}, {20, "二十"}, {23, "二十三"},
+                                                 {70, "七十"}, {0, "0"}};
+    for (auto [n, written] : cases)
+        EXPECT_EQ(Omikuji::StickDraw::KanjiNumber(n), written) << n;
+    EXPECT_EQ(Omikuji::StickDraw::Vertical("第七十番"), "第\n七\n十\n番");
 }
 
 TEST_F(OmikujiScreens, TheGlowRunsUntilItPassesSevenThenTheResultOpensWithoutAFade) {
@@ -81,6 +133,8 @@ TEST_F(OmikujiScreens, TheGlowRunsUntilItPassesSevenThenTheResultOpensWithoutAFa
         Glow().intensity = c.start;
         for (int i = 0; i < 4; ++i)
             Box().MoveScene();
+        RunUntilTheStickIsOut();
+        EXPECT_FLOAT_EQ(Glow().intensity, c.start) << "no glow while the stick comes out";
         int frames = 0;
         while (Engine().ActiveScene().Name() == "OmikujiScene" && frames < 200) {
             Run(1.0f / 60);
@@ -121,6 +175,83 @@ TEST_F(OmikujiScreens, TheResultShowsTheSlipReadsItAloudAndGoesHome) {
     EXPECT_EQ(Played(), std::vector<std::string>{"hyoushigi1"});
     Run(0.8f);
     EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
+}
+
+// Every field of the fortune's row is on the slip, and the grade's band dresses it.
+TEST_F(OmikujiScreens, TheSlipShowsEveryFieldAndIsDressedByItsGrade) {
+    struct Case {
+        int32_t id;
+        const char* grade;
+        const char* number;
+        const char* color;
+        const char* direction;
+        const char* item;
+        bool celebrated;
+        bool tied;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {3, "DAIKICHI", "第\n三\n番", "空色", "南東", "鈴", true, false, "slip_daikichi.png"},
+        {11, "KICHI", "第\n十\n一\n番", "緑", "東", "湯呑み", false, false, "slip_kichi.png"},
+        {61, "DAIKYOU", "第\n六\n十\n一\n番", "白", "北", "梯子", false, true, "slip_daikyou.png"},
+    };
+    for (const Case& c : cases) {
+        OmikujiData::OmikujiData_d(c.id, c.grade, "文", 0);
+        Open("ResultScene");
+        EXPECT_EQ(TextOf("NumberText"), c.number);
+        EXPECT_EQ(TextOf("LuckyColorText"), c.color);
+        EXPECT_EQ(TextOf("LuckyDirectionText"), c.direction);
+        EXPECT_EQ(TextOf("LuckyItemText"), c.item);
+        EXPECT_EQ(Shown("Celebration"), c.celebrated) << c.id;
+        EXPECT_EQ(Shown("TieButton"), c.tied) << c.id;
+        EXPECT_EQ(Shown("TieAdvice"), c.tied) << c.id;
+        Played();
+        Run(0.6f);
+        const std::vector<std::string> bells{"kuji_celebration"};
+        EXPECT_EQ(Played() == bells, c.celebrated) << "the top grade's bells, after its voice";
+        Screenshot(c.shot);
+    }
+}
+
+// A bad fortune is folded and tied to the rope; the player then goes home, where it is
+// filed like every other.
+TEST_F(OmikujiScreens, ABadFortuneIsTiedToTheRopeAndFiledAtHome) {
+    Game::PendingFortune::Draw(61, "DAIKYOU", "今が一番低いところです。", 0);
+    Open("ResultScene");
+    Played();
+    Tap("TieButton");
+    Run(0.1f);
+    EXPECT_EQ(Played(), std::vector<std::string>{"musubi"});
+    Run(1.0f);
+    engine::GameObject& slip = Find("Canvas/Slip");
+    EXPECT_LT(slip.LocalScale().x, 0.2f) << "folded";
+    EXPECT_GT(slip.WorldRect().y, Find("TieButton").WorldRect().y) << "up by the rope";
+    EXPECT_NE(TextOf("TieAdvice").find("結びました"), std::string::npos);
+    Screenshot("slip_tied.png");
+    Tap("TieButton");
+    Run(1.6f);
+    EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
+    const engine::IntStringDictionary collection = Game::FortuneCollection::Load();
+    ASSERT_EQ(collection.Count(), 1u);
+    EXPECT_EQ(collection.Entries()[0].key, 61);
+}
+
+TEST_F(OmikujiScreens, BackHomeFromATopGradeTheMaidenIsDelighted) {
+    for (auto [grade, delighted] : {std::pair{"DAIKICHI", true}, {"KICHI", false}}) {
+        OmikujiData::OmikujiData_d(3, grade, "文", 0);
+        Open("ResultScene");
+        Played();
+        Open("GameScene");
+        const std::vector<std::string> played = Played();
+        const bool voiced = std::find(played.begin(), played.end(), "yorokobi") != played.end();
+        EXPECT_EQ(voiced, delighted) << grade;
+        auto* animator = Find("Miko").GetComponent<engine::Animator>();
+        EXPECT_EQ(animator->CurrentState() == "yorokobi", delighted) << grade;
+        if (delighted) {
+            Run(0.5f);
+            Screenshot("home_delight.png");
+        }
+    }
 }
 
 TEST_F(OmikujiScreens, ArrivingHomeFromAResultFilesTheFortuneOnce) {

@@ -7,6 +7,7 @@
 #include "engine/core/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ChildText.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "prizes/Prize/PrizeView.h"
 #include "prizes/PrizeList/PrizeListView.h"
@@ -99,7 +100,22 @@ TEST_F(Prizes, TheListShowsTheServersPrizesAndTakesItsPointTotal) {
     EXPECT_EQ(engine::ChildText(*Cards()[0], 1).text, "応募口数:3");
     EXPECT_EQ(engine::ChildText(*Cards()[2], "PriceText").text, "120ポイント");
     EXPECT_EQ(Points(), 40) << "the server's figure wins";
+    auto icon = [&](size_t card) {
+        return Cards()[card]->FindChild("Picture/Icon")->GetComponent<engine::Image>()->sprite.path;
+    };
+    EXPECT_EQ(icon(0), "Image/prize_omamori") << "each card its own kind of picture";
+    EXPECT_EQ(icon(2), "Image/icon_prize");
     Screenshot("prizes.png");
+}
+
+TEST(PrizeIcons, APrizesNameSaysWhichPictureItGets) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"神社オリジナル御守り", "Image/prize_omamori"},
+        {"開運おみくじ缶バッジ", "Image/prize_badge"},
+        {"巫女さんアクリルスタンド", "Image/prize_stand"},
+        {"特製おみくじ筒", "Image/icon_prize"}};
+    for (auto [name, icon] : cases)
+        EXPECT_EQ(PrizeList::PrizeListView::IconFor(name), icon) << name;
 }
 
 TEST_F(Prizes, TheTermsPanelOpensByItselfOnTheFirstVisitOnly) {

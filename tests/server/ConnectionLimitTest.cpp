@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "RawTlsClient.h"
+#include "server/ClientAddress.h"
 #include "ServerSuite.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -77,7 +78,7 @@ class ManyConnectionsTest : public ServerSuite {
         getrlimit(RLIMIT_NOFILE, &limit);
         limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 2 * kConnections + 1000);
         setrlimit(RLIMIT_NOFILE, &limit);
-        StartServer({.maxConnections = 0, .threads = 8});
+        StartServer({.maxConnections = 0, .maxConnectionsPerClient = 0, .threads = 8});
     }
     static constexpr size_t kConnections = 6000;
 };
@@ -177,6 +178,46 @@ TEST_F(ConnectionCapTest, OverTheCapClientsWaitInsteadOfBeingReset) {
     EXPECT_EQ(result.curlCode, CURLE_OK);
     EXPECT_EQ(result.status, 200);
     EXPECT_EQ(waiting.StillOpenCount(), 10u);
+}
+
+class ClientCapTest : public ServerSuite {
+  public:
+    static void SetUpTestSuite() {
+        StartServer({.maxConnections = 0, .maxConnectionsPerClient = kCap, .threads = 2});
+    }
+    static constexpr size_t kCap = 3;
+};
+
+TEST_F(ClientCapTest, OneClientHoldsAtMostItsShareAndGetsItBackAsItCloses) {
+    std::vector<std::unique_ptr<RawTlsClient>> held;
+    for (size_t i = 0; i < kCap; ++i) {
+        held.push_back(std::make_unique<RawTlsClient>(Port(), DataDir() / "ca.pem"));
+        ASSERT_TRUE(held.back()->Connected());
+    }
+    // Closed before the handshake, not left waiting where it would hold a backlog slot.
+    EXPECT_FALSE(RawTlsClient(Port(), DataDir() / "ca.pem").Connected());
+    held.front().reset();
+    EXPECT_TRUE(WaitFor([] { return RawTlsClient(Port(), DataDir() / "ca.pem").Connected(); }, 5s));
+    ASSERT_TRUE(held.back()->Send(PostRequest("/api/login/home", "")));
+    EXPECT_EQ(held.back()->Receive().first, "HTTP/1.1 200 OK");
+}
+
+TEST(ClientAddressTest, IPv6CountsByItsSlash64AndMappedIPv4AsIPv4) {
+    using shrine_server::ClientAddress;
+    const std::pair<std::string, std::string> cases[] = {
+        {"203.0.113.7", "203.0.113.7"},
+        {"::ffff:203.0.113.7", "203.0.113.7"},
+        {"2001:db8:1:2:aaaa::1", "2001:db8:1:2::/64"},
+        {"2001:DB8:1:2:ffff:ffff:ffff:ffff", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"not an address", "not an address"},
+    };
+    for (const auto& [address, key] : cases) {
+        EXPECT_EQ(ClientAddress::Key(address), key) << address;
+    }
+    EXPECT_EQ(ClientAddress::Canonical("::FFFF:127.0.0.1"), "127.0.0.1");
+    EXPECT_EQ(ClientAddress::Canonical("127.0.0.01"), std::nullopt);
+    EXPECT_EQ(ClientAddress::Canonical("localhost"), std::nullopt);
 }
 
 // CPU time the process has used, user and system.

@@ -1,6 +1,7 @@
 // Login tokens, account creation with its name checks, sessions, versions, maintenance.
 
 #include "ServerSuite.h"
+#include "server/NameKeys.h"
 #include "server/Secrets.h"
 
 namespace shrine::test {
@@ -58,6 +59,9 @@ TEST_F(LoginTest, ReplyRecordsKeepTheGamesFieldOrder) {
 TEST_F(LoginTest, NameChecksInOrder) {
     const std::string taken = UniqueName("取った");
     NewPlayer(taken);
+    const std::string latin = UniqueName("miko");
+    NewPlayer(latin);
+    const std::string digits = latin.substr(4);
     struct Case {
         std::string name;
         int error;
@@ -84,7 +88,22 @@ TEST_F(LoginTest, NameChecksInOrder) {
         {"ｳﾝｺ", 3},
         {"ﾊﾞｶ", 3},
         {"ウンコ", 3},
+        // Caseless look-alikes of capitals and of small letters: Lisu "ADMIN", Cherokee
+        // "SHiT" in its capitals and in its small letters.
+        {"ꓮꓓꓟꓲꓠ", 3},
+        {"ᏚᎻᎥᎢ", 3},
+        {"\uabaa\uab8b\uab75\uab72", 3},
+        // Nothing to see: fillers, joiners, direction marks.
+        {"\u3164\u3164", 4},
+        {"\u115f\u200b", 4},
+        {"ab\u200bcd", 2},
+        {"ab\u2066cd", 2},
+        {"mi\ufe0fko", 2},
         {taken, 5},
+        // A name that looks like a taken one is taken: Cyrillic letters, Lisu capitals.
+        {"\u043c\u0456\u043a\u043e" + digits, 5},
+        {"ꓟꓲꓗꓳ" + digits, 5},
+        {"MIKO" + digits, 5},
     };
     for (const auto& c : cases) {
         const std::string token = NewLoginToken();
@@ -93,6 +112,18 @@ TEST_F(LoginTest, NameChecksInOrder) {
         EXPECT_EQ(reply["args"]["error"], c.error) << c.name;
         EXPECT_EQ(reply["args"]["userId"] == "", c.error != 0) << c.name;
     }
+}
+
+TEST_F(LoginTest, NamesFromBeforeTheLookAlikeCheckGetTheirKeysAtStart) {
+    const std::string old = UniqueName("kami");
+    NewPlayer(old);
+    database_->Write([&](shrine_server::Connection& db) {
+        db.Query("UPDATE accounts SET name_key = NULL, name_capitals_key = NULL WHERE name = ?", old)
+            .Run();
+    });
+    EXPECT_EQ(CreateUser(NewLoginToken(), "KAMI" + old.substr(4))["args"]["error"], 0);
+    EXPECT_EQ(shrine_server::NameKeys::FillMissing(*database_), 1);
+    EXPECT_EQ(CreateUser(NewLoginToken(), "\u043a\u0430\u043c\u0456" + old.substr(4))["args"]["error"], 5);
 }
 
 TEST_F(LoginTest, RejectedNameKeepsTheTokenForTheNextTry) {

@@ -196,9 +196,9 @@ TEST_F(PrizeTest, LotteryRunsAtTheFirstRequestAfterSundayAndWinnersClaimInTheDra
         {&bystander, "x@example.jp", drawAt, false, 1},
         {winners[0], "not-an-address", drawAt, false, 4},
         {winners[0], "a b@example.jp", drawAt, false, 4},
-        {winners[0], "miko@example.toolong", drawAt, false, 4},
+        {winners[0], "miko@example..jp", drawAt, false, 4},
         {winners[1], "late@example.jp", drawAt + kWeek, false, 2},  // after Saturday 23:59:59
-        {winners[0], "MIKO@Example.JP", drawAt + kWeek - 1, true, 0},
+        {winners[0], "MIKO@Example.Tokyo", drawAt + kWeek - 1, true, 0},
         {winners[0], "again@example.jp", drawAt + kWeek - 1, false, 3},
     };
     for (const auto& c : cases) {
@@ -341,6 +341,7 @@ TEST_F(PrizeTest, ALotteryDrawnAgainFromItsSeedMatchesAndAnyChangeShows) {
     EXPECT_EQ(Verify(week, out), 0);
     EXPECT_NE(out.find("drawn before draws were recorded"), std::string::npos) << out;
 }
+
 
 }  // namespace
 }  // namespace shrine::test

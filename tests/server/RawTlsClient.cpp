@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <openssl/x509.h>
 #include <unistd.h>
 
 namespace shrine::test {
@@ -92,6 +93,22 @@ bool RawTlsClient::ClosedWithin(std::chrono::milliseconds wait) {
     }
     ::fcntl(fd_, F_SETFL, flags);
     return closed;
+}
+
+std::string RawTlsClient::PeerFingerprint() const {
+    X509* certificate = SSL_get1_peer_certificate(ssl_);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    std::string hex;
+    if (certificate && X509_digest(certificate, EVP_sha256(), digest, &length) == 1) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (unsigned int i = 0; i < length; ++i) {
+            hex += kHex[digest[i] >> 4];
+            hex += kHex[digest[i] & 15];
+        }
+    }
+    X509_free(certificate);
+    return hex;
 }
 
 std::string PostRequest(const std::string& path, const std::string& body,

@@ -29,6 +29,8 @@ class RawTlsClient {
     const std::string& LastHead() const { return head_; }
     // Waits up to the given time for the server to close; true when it has.
     bool ClosedWithin(std::chrono::milliseconds wait);
+    // The SHA-256 of the certificate the server showed, in hex.
+    std::string PeerFingerprint() const;
 
   private:
     SSL_CTX* context_;

@@ -79,6 +79,9 @@ HttpResult HttpClient::Send(const std::string& method, const std::string& path,
     curl_easy_setopt(curl, CURLOPT_CAINFO, options_.trustCa ? caFile_.c_str() : nullptr);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (!options_.fromAddress.empty()) {
+        curl_easy_setopt(curl, CURLOPT_INTERFACE, ("host!" + options_.fromAddress).c_str());
+    }
     if (options_.maxTls11) {
         curl_easy_setopt(curl, CURLOPT_SSLVERSION,
                          static_cast<long>(CURL_SSLVERSION_TLSv1) |
@@ -114,7 +117,7 @@ void ServerSuite::SetUpTestSuite() {
 
 void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog,
                               const std::string& trustedProxy,
-                              const std::filesystem::path& siteDir) {
+                              const std::filesystem::path& siteDir, bool metrics) {
     dataDir_ = std::make_unique<TempDir>();
     shrine_server::ServerOptions options;
     options.dataDir = dataDir_->Path();
@@ -123,6 +126,7 @@ void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* reque
     options.requestLog = requestLog;
     options.http = limits;
     options.trustedProxy = trustedProxy;
+    options.metricsPort = metrics ? 0 : -1;
     options.siteDir = siteDir;
     if (const auto cluster = TestPostgres::Cluster()) {
         postgres_ = std::make_unique<TestPostgres>(*cluster);
@@ -152,11 +156,14 @@ void ServerSuite::SetUp() {
     Admin({"min-version", "1.0.0"});
     Admin({"review-version", "off"});
     // The tests make many players from one address, move the clock by weeks and send the
-    // largest records the wire allows; the limits that would stop that have tests of their own.
+    // largest records and coins the wire allows on a frozen clock; the limits that would stop
+    // that have tests of their own.
     Admin({"limit", "set", "login-tokens-per-hour", "1000000"});
     Admin({"limit", "set", "session-idle-seconds", "2000000000"});
     Admin({"limit", "set", "record-max", "1000000"});
     Admin({"limit", "set", "exchange-daily-coins", "2000"});
+    Admin({"limit", "set", "record-per-hour", "0"});
+    Admin({"limit", "set", "coins-per-hour", "0"});
 }
 
 int ServerSuite::Port() {

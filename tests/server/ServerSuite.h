@@ -40,6 +40,8 @@ struct HttpOptions {
     bool maxTls11 = false;
     // Extra header lines ("Name: value").
     std::vector<std::string> headers = {};
+    // Connect from this local address (a loopback one other than 127.0.0.1, say).
+    std::string fromAddress = {};
 };
 
 // A small libcurl client; one per thread.
@@ -81,7 +83,7 @@ class ServerSuite : public ::testing::Test {
     // SetUpTestSuite with its own call.
     static void StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog = nullptr,
                             const std::string& trustedProxy = {},
-                            const std::filesystem::path& siteDir = {});
+                            const std::filesystem::path& siteDir = {}, bool metrics = false);
 
   public:
     void SetUp() override;

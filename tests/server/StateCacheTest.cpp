@@ -1,7 +1,12 @@
 // The server keeps settings, faults, the lottery's due week and the ranking in memory.
 // Whoever changes the database, the next request must see the change.
 
+#include <future>
+#include <stdexcept>
+#include <thread>
+
 #include "ServerSuite.h"
+#include "server/StateCache.h"
 
 namespace shrine::test {
 namespace {
@@ -91,6 +96,52 @@ TEST_F(StateCacheTest, RankingFollowsEveryNewRecord) {
     EXPECT_EQ(seen["topRanking"][0]["name"], a.name);
     EXPECT_EQ(seen["topRanking"][0]["record"], 700);
     EXPECT_EQ(seen["userRanking"][0]["rank"], 2);
+    // So does one taken away, and the players left at a record are counted right.
+    const Player c = NewPlayer(UniqueName("同点"));
+    record(c, 600);
+    EXPECT_EQ(ranking(a)["userRanking"][0]["rank"], 1);
+    database_->Write([&](shrine_server::Connection& db) {
+        db.Query("UPDATE accounts SET best = NULL WHERE id = ?", a.userId).Run();
+        db.Query("UPDATE accounts SET best = 650 WHERE id = ?", b.userId).Run();
+    });
+    EXPECT_EQ(ranking(c)["userRanking"][0]["rank"], 2);
+    EXPECT_EQ(ranking(b)["userRanking"][0]["rank"], 1);
+    EXPECT_TRUE(ranking(a)["userRanking"].empty());
+}
+
+TEST(StateCacheSharingTest, OneReaderLoadsANewCopyWhileTheOthersAnswerFromTheKeptOne) {
+    struct Copy {
+        int64_t generation;
+    };
+    shrine_server::StateCache<Copy> cache;
+    int loads = 0;
+    const auto counted = [&](int64_t generation) {
+        return [&loads, generation] {
+            ++loads;
+            return Copy{generation};
+        };
+    };
+    cache.GetSharingTheLoad(1, counted(1));
+    std::promise<void> loading;
+    std::promise<void> release;
+    std::thread loader([&] {
+        cache.GetSharingTheLoad(2, [&] {
+            loading.set_value();
+            release.get_future().wait();
+            return Copy{2};
+        });
+    });
+    loading.get_future().wait();
+    EXPECT_EQ(cache.GetSharingTheLoad(2, counted(2))->generation, 1);
+    EXPECT_EQ(cache.GetSharingTheLoad(3, counted(3))->generation, 1);
+    release.set_value();
+    loader.join();
+    EXPECT_EQ(cache.GetSharingTheLoad(2, counted(2))->generation, 2);
+    EXPECT_EQ(loads, 1);
+    // A load that fails leaves the next reader to load.
+    EXPECT_THROW(cache.GetSharingTheLoad(3, []() -> Copy { throw std::runtime_error("gone"); }),
+                 std::runtime_error);
+    EXPECT_EQ(cache.GetSharingTheLoad(3, counted(3))->generation, 3);
 }
 
 }  // namespace

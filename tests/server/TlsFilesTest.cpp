@@ -61,6 +61,29 @@ int Verify(const TlsFiles& files, X509* cert, const char* host, std::time_t at) 
     return result;
 }
 
+// A certificate for the given subject names, signed with the CA's own key.
+Cert SignedByTheCa(const TlsFiles& files, const char* names) {
+    FILE* keyFile = std::fopen(files.CaKey().c_str(), "r");
+    std::unique_ptr<EVP_PKEY, KeyFree> caKey(PEM_read_PrivateKey(keyFile, nullptr, nullptr, nullptr));
+    std::fclose(keyFile);
+    const Cert ca = ReadCert(files.CaCertificate());
+    Cert forged(X509_new());
+    X509_set_version(forged.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(forged.get()), 7);
+    X509_gmtime_adj(X509_getm_notBefore(forged.get()), -60);
+    X509_gmtime_adj(X509_getm_notAfter(forged.get()), 3600);
+    X509_set_pubkey(forged.get(), caKey.get());
+    X509_set_issuer_name(forged.get(), X509_get_subject_name(ca.get()));
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, ca.get(), forged.get(), nullptr, nullptr, 0);
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, names);
+    X509_add_ext(forged.get(), extension, -1);
+    X509_EXTENSION_free(extension);
+    X509_sign(forged.get(), caKey.get(), EVP_sha256());
+    return forged;
+}
+
 TEST(TlsFilesTest, TheServerCertificateIsRenewedBeforeItExpires) {
     const TempDir dir;
     const TlsFiles files(dir.Path());
@@ -96,28 +119,53 @@ TEST(TlsFilesTest, TheAuthoritySignsForLoopbackNamesOnly) {
     EXPECT_EQ(X509_check_ip_asc(server.get(), "::1", 0), 1);
     EXPECT_EQ(X509_check_ip_asc(server.get(), "127.0.0.1", 0), 1);
 
-    // A certificate for another name, signed with the CA's own key, does not verify.
+    // A certificate signed with the CA's own key for names beyond loopback does not verify;
+    // a kind of name the constraints left out would be unlimited.
+    const std::pair<const char*, const char*> cases[] = {
+        {"DNS:shrine.example", "shrine.example"},
+        {"DNS:localhost,email:shrine@example.com", "localhost"},
+        {"DNS:localhost,URI:https://shrine.example/", "localhost"},
+    };
+    for (const auto& [names, host] : cases) {
+        const Cert forged = SignedByTheCa(files, names);
+        EXPECT_EQ(Verify(files, forged.get(), host, now), X509_V_ERR_PERMITTED_VIOLATION) << names;
+    }
+}
+
+TEST(TlsFilesTest, AnAuthorityWithMailAndUriNamesOpenIsReplaced) {
+    const TempDir dir;
+    const TlsFiles files(dir.Path());
+    const std::time_t now = std::time(nullptr);
+    files.EnsureCreated(now);
+    // As the earlier servers made it: host names and addresses only.
     FILE* keyFile = std::fopen(files.CaKey().c_str(), "r");
     ASSERT_NE(keyFile, nullptr);
     std::unique_ptr<EVP_PKEY, KeyFree> caKey(PEM_read_PrivateKey(keyFile, nullptr, nullptr, nullptr));
     std::fclose(keyFile);
-    const Cert ca = ReadCert(files.CaCertificate());
-    Cert forged(X509_new());
-    X509_set_version(forged.get(), 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(forged.get()), 7);
-    X509_gmtime_adj(X509_getm_notBefore(forged.get()), -60);
-    X509_gmtime_adj(X509_getm_notAfter(forged.get()), 3600);
-    X509_set_pubkey(forged.get(), caKey.get());
-    X509_set_issuer_name(forged.get(), X509_get_subject_name(ca.get()));
+    Cert old(X509_new());
+    X509_set_version(old.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(old.get()), 9);
+    X509_gmtime_adj(X509_getm_notBefore(old.get()), -60);
+    X509_gmtime_adj(X509_getm_notAfter(old.get()), 3650 * kDay);
+    X509_set_pubkey(old.get(), caKey.get());
+    X509_set_subject_name(old.get(), X509_get_subject_name(ReadCert(files.CaCertificate()).get()));
+    X509_set_issuer_name(old.get(), X509_get_subject_name(old.get()));
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, ca.get(), forged.get(), nullptr, nullptr, 0);
-    X509_EXTENSION* names =
-        X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "DNS:shrine.example");
-    X509_add_ext(forged.get(), names, -1);
-    X509_EXTENSION_free(names);
-    ASSERT_GT(X509_sign(forged.get(), caKey.get(), EVP_sha256()), 0);
-    EXPECT_EQ(Verify(files, forged.get(), "shrine.example", now), X509_V_ERR_PERMITTED_VIOLATION);
+    X509V3_set_ctx(&context, old.get(), old.get(), nullptr, nullptr, 0);
+    for (const auto& [nid, value] :
+         {std::pair{NID_basic_constraints, "critical,CA:TRUE,pathlen:0"},
+          std::pair{NID_name_constraints, "critical,permitted;DNS:localhost"}}) {
+        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+        X509_add_ext(old.get(), extension, -1);
+        X509_EXTENSION_free(extension);
+    }
+    ASSERT_GT(X509_sign(old.get(), caKey.get(), EVP_sha256()), 0);
+    FILE* caFile = std::fopen(files.CaCertificate().c_str(), "w");
+    ASSERT_NE(caFile, nullptr);
+    PEM_write_X509(caFile, old.get());
+    std::fclose(caFile);
+    EXPECT_EQ(files.EnsureCreated(now), Outcome::NewAuthority);
 }
 
 }  // namespace

@@ -204,6 +204,24 @@ Buffer Greeting() {
     return Sing(syllables, 370.0, 27027);
 }
 
+Buffer FirstGreeting() {
+    // Softer and a little shy beside the welcome back: a first meeting.
+    const std::vector<Syllable> syllables = {
+        {0, Consonant::None, 0, 0.18}, {2, Consonant::N, 1, 0.16}, {1, Consonant::S, 2, 0.2},
+        {3, Consonant::None, 3, 0.18}, {1, Consonant::N, 2, 0.22}, {4, Consonant::None, 1, 0.4},
+    };
+    return Sing(syllables, 350.0, 27028);
+}
+
+Buffer Delight() {
+    // High and quick, leaping at the end.
+    const std::vector<Syllable> syllables = {
+        {3, Consonant::None, 2, 0.12}, {1, Consonant::None, 4, 0.12}, {0, Consonant::S, 3, 0.14},
+        {2, Consonant::N, 4, 0.16},    {1, Consonant::None, 5, 0.38},
+    };
+    return Sing(syllables, 410.0, 27029);
+}
+
 Buffer MaidenLine(int number) {
     return RandomPhrase(1000 + static_cast<std::uint64_t>(number), number, 2, 5, 310.0, 430.0,
                         0.32);

@@ -30,7 +30,13 @@ std::vector<Job> AllSounds() {
         {"SE", "coin04", mono(CoinChime)},
         {"SE", "kick1", mono(Kick)},
         {"SE", "jump1", mono(Jump)},
+        {"SE", "kuji_shake", mono(KujiShake)},
+        {"SE", "kuji_stick", mono(KujiStick)},
+        {"SE", "kuji_celebration", mono(Celebration)},
+        {"SE", "musubi", mono(Musubi)},
         {"CV", "n27", mono(Greeting)},
+        {"CV", "hajimete", mono(FirstGreeting)},
+        {"CV", "yorokobi", mono(Delight)},
     };
     for (int n = 1; n <= 46; ++n) {
         // n27 is the greeting, made above.

@@ -24,6 +24,9 @@ states:
     curves: {Breath: [[0, 0], [1, 1], [2, 0]]}
   - name: wave
     curves: {Arm: [[0, 0], [0.5, 40], [1, 0]]}
+  - name: hold
+    priority: 1
+    curves: {Arm: [[0, 20], [2, 20]]}
 )";
 
 class Recorder : public Component, public AnimatedProperties {
@@ -92,6 +95,36 @@ TEST_F(AnimatorTest, DisabledItWritesNothingAndItsTimeStandsStill) {
     animator->SetEnabled(true);
     Run(0.5f);
     EXPECT_NEAR(recorder->values["Arm"], 40, 0.5f);
+}
+
+// A new state takes over over the cross-fade: what only the old one moved goes to rest.
+TEST_F(AnimatorTest, ANewStateFadesInWhileTheOldFadesOut) {
+    animator->crossFade = 0.2f;
+    Run(1.0f);  // idle at its breath's top
+    animator->Play("hold");
+    EXPECT_FLOAT_EQ(animator->Weight(), 0);
+    struct Step {
+        float seconds, weight, arm, breath;
+    };
+    for (Step s : {Step{0.1f, 0.5f, 10, 0.5f}, Step{0.1f, 1, 20, 0}, Step{0.5f, 1, 20, 0}}) {
+        Run(s.seconds);
+        EXPECT_NEAR(animator->Weight(), s.weight, 0.02f);
+        EXPECT_NEAR(recorder->values["Arm"], s.arm, 0.5f);
+        EXPECT_NEAR(recorder->values["Breath"], s.breath, 0.06f);
+    }
+}
+
+TEST_F(AnimatorTest, ALowerPriorityWaitsForTheHigherToEnd) {
+    animator->Play("hold");
+    Run(0.5f);
+    animator->Play("wave");
+    EXPECT_EQ(animator->CurrentState(), "hold") << "a reaction over the idle";
+    Run(1.6f);
+    EXPECT_EQ(animator->CurrentState(), "idle");
+    animator->Play("wave");
+    EXPECT_EQ(animator->CurrentState(), "wave");
+    animator->Play("hold");
+    EXPECT_EQ(animator->CurrentState(), "hold") << "a higher one goes over a lower";
 }
 
 TEST_F(AnimatorTest, AnUnknownStateIsReportedAndChangesNothing) {

@@ -33,14 +33,18 @@ struct Expected {
 };
 
 std::vector<Expected> ExpectedClips() {
-    std::set<std::string> voices = {"n27"};
+    std::set<std::string> voices = {"n27", "hajimete", "yorokobi"};
     for (int n = 1; n <= 46; ++n)
         voices.insert("n" + std::to_string(n));
     for (int id = 1; id <= 70; ++id)
         voices.insert(std::to_string(id));
     return {
         {"BGM", 60.0, 90.0, {"nobara"}},
-        {"SE", 0.1, 1.5, {"hyoushigi1", "coin04", "kick1", "jump1"}},
+        {"SE",
+         0.1,
+         1.5,
+         {"hyoushigi1", "coin04", "kick1", "jump1", "kuji_shake", "kuji_stick", "kuji_celebration",
+          "musubi"}},
         {"CV", 0.3, 3.0, voices},
     };
 }

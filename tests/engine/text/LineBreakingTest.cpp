@@ -41,6 +41,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Latin words and numbers stay whole; spaces stay at the end of the line.
         "Hello |world", "今|年|は|2024|年", "残|り|3.5|秒", "ID:ABC-123|で|す"));
 
+class PhraseBreaks : public testing::TestWithParam<std::string> {};
+
+// Words stay whole with what follows them: a line never parts 含ま|れています, 結ばれま|す,
+// 未|来 or くだ|さい; brackets and punctuation keep their strict rules.
+TEST_P(PhraseBreaks, BreakOnlyBetweenPhrases) {
+    std::string text = Unmarked(GetParam());
+    EXPECT_EQ(Marked(text, PhraseBreakOpportunities(text)), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhraseBreaks,
+                         testing::Values("この|文章には|大切な|言葉が|含まれています。",
+                                         "おみくじは|境内の|木に|結ばれます。",
+                                         "明るい|未来が|待っています", "お名前を|入力してください",
+                                         "おかえりなさい！|また|来てくれたんですね",
+                                         "今年は|2024|年", "Hello |world",
+                                         "今日は|「晴れ」です。"));
+
 TEST(LineBreaking, OffsetsAreUtf8BytesEvenPastSurrogatePairs) {
     // "𠮷" is one character, four UTF-8 bytes, two UTF-16 units.
     EXPECT_EQ(BreakOpportunities("𠮷野家"), (std::vector<size_t>{4, 7}));

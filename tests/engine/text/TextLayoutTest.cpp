@@ -67,6 +67,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, KinsokuWrapping,
                                          KinsokuCase{"あいう「えお」", {"あいう", "「えお」"}},
                                          KinsokuCase{"あいう（えお", {"あいう", "（えお"}}));
 
+// Each would part a word if lines filled up character by character; a phrase wider than the
+// line falls back to the strict breaks inside it, which is not a cut word.
+TEST(TextLayout, WrapsBetweenPhrasesAndKeepsWordsWhole) {
+    struct Case {
+        std::string text;
+        int characters;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"大切な言葉が含まれています。", 8, {"大切な言葉が", "含まれています。"}},
+        {"おみくじは境内の木に結ばれます。", 12, {"おみくじは境内の木に", "結ばれます。"}},
+        {"明るい未来が待っています", 4, {"明るい", "未来が", "待ってい", "ます"}},
+        {"お名前を入力してください", 10, {"お名前を", "入力してください"}},
+    };
+    for (const Case& c : cases) {
+        auto layout = LayoutText(ParseMarkup(c.text), {.width = WidthForCharacters(c.characters)},
+                                 TestFont());
+        EXPECT_EQ(LineTexts(layout), c.lines) << c.text;
+        EXPECT_FALSE(layout.wordsCut) << c.text;
+    }
+}
+
 TEST(TextLayout, LatinWordsAndNumbersStayWhole) {
     const Font& font = TestFont();
     EXPECT_EQ(Wrap("あいHello", font.MeasureWidth("あいHel")),
