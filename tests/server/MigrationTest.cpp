@@ -53,8 +53,8 @@ class MigrationTest : public testing::Test {
 
 // A player of the first days: an account with counters and a record, the login token that
 // made it, a fortune drawn, an entry for this week's prize and news of their own. These
-// columns are in every version.
-void AddOldPlayer(Database& database, int64_t now) {
+// columns are in every version; a version with the ledger has the counters' changes in it.
+void AddOldPlayer(Database& database, int64_t now, bool withLedger) {
     database.Write([&](Connection& db) {
         db.Query("UPDATE settings SET value = '1' WHERE key = 'seeded'").Run();
         db.Query(
@@ -64,6 +64,12 @@ void AddOldPlayer(Database& database, int64_t now) {
               shrine_server::Secrets::Hash("veteran-login"),
               shrine_server::Secrets::Hash("veteran-session"), now - 3600, now - 86400)
             .Run();
+        if (withLedger) {
+            db.Query("INSERT INTO ledger (account_id, points, tickets, coins, reason, instance, "
+                     "created_at) VALUES ('veteran', 30, 2, 7, 'grant', 'old', ?)",
+                     now - 3600)
+                .Run();
+        }
         db.Query("INSERT INTO login_tokens (hash, created_at, account_id) VALUES (?, ?, 'veteran')",
                  shrine_server::Secrets::Hash("veteran-login"), now - 86400)
             .Run();
@@ -118,7 +124,8 @@ TEST_F(MigrationTest, APlayerOfEveryOlderVersionLogsInAndKeepsEverythingAfterThe
         {
             auto database = url.Open();
             Schema::MigrateTo(*database, version);
-            AddOldPlayer(*database, now);
+            // The ledger came with SQLite's sixth version, PostgreSQL's second.
+            AddOldPlayer(*database, now, version >= (TestPostgres::Cluster() ? 2 : 6));
         }
         ServerOn server(url);
 
