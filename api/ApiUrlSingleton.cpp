@@ -42,15 +42,14 @@ void ApiUrlSingleton::RequireDevelopmentBuild(const char* operation) {
 
 void ApiUrlSingleton::SetDevelopmentServer(std::string baseUrl) {
     RequireDevelopmentBuild("SetDevelopmentServer");
+    PointAt(std::move(baseUrl));
+}
+
+void ApiUrlSingleton::PointAt(std::string baseUrl) {
     developmentUrl_ = std::move(baseUrl);
     reviewUrl_ = developmentUrl_;
     ServerUrl = developmentUrl_;
     client = std::make_unique<RESTClient>(ServerUrl);
-}
-
-void ApiUrlSingleton::SetReviewServer(std::string baseUrl) {
-    RequireDevelopmentBuild("SetReviewServer");
-    reviewUrl_ = std::move(baseUrl);
 }
 
 }  // namespace Base

@@ -7,6 +7,10 @@
 
 #include "api/RESTClient.h"
 
+namespace shrine::test {
+class GameServerOverride;
+}
+
 namespace Base {
 
 class ApiUrlSingleton {
@@ -21,18 +25,21 @@ class ApiUrlSingleton {
     void SetShinsaServer();
     void SetUrl() {}
 
-    // Development builds only (throws in release builds): the game's command line and tests
-    // point the game at a server of their own (whose CA they give the HTTP client).
+    // Development builds only (throws in release builds): the game's command line points
+    // the game at a server of its own (whose CA it gives the HTTP client).
     void SetDevelopmentServer(std::string baseUrl);
-    // Development builds only: where SetShinsaServer goes from now on, so a test can tell
-    // the review server apart from the one it starts on.
-    void SetReviewServer(std::string baseUrl);
     // Back to the state of a process start, with the built-in URLs (tests).
     void RestoreStartState();
 
   private:
+    // Test programs point a game of either build at a server of their own; the program
+    // itself has no way to (tests/support/GameServerOverride.h).
+    friend class shrine::test::GameServerOverride;
+
     ApiUrlSingleton();
     void UseBuildUrl();
+    // The development and review URLs become this one, and the calls go there.
+    void PointAt(std::string baseUrl);
     static void RequireDevelopmentBuild(const char* operation);
 
     std::string developmentUrl_;

@@ -10,8 +10,8 @@ struct AppOptions {
     std::string script;       // YAML steps for the script runner (headless)
     std::string dataDir;      // the store's folder; empty: the user's data folder
     std::string screenshots;  // where `screenshot` steps write
-    std::string server;       // development builds: API base URL
-    std::string caFile;       // development builds: CA bundle for that server
+    std::string server;       // API base URL (development builds' command line only)
+    std::string caFile;       // CA bundle for it (development builds' command line only)
     int width = 540, height = 960;
     bool fullscreen = false;
     bool verbose = false;     // the debug log on the console too (headless runs always)

@@ -58,9 +58,9 @@ void GameApp::ChooseServer(const AppOptions& options) {
     engine::HttpClient::Shared().SetCaBundle(ca);
     std::string line;
     if (engine::Device::IsDevelopmentBuild()) {
-        std::string server = options.server.empty() ? urls.GetServerUrl() : options.server;
-        urls.SetDevelopmentServer(server);
-        line = "shrine: server " + server + ", trusting " +
+        if (!options.server.empty())
+            urls.SetDevelopmentServer(options.server);
+        line = "shrine: server " + urls.GetServerUrl() + ", trusting " +
                (ca.empty() ? std::string("the system's CAs") : ca);
     } else {
         line = "shrine: server " + urls.GetServerUrl();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
 #   scripts/test.sh             normal build in build/
+#   scripts/test.sh --release   release build in build-release/: what players get
 #   scripts/test.sh --sanitize  AddressSanitizer + UBSan build in build-asan/
 #   scripts/test.sh --thread    ThreadSanitizer build in build-tsan/: the suites with threads
 #                               of their own (HTTP client, ad SDK, API calls, server)
@@ -16,6 +17,9 @@ case "$mode" in
     build=build
     # The web build and its browser test too: the phones' game is what players get.
     settings+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHRINE_WEB_TESTS=ON) ;;
+  --release)
+    build=build-release
+    settings+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHRINE_DEVELOPMENT=OFF -DSHRINE_SKIP=bench) ;;
   --sanitize)
     build=build-asan
     # The benchmarks are no tests, and the normal build compiles them already; each
@@ -27,7 +31,7 @@ case "$mode" in
     targets=(--target engine_http_tests test_engine_ads shrine_api_tests shrine_server_tests)
     selection=(-L threads) ;;
   *)
-    echo "usage: scripts/test.sh [--sanitize | --thread]" >&2
+    echo "usage: scripts/test.sh [--release | --sanitize | --thread]" >&2
     exit 2 ;;
 esac
 

@@ -1,5 +1,6 @@
 #include "server/Schema.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -228,15 +229,22 @@ const std::vector<std::string>& Schema::SqliteMigrations() {
     return migrations;
 }
 
-void Schema::Migrate(Database& database) {
-    const bool postgres = database.Kind() == DatabaseKind::Postgres;
-    MigrateTo(database, static_cast<int>(
-                            (postgres ? PostgresMigrations() : SqliteMigrations()).size()));
+int Schema::Latest(DatabaseKind kind) {
+    return static_cast<int>(
+        (kind == DatabaseKind::Postgres ? PostgresMigrations() : SqliteMigrations()).size());
 }
 
-void Schema::MigrateTo(Database& database, int latest) {
+void Schema::Migrate(Database& database) {
+    MigrateTo(database, Latest(database.Kind()));
+}
+
+void Schema::MigrateTo(Database& database, int target) {
     const bool postgres = database.Kind() == DatabaseKind::Postgres;
     const auto& migrations = postgres ? PostgresMigrations() : SqliteMigrations();
+    const int latest = static_cast<int>(migrations.size());
+    if (target < 0 || target > latest) {
+        throw std::invalid_argument("no schema version " + std::to_string(target));
+    }
     // One transaction: a failed upgrade leaves the previous version intact.
     database.Write([&](Connection& db) {
         if (postgres) {
@@ -257,7 +265,7 @@ void Schema::MigrateTo(Database& database, int latest) {
                                 std::to_string(version) + ", newer than this server's " +
                                 std::to_string(latest));
         }
-        for (; version < latest; ++version) {
+        for (; version < target; ++version) {
             db.Execute(migrations[static_cast<size_t>(version)]);
             if (postgres) {
                 db.Execute("DELETE FROM schema_version; INSERT INTO schema_version VALUES (" +

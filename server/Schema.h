@@ -15,6 +15,8 @@ class Schema {
     static void Migrate(Database& database);
     // Only up to that version: an older layout, for tests of the migrations after it.
     static void MigrateTo(Database& database, int version);
+    // How many migrations this kind of database has: the version Migrate brings it to.
+    static int Latest(DatabaseKind kind);
 
   private:
     static const std::vector<std::string>& SqliteMigrations();

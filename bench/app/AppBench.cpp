@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "bench/support/Iterations.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "tests/support/TempDir.h"
@@ -82,7 +83,10 @@ void StartToFirstFrame(benchmark::State& state) {
     }
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
 }
-BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::FixedIterations(10));
 
 void HeadlessFrame(benchmark::State& state) {
     bool draw = state.range(0) != 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "bench/support/Iterations.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/BloomVolume.h"
 #include "engine/graphics/SceneRenderer.h"
@@ -120,8 +121,13 @@ void RevealWhileGlowing(benchmark::State& state) {
     state.counters["read_backs"] = readBacks;
     ReportPercentiles(state, samples);
 }
-BENCHMARK(RevealWhileGlowing)->Arg(0)->Arg(1)->ArgNames({"draw"})->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(RevealWhileGlowing)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"draw"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(bench::FixedIterations(1200));
 
 void Result(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
@@ -136,8 +142,13 @@ void Result(benchmark::State& state) {
     }
     ReportPercentiles(state, samples);
 }
-BENCHMARK(Result)->Arg(0)->Arg(1)->ArgNames({"draw"})->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(Result)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"draw"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(bench::FixedIterations(1200));
 
 // From the draw button's click to the reveal scene's first fully visible frame, every frame
 // drawn. The fade itself takes its 0.3 s each way on the engine clock; what counts is what the
@@ -194,7 +205,10 @@ void PressToReveal(benchmark::State& state) {
     state.counters["beyond_fade_ms"] = beyond * 1e3;
     state.counters["all_frames_ms"] = presses > 1 ? total / (presses - 1) * 1e3 : 0;
 }
-BENCHMARK(PressToReveal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(PressToReveal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::FixedIterations(20));
 
 }  // namespace
 

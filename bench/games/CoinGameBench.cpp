@@ -4,8 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/games/FrameTimes.h"
 #include "app/GameApp.h"
+#include "bench/games/FrameTimes.h"
+#include "bench/support/Iterations.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/graphics/SceneRenderer.h"
@@ -65,7 +66,7 @@ void CoinGameFrame(benchmark::State& state) {
     for (auto _ : state)
         game.Frame();
 }
-BENCHMARK(CoinGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(CoinGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(bench::FixedIterations(6000));
 
 void CoinGameDrawnFrame(benchmark::State& state) {
     PlayingGame game;
@@ -80,7 +81,9 @@ void CoinGameDrawnFrame(benchmark::State& state) {
     state.counters["p99_cpu_ms"] = times.Cpu(99);
     state.counters["median_ms"] = times.Wall(50);
 }
-BENCHMARK(CoinGameDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(CoinGameDrawnFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::FixedIterations(1200));
 
 }  // namespace
 

@@ -10,8 +10,9 @@
 
 #include <memory>
 
-#include "bench/games/FrameTimes.h"
 #include "app/GameApp.h"
+#include "bench/games/FrameTimes.h"
+#include "bench/support/Iterations.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/input/Input.h"
@@ -82,7 +83,9 @@ void JumpFlightDrawnFrame(benchmark::State& state) {
     state.counters["median_ms"] = times.Wall(50);
 }
 // Three and a half minutes of play: spawns, new pillar heights and clean-ups included.
-BENCHMARK(JumpFlightDrawnFrame)->Iterations(12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(JumpFlightDrawnFrame)
+    ->Iterations(bench::FixedIterations(12000))
+    ->Unit(benchmark::kMillisecond);
 
 // Untimed before each physics step: a whole frame (which ends with the clean-up of what
 // left the course) and one more scroll of the course, so every timed step has moved

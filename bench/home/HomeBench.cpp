@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "bench/support/Iterations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/SceneRenderer.h"
@@ -76,7 +77,10 @@ void HomeFrameDrawn(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     engine::Log::SetEcho(engine::LogEcho::Everything);
 }
-BENCHMARK(HomeFrameDrawn)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(HomeFrameDrawn)
+    ->UseManualTime()
+    ->Iterations(bench::FixedIterations(600))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "api/Contract/Home.h"
 #include "api/RESTClient.h"
+#include "bench/support/Iterations.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace {
@@ -105,10 +106,18 @@ void BM_BareCurlEasyFormPost(benchmark::State& state) {
         Report(state, micros, firstRequest);
 }
 
-BENCHMARK(BM_RESTClientFormPost)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCurlEasyFormPost)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RESTClientFormPost)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCurlEasyFormPost)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RESTClientFormPost)
+    ->Iterations(bench::FixedIterations(1000))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCurlEasyFormPost)
+    ->Iterations(bench::FixedIterations(1000))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RESTClientFormPost)
+    ->Iterations(bench::FixedIterations(1000))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCurlEasyFormPost)
+    ->Iterations(bench::FixedIterations(1000))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

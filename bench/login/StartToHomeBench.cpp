@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "bench/support/Iterations.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
@@ -69,7 +70,7 @@ void BM_ReturningPlayerStartToHome(benchmark::State& state) {
 BENCHMARK(BM_ReturningPlayerStartToHome)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(bench::FixedIterations(10));
 
 }  // namespace
 

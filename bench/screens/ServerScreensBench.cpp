@@ -13,14 +13,15 @@
 #include <memory>
 #include <string>
 
-#include "bench/games/FrameTimes.h"
-#include "api/ApiUrlSingleton.h"
 #include "app/GameApp.h"
+#include "bench/games/FrameTimes.h"
+#include "bench/support/Iterations.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/ui/ScrollList.h"
 #include "shell/store/PrefKeys.h"
+#include "tests/support/GameServerOverride.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -49,7 +50,6 @@ class RankingHome {
         AppOptions options;
         options.headless = true;
         options.dataDir = (data_.Path() / "device").string();
-        options.server = peer_.BaseUrl() + "api/";
         options.caFile = peer_.CaFile();
         app_ = std::make_unique<GameApp>(options);
         PrefKeys::Write(PrefKeys::UserId, "7");
@@ -59,7 +59,6 @@ class RankingHome {
     }
     ~RankingHome() {
         app_.reset();
-        Base::ApiUrlSingleton::Instance().RestoreStartState();
         engine::Log::SetEcho(engine::LogEcho::Everything);
     }
 
@@ -78,6 +77,7 @@ class RankingHome {
   private:
     shrine::test::TempDir data_;
     shrine::test::TestHttpsServer peer_;
+    shrine::test::GameServerOverride urls_{peer_.BaseUrl() + "api/"};
     std::unique_ptr<GameApp> app_;
 };
 
@@ -107,7 +107,10 @@ void RankingTapToRows(benchmark::State& state) {
     state.counters["engine_s"] = engineSeconds;
     state.counters["median_cpu_ms"] = times.Cpu(50);
 }
-BENCHMARK(RankingTapToRows)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(RankingTapToRows)
+    ->UseManualTime()
+    ->Iterations(bench::FixedIterations(30))
+    ->Unit(benchmark::kMillisecond);
 
 void RankingScrollFrame(benchmark::State& state) {
     RankingHome home;
@@ -142,8 +145,10 @@ void RankingScrollFrame(benchmark::State& state) {
     state.counters["p99_ms"] = times.Wall(99);
     state.counters["p99_cpu_ms"] = times.Cpu(99);
 }
-BENCHMARK(RankingScrollFrame)->UseManualTime()->Iterations(2400)->Unit(benchmark::kMillisecond);
-
+BENCHMARK(RankingScrollFrame)
+    ->UseManualTime()
+    ->Iterations(bench::FixedIterations(2400))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

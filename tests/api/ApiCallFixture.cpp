@@ -4,7 +4,6 @@
 #include <typeinfo>
 
 #include "api/ApiComponents.h"
-#include "api/ApiUrlSingleton.h"
 #include "api/MyException.h"
 #include "engine/core/Device.h"
 #include "engine/core/LayoutLoader.h"
@@ -63,9 +62,6 @@ ApiCallTest::ApiCallTest() {
 }
 
 void ApiCallTest::SetUp() {
-    if (!engine::Device::IsDevelopmentBuild()) {
-        GTEST_SKIP() << "release builds cannot be pointed at test peers";
-    }
     // One bundle trusting both peers' authorities.
     const auto bundle = root_.Path() / "peers-ca.pem";
     {
@@ -73,14 +69,10 @@ void ApiCallTest::SetUp() {
         out << std::ifstream(server.CaFile()).rdbuf() << '\n'
             << std::ifstream(review.CaFile()).rdbuf();
     }
-    auto& urls = Base::ApiUrlSingleton::Instance();
-    urls.SetDevelopmentServer(server.BaseUrl() + "api/");
     http.SetCaBundle(bundle.string());
-    urls.SetReviewServer(review.BaseUrl() + "api/");
 }
 
 ApiCallTest::~ApiCallTest() {
-    Base::ApiUrlSingleton::Instance().RestoreStartState();
     http.SetCaBundle({});
     engine::Store::Close();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Task.h"
 #include "engine/http/HttpClient.h"
+#include "tests/support/GameServerOverride.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -63,6 +64,7 @@ class ApiCallTest : public testing::Test {
 
     shrine::test::TestHttpsServer server;
     shrine::test::TestHttpsServer review;
+    shrine::test::GameServerOverride urls{server.BaseUrl() + "api/", review.BaseUrl() + "api/"};
     engine::HttpClient& http = engine::HttpClient::Shared();
     engine::Engine engine;
 

@@ -10,12 +10,10 @@ namespace shrine::test {
 
 namespace {
 
-AppOptions Options(const std::string& server, const std::filesystem::path& caFile,
-                   const std::filesystem::path& dataDir) {
+AppOptions Options(const std::filesystem::path& caFile, const std::filesystem::path& dataDir) {
     AppOptions options;
     options.headless = true;
     options.dataDir = dataDir.string();
-    options.server = server;
     options.caFile = caFile.string();
     return options;
 }
@@ -24,7 +22,7 @@ AppOptions Options(const std::string& server, const std::filesystem::path& caFil
 
 GameSession::GameSession(const std::string& server, const std::filesystem::path& caFile,
                          const std::filesystem::path& dataDir)
-    : app_(std::make_unique<GameApp>(Options(server, caFile, dataDir))) {}
+    : server_(server), app_(std::make_unique<GameApp>(Options(caFile, dataDir))) {}
 
 GameSession::~GameSession() = default;
 

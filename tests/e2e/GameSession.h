@@ -10,6 +10,7 @@
 
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
+#include "tests/support/GameServerOverride.h"
 
 namespace shrine::test {
 
@@ -44,6 +45,7 @@ class GameSession {
     engine::GameObject& FindActive(const std::string& path) const;
 
     engine::LogCapture log_;
+    GameServerOverride server_;
     std::unique_ptr<GameApp> app_;
 };
 

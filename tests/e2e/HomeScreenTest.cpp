@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "engine/character/ModelPose.h"
 #include "engine/character/LookAtController.h"
 #include "engine/character/PhysicsController.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/input/Input.h"
@@ -115,6 +117,30 @@ TEST_F(HomeScreen, AfterALoginSheGreetsANewPlayerFirstAndAReturningOneWithN27) {
     EXPECT_EQ(Count("n27"), 1u);
     EXPECT_EQ(Count("hajimete"), 0u);
     EXPECT_EQ(Game().TextOf("FukidashiText"), "おかえりなさい！\nまた来てくれたんですね");
+}
+
+// The log file in the data folder after a login: a development build keeps the debug lines,
+// a release build only what went wrong.
+TEST_F(HomeScreen, TheLogFileKeepsDebugLinesOnlyInADevelopmentBuild) {
+    const auto device = NewDevice();
+    Start(device);
+    Game().ConsentAs("記録の巫女");
+    Game().Run(0.5f);
+    ASSERT_EQ(Game().Scene(), "GameScene");
+    std::ifstream file(device / "shrine.log");
+    ASSERT_TRUE(file) << "no log file in " << device;
+    std::vector<std::string> debugLines;
+    for (std::string line; std::getline(file, line);) {
+        if (line.find(" error: ") == std::string::npos)
+            debugLines.push_back(line);
+    }
+    if (engine::Device::IsDevelopmentBuild()) {
+        EXPECT_TRUE(std::any_of(debugLines.begin(), debugLines.end(), [](const std::string& l) {
+            return l.ends_with(" This is a debug build!");
+        }));
+    } else {
+        EXPECT_EQ(debugLines, std::vector<std::string>{});
+    }
 }
 
 TEST_F(HomeScreen, TapsOnHerSleevesAndHerHandSetOffTheirReactions) {

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "api/ApiUrlSingleton.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 
@@ -12,7 +11,6 @@ AppOptions JumpOptions(const shrine::test::TestHttpsServer& server, const shrine
     AppOptions options;
     options.headless = true;
     options.dataDir = (root.Path() / "data").string();
-    options.server = server.BaseUrl() + "api/";
     options.caFile = server.CaFile();
     options.firstScene = "JumpGameScene";
     return options;
@@ -28,7 +26,6 @@ JumpGameTest::JumpGameTest() {
 
 JumpGameTest::~JumpGameTest() {
     app.reset();
-    Base::ApiUrlSingleton::Instance().RestoreStartState();
 }
 
 shrine::test::ScriptedReply JumpGameTest::Reply(std::string body) {

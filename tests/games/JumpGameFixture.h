@@ -13,6 +13,7 @@
 #include "games/Cat.h"
 #include "games/ObstacleManager.h"
 #include "tests/games/JumpPilot.h"
+#include "tests/support/GameServerOverride.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -43,6 +44,7 @@ class JumpGameTest : public testing::Test {
     static std::string Field(const std::string& body, const std::string& name);
 
     shrine::test::TestHttpsServer server;
+    shrine::test::GameServerOverride urls{server.BaseUrl() + "api/"};
     std::unique_ptr<GameApp> app;
 
   private:

@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "api/ApiUrlSingleton.h"
-#include "engine/core/Device.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "shell/store/PrefKeys.h"
@@ -15,7 +13,6 @@ AppOptions Options(const shrine::test::TestHttpsServer& server, const shrine::te
     AppOptions options;
     options.headless = true;
     options.dataDir = (data.Path() / "device").string();
-    options.server = server.BaseUrl() + "api/";
     options.caFile = server.CaFile();
     return options;
 }
@@ -32,12 +29,6 @@ ScreenTest::ScreenTest() : app_(std::make_unique<GameApp>(Options(server, data_)
 
 ScreenTest::~ScreenTest() {
     app_.reset();
-    Base::ApiUrlSingleton::Instance().RestoreStartState();
-}
-
-void ScreenTest::SetUp() {
-    if (!engine::Device::IsDevelopmentBuild())
-        GTEST_SKIP() << "release builds cannot be pointed at test peers";
 }
 
 void ScreenTest::Reply(const std::string& args) {

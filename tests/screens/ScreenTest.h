@@ -11,6 +11,7 @@
 
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
+#include "tests/support/GameServerOverride.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -18,8 +19,6 @@ class ScreenTest : public testing::Test {
   protected:
     ScreenTest();
     ~ScreenTest() override;
-
-    void SetUp() override;
 
     // Queues a reply of result code 0 with these `args` members ("\"a\":1,...").
     void Reply(const std::string& args);
@@ -44,6 +43,7 @@ class ScreenTest : public testing::Test {
 
     engine::LogCapture log;
     shrine::test::TestHttpsServer server;
+    shrine::test::GameServerOverride urls_{server.BaseUrl() + "api/"};
 
   private:
     shrine::test::TempDir data_;

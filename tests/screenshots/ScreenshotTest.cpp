@@ -1,6 +1,5 @@
 // Screenshots of the real game compared with the reference pictures in reference/.
-// After an intended change of the look, refresh them with
-//   SHRINE_UPDATE_SCREENSHOTS=1 ctest -R Golden
+// After an intended change of the look, refresh them with scripts/update-screenshots.sh
 // and look at every changed picture before committing it.
 
 #include <gtest/gtest.h>
@@ -122,12 +121,25 @@ TEST_P(GoldenScreenshotTest, MatchesReference) {
         << difference.Describe() << "\n  fresh:     " << fresh << "\n  reference: " << reference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shots, GoldenScreenshotTest,
-                         testing::Values(GoldenCase{"login_scene", "LoginScene"},
-                                         GoldenCase{"error_dialog", "PanelGallery"}),
-                         [](const testing::TestParamInfo<GoldenCase>& info) {
-                             return std::string(info.param.picture);
-                         });
+// Every scene that shows something without a server (home, the prize and lottery-result
+// scenes ask it first: the screen walk of tests/e2e sees those), then every panel of the gallery.
+INSTANTIATE_TEST_SUITE_P(
+    Shots, GoldenScreenshotTest,
+    testing::Values(
+        GoldenCase{"login_scene", "LoginScene"}, GoldenCase{"jump_game_scene", "JumpGameScene"},
+        GoldenCase{"new_game_scene", "NewGameScene"},
+        GoldenCase{"omikuji_list_scene", "OmikujiListScene"},
+        GoldenCase{"omikuji_scene", "OmikujiScene"},
+        GoldenCase{"privacy_policy_scene", "PrivacyPolicyScene"},
+        GoldenCase{"result_scene", "ResultScene"}, GoldenCase{"setting_scene", "SettingScene"},
+        GoldenCase{"terms_scene", "TermsScene"}, GoldenCase{"error_dialog", "PanelGallery"},
+        GoldenCase{"return_login_panel", "PanelGallery"}, GoldenCase{"info_dialog", "PanelGallery"},
+        GoldenCase{"ad_dialog", "PanelGallery"}, GoldenCase{"news_dialog", "PanelGallery"},
+        GoldenCase{"term_panel", "PanelGallery"}, GoldenCase{"start_panel", "PanelGallery"},
+        GoldenCase{"omikuji_panel", "PanelGallery"}, GoldenCase{"retry_panel", "PanelGallery"},
+        GoldenCase{"terms_panel", "PanelGallery"}, GoldenCase{"ranking_panel", "PanelGallery"},
+        GoldenCase{"status_panel", "PanelGallery"}, GoldenCase{"info_menu", "PanelGallery"}),
+    [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.picture); });
 
 }  // namespace
 }  // namespace shrine::test

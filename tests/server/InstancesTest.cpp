@@ -124,6 +124,7 @@ TEST_F(InstancesTest, RepeatsOfOneKeyedApplicationOnEveryInstanceAtOnceSpendOnce
 TEST_F(InstancesTest, ApplicationsRacingTheDrawAreInItOrRefusedAndTheDrawVerifies) {
     constexpr int kThreads = 8;
     constexpr int kPrice = 2;
+    constexpr int kLimit = 5000;
     const int64_t prize = std::stoll(Admin({"prize", "add", "締切の景品", std::to_string(kPrice)}));
     std::vector<Player> players;
     for (int i = 0; i < kThreads; ++i) {
@@ -140,7 +141,8 @@ TEST_F(InstancesTest, ApplicationsRacingTheDrawAreInItOrRefusedAndTheDrawVerifie
                               DataDir() / "ca.pem");
             const Fields fields = Session(players[static_cast<size_t>(i)],
                                           {{"prizeId", std::to_string(prize)}, {"unit", "1"}});
-            for (;;) {
+            // Until the draw refuses them; a bounded number, should the draw never come.
+            for (int n = 0; n < kLimit; ++n) {
                 const int code = CodeOf(PostTo(client, "prize/apply", fields));
                 if (code != 0) {
                     EXPECT_EQ(code, 1);  // the prize is drawn
@@ -149,9 +151,10 @@ TEST_F(InstancesTest, ApplicationsRacingTheDrawAreInItOrRefusedAndTheDrawVerifie
                 ++acknowledged[static_cast<size_t>(i)];
                 ++total;
             }
+            ADD_FAILURE() << i << ": never refused";
         });
     }
-    ASSERT_TRUE(WaitFor([&] { return total >= 100; }, 30s));
+    EXPECT_TRUE(WaitFor([&] { return total >= 100; }, 30s));
     others_.front()->Admin({"lottery", "run", "--week", "now"});
     for (auto& thread : threads) {
         thread.join();
@@ -245,9 +248,17 @@ TEST_F(InstancesTest, AMaintenanceSwitchReachesEveryInstanceAtItsNextRequest) {
 }
 
 TEST_F(InstancesTest, AnInstanceKilledUnderLoadLosesNoAcknowledgedWrite) {
-    // One player per thread applying a unit at a time; half of them on the instance that dies.
+    // One player per thread applying a unit at a time; half of them on the instance that
+    // dies. Every thread has a fixed number of applications to send, so the test's work is
+    // the same on a quiet machine and a loaded one: each sends kBefore, then the victim is
+    // killed while its threads go on sending (until their instance is gone) and the others
+    // send kAround more; after the kill the others send kAfter.
     constexpr int kThreads = 12;
     constexpr int kPrice = 3;
+    constexpr int kBefore = 10;
+    constexpr int kAround = 10;
+    constexpr int kAfter = 10;
+    constexpr int kVictimLimit = 2000;  // far more than it takes to kill the instance
     const int64_t prize = std::stoll(Admin({"prize", "add", "耐障害の景品", std::to_string(kPrice)}));
     std::vector<Player> players;
     for (int i = 0; i < kThreads; ++i) {
@@ -256,10 +267,8 @@ TEST_F(InstancesTest, AnInstanceKilledUnderLoadLosesNoAcknowledgedWrite) {
     }
     const int victim = others_.back()->Port();
     const int survivor = others_.front()->Port();
-    std::atomic<bool> stop{false};
-    std::atomic<int> victimAcknowledged{0};
-    std::atomic<int> survivorAfterKill{0};
-    std::atomic<bool> killed{false};
+    std::latch before(kThreads + 1);
+    std::latch killed(1);
     std::vector<int> acknowledged(kThreads, 0);
     std::vector<int> sent(kThreads, 0);
     std::vector<std::thread> threads;
@@ -271,31 +280,32 @@ TEST_F(InstancesTest, AnInstanceKilledUnderLoadLosesNoAcknowledgedWrite) {
             const Fields fields =
                 Session(players[static_cast<size_t>(i)],
                         {{"prizeId", std::to_string(prize)}, {"unit", "1"}});
-            while (!stop) {
-                const bool after = killed;
-                ++sent[static_cast<size_t>(i)];
-                const int code = CodeOf(PostTo(client, "prize/apply", fields));
-                if (code == 0) {
+            // Sends up to `count` applications; false at the first one not acknowledged.
+            auto apply = [&](int count) {
+                for (int n = 0; n < count; ++n) {
+                    ++sent[static_cast<size_t>(i)];
+                    if (CodeOf(PostTo(client, "prize/apply", fields)) != 0)
+                        return false;
                     ++acknowledged[static_cast<size_t>(i)];
-                    if (onVictim) {
-                        ++victimAcknowledged;
-                    } else if (after) {
-                        ++survivorAfterKill;
-                    }
-                } else if (onVictim) {
-                    return;  // its instance is gone
-                } else {
-                    ADD_FAILURE() << "a surviving instance refused: " << code;
-                    return;
                 }
+                return true;
+            };
+            const bool allBefore = apply(kBefore);
+            before.count_down();
+            if (!allBefore) {
+                ADD_FAILURE() << i << ": refused before the kill";
+            } else if (onVictim) {
+                EXPECT_FALSE(apply(kVictimLimit)) << i << ": its instance outlived the kill";
+            } else {
+                EXPECT_TRUE(apply(kAround)) << i << ": a surviving instance refused";
+                killed.wait();
+                EXPECT_TRUE(apply(kAfter)) << i << ": a surviving instance refused";
             }
         });
     }
-    ASSERT_TRUE(WaitFor([&] { return victimAcknowledged >= 60; }, 30s));
+    before.arrive_and_wait();
     others_.back()->Kill();
-    killed = true;
-    EXPECT_TRUE(WaitFor([&] { return survivorAfterKill >= 60; }, 30s));
-    stop = true;
+    killed.count_down();
     for (auto& thread : threads) {
         thread.join();
     }

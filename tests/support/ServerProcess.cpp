@@ -52,11 +52,13 @@ ServerProcess::ServerProcess(std::filesystem::path dataDir, std::string database
 }
 
 ServerProcess::~ServerProcess() {
+    // The log first: a server blocked on a full pipe of requests nobody took would never
+    // get from the signal to its exit.
+    close(log_);
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
-    close(log_);
 }
 
 void ServerProcess::Kill() {
