@@ -15,6 +15,7 @@ targets=("$@")
 sources_of() {
   case "$1" in
     collection) echo "$root"/engine/store/*.cpp "$root"/shell/store/*.cpp "$root/engine/core/Log.cpp" \
+                     "$root/engine/platform/DataFolder.cpp" "$root/engine/platform/desktop/DesktopDataFolder.cpp" \
                      "$root/tests/fuzz/CollectionReaderFuzz.cpp" ;;
     json) echo "$root/engine/json/JsonObject.cpp" "$root/tests/fuzz/JsonReplyFuzz.cpp" ;;
     form) echo "$root/server/Form.cpp" "$root/tests/fuzz/FormFuzz.cpp" ;;
