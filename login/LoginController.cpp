@@ -37,6 +37,22 @@ std::string TypedUserName() {
 
 }  // namespace
 
+engine::Task<bool> LoginController::ExecuteFromTap(
+    engine::Ref<Commons::Api::RegisterLoginTokenApi> Api,
+    engine::Ref<Commons::Api::CreateUserApi> CApi,
+    engine::Ref<Commons::Api::AuthenticationApi> AApi) {
+    std::exception_ptr failure;
+    try {
+        auto login = Execute(Api, CApi, AApi);
+        co_await login;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        engine::Log::Info("login failed: " + engine::ErrorMessage(failure));
+    co_return !failure;
+}
+
 engine::Task<void> LoginController::Execute(engine::Ref<Commons::Api::RegisterLoginTokenApi> Api,
                                             engine::Ref<Commons::Api::CreateUserApi> CApi,
                                             engine::Ref<Commons::Api::AuthenticationApi> AApi) {

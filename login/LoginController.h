@@ -18,6 +18,11 @@ class LoginController {
     engine::Task<void> Execute(engine::Ref<Commons::Api::RegisterLoginTokenApi> Api,
                                engine::Ref<Commons::Api::CreateUserApi> CApi,
                                engine::Ref<Commons::Api::AuthenticationApi> AApi);
+    // What a login button runs: Execute, whose failure the player has been shown already,
+    // ends here with a line in the log. True when the run went through.
+    engine::Task<bool> ExecuteFromTap(engine::Ref<Commons::Api::RegisterLoginTokenApi> Api,
+                                      engine::Ref<Commons::Api::CreateUserApi> CApi,
+                                      engine::Ref<Commons::Api::AuthenticationApi> AApi);
 };
 
 }  // namespace Login

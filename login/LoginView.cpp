@@ -23,16 +23,9 @@ engine::Task<void> LoginView::LogIn() {
             dialogs->SwitchTermPanel();
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        auto login = Controller.Execute(Api, CApi, AApi);
-        co_await login;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The call component has told the player; the title stays for another try.
-    if (failure)
-        engine::Log::Info("login failed: " + engine::ErrorMessage(failure));
+    // A failure has been shown to the player; the title stays for another try.
+    auto login = Controller.ExecuteFromTap(Api, CApi, AApi);
+    co_await login;
 }
 
 void LoginView::Fields(engine::FieldList<LoginView>& fields) {

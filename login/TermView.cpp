@@ -66,20 +66,13 @@ engine::Task<void> TermView::Consent() {
         audio->StopSE();
         audio->PlaySE("hyoushigi1", 0);
     }
-    std::exception_ptr failure;
-    try {
-        auto login = Controller.Execute(Api, CApi, AApi);
-        co_await login;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        engine::Log::Info("login failed: " + engine::ErrorMessage(failure));
+    auto login = Controller.ExecuteFromTap(Api, CApi, AApi);
+    const bool loggedIn = co_await login;
     if (IsDestroyed())
         co_return;
     loggingIn_ = false;
     // A failed login leaves the panel open, so the player can fix the name or retry.
-    if (failure) {
+    if (!loggedIn) {
         // The run is over: a corrected name is taken at once, not after the rest of the
         // seven seconds.
         consentClicks_.Dispose();
@@ -87,7 +80,7 @@ engine::Task<void> TermView::Consent() {
         windowEnds_ = 0;
     }
     ShowConsentState();
-    if (failure)
+    if (!loggedIn)
         co_return;
     ToggleTermPanel();
 }

@@ -98,6 +98,16 @@ class QuietGame {
     std::unique_ptr<GameApp> app_;
 };
 
+// A scene's frames, headless and software-drawn, each timed by itself.
+void SceneFrames(benchmark::internal::Benchmark* frames) {
+    frames->Arg(0)
+        ->Arg(1)
+        ->ArgNames({"draw"})
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(bench::FixedIterations(1200));
+}
+
 void RevealWhileGlowing(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
     Base::OmikujiData::OmikujiData_d(23, "CHUKICHI", "新しい習い事を始めるのに良い時期です。", 0);
@@ -121,13 +131,7 @@ void RevealWhileGlowing(benchmark::State& state) {
     state.counters["read_backs"] = readBacks;
     ReportPercentiles(state, samples);
 }
-BENCHMARK(RevealWhileGlowing)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgNames({"draw"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(bench::FixedIterations(1200));
+BENCHMARK(RevealWhileGlowing)->Apply(SceneFrames);
 
 void Result(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
@@ -142,13 +146,7 @@ void Result(benchmark::State& state) {
     }
     ReportPercentiles(state, samples);
 }
-BENCHMARK(Result)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgNames({"draw"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(bench::FixedIterations(1200));
+BENCHMARK(Result)->Apply(SceneFrames);
 
 // From the draw button's click to the reveal scene's first fully visible frame, every frame
 // drawn. The fade itself takes its 0.3 s each way on the engine clock; what counts is what the
