@@ -37,14 +37,28 @@ await_listening() {
   exit 1
 }
 
+# bench_workspace NAME: a folder of the run's own in $work. It and every process noted in
+# background_pids are gone when the script ends, however it ends.
+background_pids=()
+bench_workspace() {
+  work=$(mktemp -d "/tmp/shrine-$1-XXXXXX")
+  trap end_workspace EXIT
+}
+end_workspace() {
+  local pid
+  for pid in "${background_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+
 # start_one_server LOG DATA PORT COMMAND...: starts COMMAND... serve (the server binary, behind
 # taskset or valgrind) on DATA and 127.0.0.1:PORT in the background and waits until it
-# listens; sets server_pid.
+# listens; sets server_pid, which the workspace stops at the end.
 start_one_server() {
   local log=$1 data=$2 port=$3
   shift 3
   "$@" serve --data-dir "$data" --listen "127.0.0.1:$port" --quiet 2>"$log" &
   server_pid=$!
+  background_pids+=("$server_pid")
   await_listening "$log" shrine-server
 }
 

@@ -21,13 +21,7 @@ source "$here/common.sh"
 check_bench_tools "$server_bin"
 command -v valgrind >/dev/null || { echo "run_instructions: valgrind is missing (SHRINE_SETUP_BENCH=1 scripts/setup.sh)" >&2; exit 1; }
 
-work=$(mktemp -d /tmp/shrine-instructions-XXXXXX)
-server_pid=""
-cleanup() {
-  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+bench_workspace instructions
 
 start_one_server "$work/server.log" "$work/data" "$port" \
   valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$server_bin"

@@ -26,15 +26,7 @@ server_cpu_count=$(taskset -c "$server_cpus" nproc)
 
 check_bench_tools "$server_bin"
 
-work=$(mktemp -d /tmp/shrine-load-XXXXXX)
-server_pid=""
-nginx_pid=""
-cleanup() {
-  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [[ -n $nginx_pid ]] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+bench_workspace load
 
 start_one_server "$work/server.log" "$work/data" "$server_port" taskset -c "$server_cpus" "$server_bin"
 prepare_players "$server_bin" "$work/data" "$server_port" "$players"
@@ -42,7 +34,7 @@ prepare_players "$server_bin" "$work/data" "$server_port" "$players"
 # nginx: same certificate, same CPUs.
 "$root/tests/support/nginx-conf.sh" "$work/nginx" "$nginx_port" "$work/data" "$server_cpu_count"
 taskset -c "$server_cpus" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
-nginx_pid=$!
+background_pids+=($!)
 sleep 0.5
 
 # Runs wrk once; prints "requests/s avg p50 p99 max".

@@ -27,15 +27,7 @@ churn_cpus=${SHRINE_BENCH_CHURN_CPUS:-6}
 
 check_bench_tools "$server_bin"
 
-work=$(mktemp -d /tmp/shrine-ranking-XXXXXX)
-server_pid=""
-churn_pid=""
-cleanup() {
-  [[ -n $churn_pid ]] && kill "$churn_pid" 2>/dev/null && wait "$churn_pid" 2>/dev/null
-  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+bench_workspace ranking
 
 start_one_server "$work/server.log" "$work/data" "$server_port" taskset -c "$server_cpus" "$server_bin"
 prepare_players "$server_bin" "$work/data" "$server_port" 2
@@ -49,10 +41,10 @@ measure() {
 read -r q_rps q_avg q_p50 q_p99 q_max < <(measure)
 taskset -c "$churn_cpus" python3 "$here/churn.py" "$server_port" "$work/data/ca.pem" "$churn" "$AUTH_BODY" >"$work/churn.out" &
 churn_pid=$!
+background_pids+=("$churn_pid")
 read -r c_rps c_avg c_p50 c_p99 c_max < <(measure)
 kill "$churn_pid"
 wait "$churn_pid" || true
-churn_pid=""
 made=$(cat "$work/churn.out")
 
 printf '\n%-26s %12s %9s %9s %9s %9s\n' "game/ranking" "requests/s" avg p50 p99 max
