@@ -187,10 +187,11 @@ build_icu() {
    emmake make install-local >&2)
   local dat=$src/data/in/icudt72l.dat items=$1/items.txt
   "$host/bin/icupkg" -l "$dat" |
-    grep -E '^((brkitr/)?(root|ja|res_index)\.res|brkitr/(line[a-z_]*|char)\.brk|(pool|likelySubtags)\.res)$' > "$items"
+    grep -E '^((brkitr/)?(root|ja|res_index)\.res|brkitr/(line[a-z_]*|char|word)\.brk|brkitr/cjdict\.dict|(pool|likelySubtags)\.res)$' > "$items"
   mkdir -p "$out/share/icu" "$1/items"
   "$host/bin/icupkg" -x "$items" -d "$1/items" "$dat" >&2
-  # The other break kinds and their dictionaries, which root.res names, stay out.
+  # Line, character and word breaking (the word breaker with its CJK dictionary keeps
+  # Japanese words whole across lines); the other break kinds, which root.res names, stay out.
   "$host/bin/icupkg" --ignore-deps -a "$items" -s "$1/items" new "$out/share/icu/icudt72l.dat" >&2
 }
 

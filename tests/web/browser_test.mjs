@@ -205,6 +205,10 @@ try {
 } catch (error) {
   check(false, 'the run stopped: ' + error.message);
 } finally {
+  // A text that cannot be drawn, a picture that cannot be read: the game logs it and the
+  // page still looks alive, with blank buttons.
+  const errors = consoleLines.filter((line) => line.startsWith('error: '));
+  check(errors.length === 0, 'the game logs no errors (first: ' + errors[0] + ')');
   await browser.close();
   server.kill('SIGTERM');
   rmSync(home, {recursive: true, force: true});
