@@ -1,5 +1,7 @@
 #include "server/Database.h"
 
+#include <utility>
+
 namespace shrine_server {
 
 Database::Lease::~Lease() {
@@ -37,8 +39,10 @@ void Database::Submit(std::function<void(Connection&)> work) {
     std::exception_ptr error;
     Post(std::move(work), [this, &finished, &error](std::exception_ptr failure) {
         {
+            // Moved, not copied: the writer thread must hold no reference once the
+            // caller can wake, read and free the exception.
             std::lock_guard lock(waitMutex_);
-            error = failure;
+            error = std::move(failure);
             finished = true;
         }
         finished_.notify_all();

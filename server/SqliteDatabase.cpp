@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <utility>
 
 namespace shrine_server {
 
@@ -189,8 +190,8 @@ void SqliteDatabase::WriterLoop() {
             return;
         }
         RunBatch(writer, batch);
-        for (const auto& job : batch) {
-            job.done(job.error);
+        for (auto& job : batch) {
+            job.done(std::exchange(job.error, nullptr));
         }
         writer.CheckpointWhenLarge();
     }
