@@ -40,10 +40,10 @@ class LayoutNode {
     // A scalar's text as written ("~" for a null written so); empty for collections.
     const std::string& Text() const { return text_; }
     // Items of a list, or entries of a map; 0 for scalars.
-    size_t Size() const { return IsMap() ? entries_.size() : items_.size(); }
+    size_t Size() const;
     std::span<const LayoutNode> Items() const { return items_; }
     const LayoutNode& operator[](size_t index) const { return items_[index]; }
-    std::span<const Entry> Entries() const { return entries_; }
+    std::span<const Entry> Entries() const;
     // The value under `key`, or null when absent or when this is not a map.
     const LayoutNode* Find(std::string_view key) const;
 
@@ -59,7 +59,7 @@ class LayoutNode {
     class Parser;  // builds the tree from libyaml's events
     enum class Kind { Null, Scalar, Sequence, Map };
 
-    LayoutNode(Kind kind, int line) : kind_(kind), line_(line) {}
+    LayoutNode(Kind kind, int line);
 
     static std::optional<bool> ParseBool(std::string_view text);
     static std::optional<double> ParseSpecialFloat(std::string_view text);
@@ -79,6 +79,17 @@ struct LayoutNode::Entry {
     std::string key;
     LayoutNode value;
 };
+
+// Defined once Entry is complete: a vector's members need their element type whole.
+inline LayoutNode::LayoutNode(Kind kind, int line) : kind_(kind), line_(line) {}
+
+inline size_t LayoutNode::Size() const {
+    return IsMap() ? entries_.size() : items_.size();
+}
+
+inline std::span<const LayoutNode::Entry> LayoutNode::Entries() const {
+    return entries_;
+}
 
 template <class V>
 std::optional<V> LayoutNode::As() const {
