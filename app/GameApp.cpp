@@ -22,7 +22,6 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/Store.h"
-#include "engine/ui/InputField.h"
 
 GameApp::GameApp(const AppOptions& options)
     : platform_(engine::Platform::Create(options.headless)) {
@@ -112,31 +111,13 @@ void GameApp::StepHeadless() {
 }
 
 void GameApp::RunHeadless(double seconds) {
-    // The margin absorbs the float frame length, so 0.3 s is 18 frames, not 19.
-    int frames = static_cast<int>(std::ceil(seconds / kHeadlessFrame - 1e-4));
-    for (int i = 0; i < frames; ++i)
+    for (int i = HeadlessFrames(seconds); i > 0; --i)
         StepHeadless();
 }
 
-void GameApp::TapHeadless(const engine::GameObject& object) {
-    engine::Vector2 at = ScreenPointOf(object);
-    engine::Input::Post({engine::PointerAction::Down, at});
-    StepHeadless();
-    engine::Input::Post({engine::PointerAction::Up, at});
-    StepHeadless();
-}
-
-bool GameApp::TypeHeadless(const engine::GameObject& field, const std::string& text) {
-    TapHeadless(field);
-    engine::InputField* focused = events_->FocusedField();
-    if (!focused)
-        return false;
-    focused->SetText("");  // a script types the whole name, as a player correcting it would
-    events_->PostText(text);
-    StepHeadless();
-    events_->PostSubmit();
-    StepHeadless();
-    return true;
+int GameApp::HeadlessFrames(double seconds) {
+    // The margin absorbs the float frame length, so 0.3 s is 18 frames, not 19.
+    return static_cast<int>(std::ceil(seconds / kHeadlessFrame - 1e-4));
 }
 
 void GameApp::Screenshot(const std::string& path) {

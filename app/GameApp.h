@@ -38,11 +38,7 @@ class GameApp {
     // Headless frames until `seconds` have passed on the manual clock (whole frames,
     // rounded up).
     void RunHeadless(double seconds);
-    // A press and release at the object's centre, a frame each.
-    void TapHeadless(const engine::GameObject& object);
-    // Taps the text field, replaces its text with `text` and ends the edit; false when it
-    // took no focus.
-    bool TypeHeadless(const engine::GameObject& field, const std::string& text);
+    static int HeadlessFrames(double seconds);
     // Draws the current state and writes it as a PNG.
     void Screenshot(const std::string& path);
 
@@ -50,6 +46,7 @@ class GameApp {
     const engine::render::Display& GetDisplay() const { return *display_; }
     engine::Platform& GetPlatform() { return *platform_; }
     const engine::EventSystem& Events() const { return *events_; }
+    engine::EventSystem& Events() { return *events_; }
     // Headless runs record what played; null with real sound.
     engine::RecordingAudioDevice* Recorder() const;
     // Screen pixels (origin bottom-left) of an object's centre.

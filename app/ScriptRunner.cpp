@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,87 +13,18 @@
 #include <stdexcept>
 
 #include "app/GameApp.h"
+#include "app/ScriptSteps.h"
 #include "engine/ads/VideoAdSdk.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "engine/character/CharacterModel.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SecurePrefs.h"
-#include "engine/ui/Text.h"
 
 namespace {
 
 using engine::LayoutNode;
-
-// A step that did not hold; the message says what the runner saw.
-class StepFailed : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-constexpr int kGestureFrames = 10;
-
-template <class V>
-V As(const LayoutNode& node, const char* what) {
-    if (auto value = node.As<V>())
-        return *value;
-    throw StepFailed(std::string("expected ") + what + ", not " + node.Describe());
-}
-
-const LayoutNode& Field(const LayoutNode& map, const char* key) {
-    if (const LayoutNode* value = map.Find(key))
-        return *value;
-    throw StepFailed(std::string("needs '") + key + "'");
-}
-
-std::string Text(const LayoutNode& node) {
-    return As<std::string>(node, "a text");
-}
-
-std::string TextField(const LayoutNode& map, const char* key) {
-    return Text(Field(map, key));
-}
-
-engine::Vector2 Point(const LayoutNode& node) {
-    if (!node.IsSequence() || node.Size() != 2)
-        throw StepFailed("expected [X, Y], not " + node.Describe());
-    return {As<float>(node[0], "a number"), As<float>(node[1], "a number")};
-}
-
-// The step as written, on one line, for messages.
-std::string Describe(const LayoutNode& node) {
-    if (node.IsScalar() || node.IsNull())
-        return node.Text();
-    std::string text = node.IsMap() ? "{" : "[";
-    bool first = true;
-    if (node.IsMap()) {
-        for (const auto& entry : node.Entries()) {
-            text += (first ? "" : ", ") + entry.key + ": " + Describe(entry.value);
-            first = false;
-        }
-    } else {
-        for (const LayoutNode& item : node.Items()) {
-            text += (first ? "" : ", ") + Describe(item);
-            first = false;
-        }
-    }
-    return text + (node.IsMap() ? "}" : "]");
-}
-
-// A step for messages: "verb: argument" on one line.
-std::string DescribeStep(const LayoutNode& step) {
-    if (step.IsMap() && step.Size() == 1)
-        return step.Entries()[0].key + ": " + Describe(step.Entries()[0].value);
-    return Describe(step);
-}
-
-// The one entry of a step map: its verb and its argument.
-const LayoutNode::Entry& VerbOf(const LayoutNode& step) {
-    if (!step.IsMap() || step.Size() != 1)
-        throw StepFailed("a step is a one-key map");
-    return step.Entries()[0];
-}
+using namespace script;
 
 std::optional<LayoutNode> ReadScript(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -137,34 +69,6 @@ int ScriptRunner::Run(const std::string& scriptFile, const std::string& screensh
     return 0;
 }
 
-void ScriptRunner::Frames(int count) {
-    for (int i = 0; i < count; ++i)
-        app_.StepHeadless();
-}
-
-engine::GameObject* ScriptRunner::FindAny(const std::string& path) const {
-    return app_.GetEngine().FindByPathEndActiveFirst(path);
-}
-
-engine::GameObject& ScriptRunner::FindActive(const std::string& path) const {
-    if (engine::GameObject* found = app_.GetEngine().FindByPathEnd(path, true))
-        return *found;
-    throw StepFailed(FindAny(path) ? "object '" + path + "' is not active"
-                                   : "no object '" + path + "'");
-}
-
-void ScriptRunner::Press(engine::Vector2 from, engine::Vector2 to) {
-    engine::Input::Post({engine::PointerAction::Down, from});
-    Frames(1);
-    for (int i = 1; i <= kGestureFrames; ++i) {
-        float t = static_cast<float>(i) / kGestureFrames;
-        engine::Input::Post({engine::PointerAction::Move, from + (to - from) * t});
-        Frames(1);
-    }
-    engine::Input::Post({engine::PointerAction::Up, to});
-    Frames(1);
-}
-
 void ScriptRunner::RunStep(const std::string& verb, const LayoutNode& arg) {
     if (Expect(verb, arg)) {
         expectations_++;
@@ -172,35 +76,23 @@ void ScriptRunner::RunStep(const std::string& verb, const LayoutNode& arg) {
         Wait(arg);
         expectations_++;
     } else if (verb == "frames") {
-        Frames(As<int>(arg, "a frame count"));
+        driver_.Frames(As<int>(arg, "a frame count"));
     } else if (verb == "seconds") {
-        app_.RunHeadless(As<double>(arg, "seconds"));
+        driver_.Run(As<double>(arg, "seconds"));
     } else if (verb == "clock") {
-        static const std::regex pattern(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2}))");
-        std::smatch m;
-        std::string text = Text(arg);
-        if (!std::regex_match(text, m, pattern))
-            throw StepFailed("expected \"YYYY-MM-DD hh:mm:ss\"");
-        engine::Clock::SetLocalNow({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),
-                                    std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])});
+        engine::Clock::SetLocalNow(LocalTime(arg));
     } else if (verb == "seed") {
         engine::Random::Seed(static_cast<uint32_t>(As<int>(arg, "a seed")));
     } else if (verb == "tap") {
-        app_.TapHeadless(FindActive(Text(arg)));
+        driver_.Tap(Text(arg));
     } else if (verb == "drag") {
-        engine::Vector2 from = app_.ScreenPointOf(FindActive(TextField(arg, "object")));
-        Press(from, from + Point(Field(arg, "by")));
+        driver_.Drag(TextField(arg, "object"), Point(Field(arg, "by")));
     } else if (verb == "wheel") {
-        engine::Vector2 at = app_.ScreenPointOf(FindActive(TextField(arg, "object")));
-        engine::Input::Post(
-            {engine::PointerAction::Wheel, at, As<float>(Field(arg, "by"), "a number of notches")});
-        Frames(1);
+        driver_.Wheel(TextField(arg, "object"), As<float>(Field(arg, "by"), "a number of notches"));
     } else if (verb == "swipe") {
-        Press(Point(Field(arg, "from")), Point(Field(arg, "to")));
+        driver_.Swipe(Point(Field(arg, "from")), Point(Field(arg, "to")));
     } else if (verb == "type") {
-        engine::GameObject& field = FindActive(TextField(arg, "object"));
-        if (!app_.TypeHeadless(field, TextField(arg, "text")))
-            throw StepFailed("'" + field.Path() + "' took no focus");
+        driver_.Type(TextField(arg, "object"), TextField(arg, "text"));
     } else if (verb == "ad") {
         // How the next requested video ad ends.
         std::optional<engine::ads::AdOutcome> outcome = engine::ads::AdOutcome::Parse(Text(arg));
@@ -221,7 +113,7 @@ void ScriptRunner::RunStep(const std::string& verb, const LayoutNode& arg) {
             throw StepFailed("expected background, foreground or render-reset");
         }
         SDL_PushEvent(&event);
-        Frames(1);
+        driver_.Frames(1);
     } else if (verb == "screenshot") {
         std::filesystem::path dir = screenshotDir_.empty() ? "." : screenshotDir_;
         std::filesystem::create_directories(dir);
@@ -233,7 +125,7 @@ void ScriptRunner::RunStep(const std::string& verb, const LayoutNode& arg) {
 
 bool ScriptRunner::Expect(const std::string& verb, const LayoutNode& arg) {
     if (verb == "expect_scene") {
-        const std::string& now = app_.GetEngine().ActiveScene().Name();
+        const std::string now = driver_.Scene();
         if (now != Text(arg))
             throw StepFailed("the scene is '" + now + "'");
     } else if (verb == "expect_text") {
@@ -258,41 +150,38 @@ bool ScriptRunner::Expect(const std::string& verb, const LayoutNode& arg) {
 // guessed wait.
 void ScriptRunner::Wait(const LayoutNode& arg) {
     const LayoutNode::Entry& inner = VerbOf(Field(arg, "for"));
-    double timeout = As<double>(Field(arg, "timeout"), "a timeout in seconds");
-    const int limit = static_cast<int>(std::ceil(timeout / GameApp::kHeadlessFrame - 1e-4));
-    for (int frame = 0;; ++frame) {
-        try {
-            if (!Expect(inner.key, inner.value))
-                throw std::invalid_argument("'" + inner.key + "' is not an expect step");
-            return;
-        } catch (const StepFailed& e) {
-            if (frame >= limit) {
-                throw StepFailed("still not after " + std::to_string(frame) +
-                                 " frames: " + e.what());
+    const int limit =
+        GameApp::HeadlessFrames(As<double>(Field(arg, "timeout"), "a timeout in seconds"));
+    std::string seen;
+    const bool held = driver_.Until(
+        [&] {
+            try {
+                if (!Expect(inner.key, inner.value))
+                    throw std::invalid_argument("'" + inner.key + "' is not an expect step");
+                return true;
+            } catch (const StepFailed& e) {
+                seen = e.what();
+                return false;
             }
-        }
-        Frames(1);
-    }
+        },
+        limit);
+    if (!held)
+        throw StepFailed("still not after " + std::to_string(std::max(limit, 0)) +
+                         " frames: " + seen);
 }
 
 void ScriptRunner::ExpectText(const LayoutNode& arg) {
-    engine::GameObject& object = FindActive(TextField(arg, "object"));
-    auto* text = object.GetComponentInChildren<engine::Text>();
-    if (!text)
-        throw StepFailed("'" + object.Path() + "' has no text");
+    const std::string text = HeadlessDriver::TextOf(driver_.ActiveObject(TextField(arg, "object")));
     const LayoutNode* equals = arg.Find("equals");
-    bool ok = equals ? text->text == Text(*equals)
-                     : text->text.find(TextField(arg, "contains")) != std::string::npos;
+    bool ok =
+        equals ? text == Text(*equals) : text.find(TextField(arg, "contains")) != std::string::npos;
     if (!ok)
-        throw StepFailed("the text is \"" + text->text + "\"");
+        throw StepFailed("the text is \"" + text + "\"");
 }
 
 void ScriptRunner::ExpectActive(const LayoutNode& arg) {
-    std::string path = TextField(arg, "object");
-    engine::GameObject* object = FindAny(path);
-    if (!object)
-        throw StepFailed("no object '" + path + "'");
-    bool active = object->ActiveInHierarchy();
+    const std::string path = TextField(arg, "object");
+    const bool active = driver_.Object(path).ActiveInHierarchy();
     if (active != As<bool>(Field(arg, "active"), "true or false"))
         throw StepFailed(std::string("it is ") + (active ? "active" : "inactive"));
 }
@@ -330,14 +219,8 @@ void ScriptRunner::ExpectPlayed(const std::string& wanted) {
 
 // A character's parameter as this frame's pose has it: her mouth open mid-line.
 void ScriptRunner::ExpectParam(const LayoutNode& arg) {
-    engine::GameObject& object = FindActive(TextField(arg, "object"));
-    auto* model = object.GetComponent<engine::CharacterModel>();
-    if (!model)
-        throw StepFailed("'" + object.Path() + "' is no character");
     const std::string param = TextField(arg, "param");
-    if (model->Pose().IndexOf(param) < 0)
-        throw StepFailed("'" + object.Path() + "' has no parameter '" + param + "'");
-    const float value = model->Pose().Get(param);
+    const float value = driver_.Param(TextField(arg, "object"), param);
     const LayoutNode* above = arg.Find("above");
     const LayoutNode* below = arg.Find("below");
     if (!above && !below)

@@ -14,15 +14,14 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "app/HeadlessDriver.h"
 #include "engine/core/LayoutNode.h"
 #include "engine/core/Log.h"
 
-class GameApp;
-
 class ScriptRunner {
   public:
-    ScriptRunner(GameApp& app, const engine::LogCapture& log) : app_(app), log_(log) {}
+    ScriptRunner(GameApp& app, const engine::LogCapture& log)
+        : app_(app), driver_(app), log_(log) {}
     // 0 when every expectation held; 1 after naming the failing step; 2 for a script
     // that cannot be read.
     int Run(const std::string& scriptFile, const std::string& screenshotDir);
@@ -32,10 +31,6 @@ class ScriptRunner {
     // True when `verb` is an expectation; throws when it does not hold.
     bool Expect(const std::string& verb, const engine::LayoutNode& arg);
     void Wait(const engine::LayoutNode& arg);
-    void Frames(int count);
-    engine::GameObject& FindActive(const std::string& path) const;
-    engine::GameObject* FindAny(const std::string& path) const;
-    void Press(engine::Vector2 from, engine::Vector2 to);
     void ExpectText(const engine::LayoutNode& arg);
     void ExpectActive(const engine::LayoutNode& arg);
     void ExpectLog(const std::string& wanted);
@@ -44,6 +39,7 @@ class ScriptRunner {
     void ExpectParam(const engine::LayoutNode& arg);
 
     GameApp& app_;
+    HeadlessDriver driver_;
     const engine::LogCapture& log_;
     std::string screenshotDir_;
     size_t logSeen_ = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/HeadlessDriver.h"
 #include "bench/support/Iterations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,7 @@ std::unique_ptr<GameApp> AtHome(const shrine::test::TempDir& dir) {
     options.dataDir = (dir.Path() / "data").string();
     auto app = std::make_unique<GameApp>(options);
     app->StepHeadless();
-    app->TapHeadless(*app->GetEngine().Find("Canvas/LoginButton"));
+    HeadlessDriver(*app).Tap("Canvas/LoginButton");
     app->RunHeadless(2.0);
     return app;
 }

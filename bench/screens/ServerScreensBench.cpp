@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/HeadlessDriver.h"
 #include "bench/games/FrameTimes.h"
 #include "bench/support/Iterations.h"
 #include "engine/core/Log.h"
@@ -40,7 +41,7 @@ std::string HundredEntries() {
            R"(],"userRanking":[],"version":"0.0.0","mainteFlg":false}})";
 }
 
-class RankingHome {
+class RankingHome : public HeadlessDriver {
   public:
     RankingHome() {
         engine::Log::SetEcho(engine::LogEcho::Nothing);
@@ -52,6 +53,7 @@ class RankingHome {
         options.dataDir = (data_.Path() / "device").string();
         options.caFile = peer_.CaFile();
         app_ = std::make_unique<GameApp>(options);
+        Drive(*app_);
         PrefKeys::Write(PrefKeys::UserId, "7");
         PrefKeys::Write(PrefKeys::SessionToken, "session");
         app_->GetEngine().LoadSceneNow("GameScene");
@@ -62,13 +64,9 @@ class RankingHome {
         engine::Log::SetEcho(engine::LogEcho::Everything);
     }
 
-    GameApp& App() { return *app_; }
-    engine::GameObject& Find(const char* path) {
-        return *app_->GetEngine().FindByPathEnd(path, false);
-    }
     size_t Rows() {
         size_t rows = 0;
-        for (const auto& row : Find("RankingContent/Rows").Children())
+        for (const auto& row : Object("RankingContent/Rows").Children())
             rows += row->DestroyQueued() ? 0 : 1;
         return rows;
     }
@@ -89,7 +87,7 @@ void RankingTapToRows(benchmark::State& state) {
         const double engineStart = home.App().GetEngine().GetTime().time;
         const auto start = Clock::now();
         times.Measure([&] {
-            home.App().TapHeadless(home.Find("RankingButton"));
+            home.Tap("RankingButton");
             while (home.Rows() < 100)
                 home.App().StepHeadless();
             home.App().StepHeadless();  // the rows stacked in their list
@@ -100,7 +98,7 @@ void RankingTapToRows(benchmark::State& state) {
 
         state.PauseTiming();
         // Closed again, and past the button's one-second throttle.
-        home.App().TapHeadless(home.Find("RankingCloseButton"));
+        home.Tap("RankingCloseButton");
         home.App().RunHeadless(1.2);
         state.ResumeTiming();
     }
@@ -114,10 +112,10 @@ BENCHMARK(RankingTapToRows)
 
 void RankingScrollFrame(benchmark::State& state) {
     RankingHome home;
-    home.App().TapHeadless(home.Find("RankingButton"));
+    home.Tap("RankingButton");
     home.App().RunHeadless(0.5);
-    auto& list = *home.Find("RankingContent").GetComponent<engine::ScrollList>();
-    const engine::Vector2 centre = home.App().ScreenPointOf(home.Find("RankingContent"));
+    auto& list = *home.Object("RankingContent").GetComponent<engine::ScrollList>();
+    const engine::Vector2 centre = home.App().ScreenPointOf(home.Object("RankingContent"));
     engine::Input::Post({engine::PointerAction::Down, centre});
     home.App().StepHeadless();
     FrameTimes times;

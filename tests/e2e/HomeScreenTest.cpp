@@ -50,13 +50,6 @@ class HomeScreen : public E2eTest {
         auto played = Game().Played();
         return static_cast<size_t>(std::count(played.begin(), played.end(), clip));
     }
-    // A press and release at a screen point, a frame each.
-    void TapAt(engine::Vector2 at) {
-        engine::Input::Post({engine::PointerAction::Down, at});
-        Game().App().StepHeadless();
-        engine::Input::Post({engine::PointerAction::Up, at});
-        Game().App().StepHeadless();
-    }
     // A screen point where a drawable of hers is the first thing a tap meets and neither
     // reaction group is hit besides.
     engine::Vector2 ScreenPointOfDrawable(const std::string& name) {
@@ -145,14 +138,14 @@ TEST_F(HomeScreen, TheLogFileKeepsDebugLinesOnlyInADevelopmentBuild) {
 
 TEST_F(HomeScreen, TapsOnHerSleevesAndHerHandSetOffTheirReactions) {
     GoHome();
-    TapAt(ScreenPointOfDrawable("ArtMesh73"));
+    Game().TapAt(ScreenPointOfDrawable("ArtMesh73"));
     Game().Run(0.1f);
     EXPECT_EQ(Count("1"), 1u);
     EXPECT_EQ(Animator().CurrentState(), "hentai2");
     EXPECT_EQ(Game().TextOf("FukidashiText"), "ひゃっ！？\nそ、袖はだめですっ");
     Game().App().Screenshot(Shot("home_startled.png"));
 
-    TapAt(ScreenPointOfDrawable("ArtMesh118"));
+    Game().TapAt(ScreenPointOfDrawable("ArtMesh118"));
     Game().Run(0.1f);
     EXPECT_EQ(Count("1"), 1u) << "the hand has no voice";
     EXPECT_EQ(Animator().CurrentState(), "hikimasyou");
@@ -183,7 +176,7 @@ TEST_F(HomeScreen, TapsOnHerSleevesAndHerHandSetOffTheirReactions) {
 TEST_F(HomeScreen, ATapOnHerFaceMakesHerShyAndTheSleevesKeepTheirOwn) {
     GoHome();
     Game().Run(3.0f);
-    TapAt(ScreenPointOfDrawable("ArtMesh20"));
+    Game().TapAt(ScreenPointOfDrawable("ArtMesh20"));
     Game().Run(0.1f);
     EXPECT_EQ(Count("n24"), 1u);
     EXPECT_EQ(Animator().CurrentState(), "tere");

@@ -10,7 +10,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/character/CharacterModel.h"
 #include "engine/graphics/CanvasTraversal.h"
-#include "engine/input/Input.h"
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,12 +29,6 @@ class PressesAndLayers : public E2eTest {
         Game().Run(1.0f);
         ASSERT_EQ(Game().Scene(), "GameScene");
         Game().Run(3.0f);  // her greeting ends
-    }
-    void TapAt(engine::Vector2 at) {
-        engine::Input::Post({engine::PointerAction::Down, at});
-        Game().App().StepHeadless();
-        engine::Input::Post({engine::PointerAction::Up, at});
-        Game().App().StepHeadless();
     }
     size_t Count(const std::string& clip) {
         auto played = Game().Played();
@@ -122,7 +115,7 @@ TEST_F(PressesAndLayers, ASceneMoveUnderWayStartsNoOther) {
 
 TEST_F(PressesAndLayers, SideMenuAndInformationMenuKeepPressesOffHer) {
     GoHome();
-    TapAt(SleevePointUnder(""));
+    Game().TapAt(SleevePointUnder(""));
     Game().Run(0.1f);
     ASSERT_EQ(Count("1"), 1u) << "with nothing over her she starts";
     ASSERT_EQ(State(), "hentai2");
@@ -131,11 +124,11 @@ TEST_F(PressesAndLayers, SideMenuAndInformationMenuKeepPressesOffHer) {
 
     Game().Tap("SideMenuButton");
     Game().Run(0.6f);
-    TapAt(SleevePointUnder("SideMenu"));
+    Game().TapAt(SleevePointUnder("SideMenu"));
     Game().Tap("InfoMenuButton");
     Game().Run(0.2f);
     ASSERT_TRUE(Game().Active("InfoMenu"));
-    TapAt(SleevePointUnder("InfoMenu"));
+    Game().TapAt(SleevePointUnder("InfoMenu"));
     Game().Run(0.2f);
     EXPECT_EQ(Count("1"), 1u);
     EXPECT_NE(State(), "hentai2");

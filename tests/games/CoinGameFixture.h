@@ -9,26 +9,27 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/HeadlessDriver.h"
 #include "engine/ads/VideoAdSdk.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "games/Coin.h"
 #include "games/CoinManager.h"
 #include "games/TimerManager.h"
 #include "shell/AudioManager.h"
 #include "tests/support/TempDir.h"
 
-class CoinGameFixture : public ::testing::Test {
+class CoinGameFixture : public ::testing::Test, public HeadlessDriver {
   protected:
+    using HeadlessDriver::Run;  // not the test's own
+
     CoinGameFixture() : app_(Options(dir_)) {
+        Drive(app_);
         engine::Random::Seed(20261225);
         // No outcome scripted by an earlier test.
         engine::ads::VideoAdSdk::Shared().Reset();
-        app_.RunHeadless(0.1);
+        Run(0.1);
         Engine().LoadScene("NewGameScene");
         Frames(2);
     }
@@ -40,33 +41,12 @@ class CoinGameFixture : public ::testing::Test {
         return options;
     }
 
-    engine::Engine& Engine() { return app_.GetEngine(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            app_.StepHeadless();
-    }
-    void Seconds(double seconds) { app_.RunHeadless(seconds); }
-
     TimerManager& Timer() { return *TimerManager::Instance(); }
     CoinManager& Coins() { return *CoinManager::Instance(); }
-    engine::GameObject& Object(const std::string& path) {
-        engine::GameObject* object = Engine().FindByPathEnd(path, false);
-        if (!object)
-            throw std::runtime_error("no object " + path);
-        return *object;
-    }
-    std::string TextOf(const std::string& path) {
-        return Object(path).GetComponentInChildren<engine::Text>(true)->text;
-    }
-    bool Active(const std::string& path) { return Object(path).ActiveInHierarchy(); }
-    void Click(const std::string& path) { Object(path).GetComponent<engine::Button>()->Click(); }
-
     // From the start button to the first frame of the play.
     void StartPlay() {
-        Click("button_start");
-        for (int i = 0; i < 600 && !Timer().GetStartFlg(); ++i)
-            Frames(1);
-        ASSERT_TRUE(Timer().GetStartFlg());
+        Tap("button_start");
+        ASSERT_TRUE(Until([&] { return Timer().GetStartFlg(); }, 600));
     }
     // The coin on the screen, made in the frame after the play starts or a coin goes.
     Coin* CurrentCoin() {
@@ -75,23 +55,13 @@ class CoinGameFixture : public ::testing::Test {
             return nullptr;
         return list.front()->GetComponent<Coin>();
     }
-    // A press, a move and a release, like a finger: the press and release a frame apart
-    // from the move.
-    void Swipe(engine::Vector2 from, engine::Vector2 to) {
-        engine::Input::Post({engine::PointerAction::Down, from});
-        Frames(1);
-        engine::Input::Post({engine::PointerAction::Move, to});
-        Frames(1);
-        engine::Input::Post({engine::PointerAction::Up, to});
-        Frames(1);
-    }
-    // A swipe that carries the coin at the bottom up into the offertory box.
-    void SwipeIntoTheBox() { Swipe({270, 150}, {270, 500}); }
+    // A flick that carries the coin at the bottom up into the offertory box: the press and
+    // release a frame apart from the one move, like a finger.
+    void SwipeIntoTheBox() { Swipe({270, 150}, {270, 500}, 1); }
     // Frames until the coin on the screen has gone (or `limit` frames pass).
     void UntilTheCoinGoes(int limit = 400) {
         const Coin* coin = CurrentCoin();
-        for (int i = 0; i < limit && CurrentCoin() == coin; ++i)
-            Frames(1);
+        Until([&] { return CurrentCoin() != coin; }, limit);
     }
     bool MusicPlaying() { return AudioManager::Instance()->AttachBGMSource->IsPlaying(); }
     // Each new value of a text, frame by frame, while `running` holds.

@@ -10,6 +10,8 @@
 #include "CoinGameFixture.h"
 #include "engine/ads/VideoAdSdk.h"
 #include "engine/core/Device.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "fortune/OmikujiData.h"
 #include "shell/FadeManager.h"
@@ -29,8 +31,11 @@ TEST_F(CoinGame, TheCountdownThenTenSecondsOfPlayThenTheEnd) {
     EXPECT_EQ(CurrentCoin(), nullptr);
 
     // A second click in the same moment starts nothing more; the button is gone after it.
-    Click("button_start");
-    Click("button_start");
+    const engine::Vector2 start = App().ScreenPointOf(Object("button_start"));
+    for (int click = 0; click < 2; ++click) {
+        engine::Input::Post({engine::PointerAction::Down, start});
+        engine::Input::Post({engine::PointerAction::Up, start});
+    }
     EXPECT_EQ(TextChanges("TimerPanel/text", [&] { return !Timer().GetStartFlg(); }),
               (Texts{"10ポイント獲得で\nおみくじを引くチャンス！\n\nスワイプして<color=red>"
                      "お金だけ</color>を\n賽銭箱に入れよう！",
@@ -52,12 +57,11 @@ TEST_F(CoinGame, TheCountdownThenTenSecondsOfPlayThenTheEnd) {
 }
 
 TEST_F(CoinGame, TheStartLineShowsForSixHundredMilliseconds) {
-    Click("button_start");
-    while (TextOf("TimerPanel/text") != "Start!")
-        Frames(1);
-    Seconds(0.58);
+    Tap("button_start");
+    ASSERT_TRUE(Until([&] { return TextOf("TimerPanel/text") == "Start!"; }, 600));
+    Run(0.58);
     EXPECT_TRUE(Active("TimerPanel"));
-    Seconds(0.03);
+    Run(0.03);
     EXPECT_FALSE(Active("TimerPanel"));
     EXPECT_TRUE(Timer().GetStartFlg());
 }
@@ -75,12 +79,11 @@ TEST_P(CoinGameEnd, TheScoreDecidesWhatFollows) {
     StartPlay();
     Coins().UpdatePoint(GetParam().points, true);
     Timer().EndTime = 0.1f;
-    while (TextOf("TimerPanel/text") != "終わり！")
-        Frames(1);
-    Seconds(0.78);
+    ASSERT_TRUE(Until([&] { return TextOf("TimerPanel/text") == "終わり！"; }, 600));
+    Run(0.78);
     EXPECT_FALSE(Active("DialogCanvas/RetryiPanel"));
     EXPECT_FALSE(Active("TimerPanel/HomeButton"));
-    Seconds(0.04);
+    Run(0.04);
     EXPECT_EQ(Active("DialogCanvas/RetryiPanel"), GetParam().retryPanel);
     EXPECT_EQ(Active("TimerPanel/HomeButton"), GetParam().homeButton);
 }
@@ -163,7 +166,7 @@ TEST_F(CoinGame, OneCoinAtATimeAndTheNextByTheFollowingFrame) {
     SwipeIntoTheBox();  // scores
     untilTheNext();
     EXPECT_EQ(TextOf("Score/text"), "ポイント:1");
-    Swipe({100, 150}, {500, 150});  // off the side of the screen
+    Swipe({100, 150}, {500, 150}, 1);  // off the side of the screen
     untilTheNext();
     EXPECT_EQ(TextOf("Score/text"), "ポイント:1");
 }
@@ -234,9 +237,9 @@ TEST_P(CoinGameChance, TenPointsAskForTheAdAndAWatchedOneDraws) {
     StartPlay();
     Coins().UpdatePoint(10, true);
     Timer().EndTime = 0.1f;
-    Seconds(0.95);
+    Run(0.95);
     sdk.WaitIdle();
-    Seconds(0.5);
+    Run(0.5);
     sdk.WaitIdle();
     Frames(2);
     EXPECT_TRUE(MusicPlaying());
@@ -271,7 +274,7 @@ class CoinGameRetry : public CoinGameFixture {
     void PlayToTheRetryPanel() {
         StartPlay();
         Timer().EndTime = 0.1f;
-        Seconds(1.2);
+        Run(1.2);
         ASSERT_TRUE(Active("DialogCanvas/RetryiPanel"));
     }
 };
@@ -279,11 +282,13 @@ class CoinGameRetry : public CoinGameFixture {
 TEST_F(CoinGameRetry, TwoRetryClicksWithinASecondStartOneFreshPlay) {
     PlayToTheRetryPanel();
     TimerManager::ad_flg = true;
-    Click("retry_button");
-    Seconds(0.5);
-    Click("retry_button");
+    Tap("retry_button");
+    Run(0.5);
+    // The panel is going by then, so no pointer reaches the button: its handler is called
+    // as a click queued before it went would call it.
+    Object("retry_button").GetComponent<engine::Button>()->Click();
     EXPECT_FALSE(TimerManager::ad_flg);
-    Seconds(1.0);
+    Run(1.0);
     // One toggle only: a second would have opened the panel again.
     EXPECT_FALSE(Active("DialogCanvas/RetryiPanel"));
     EXPECT_FALSE(FadeManager::Instance()->isFading);
@@ -294,15 +299,15 @@ TEST_F(CoinGameRetry, TwoRetryClicksWithinASecondStartOneFreshPlay) {
 
 TEST_F(CoinGameRetry, TheReturnButtonGoesHome) {
     PlayToTheRetryPanel();
-    Click("return_button");
-    Seconds(1.0);
+    Tap("return_button");
+    Run(1.0);
     EXPECT_FALSE(Active("DialogCanvas/RetryiPanel"));
     EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
 }
 
 TEST_F(CoinGame, TheStartScreenLeadsHome) {
-    Click("TimerPanel/HomeButton");
-    Seconds(1.0);
+    Tap("TimerPanel/HomeButton");
+    Run(1.0);
     EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
 }
 
@@ -312,9 +317,9 @@ TEST_F(CoinGame, AfterASkippedAdTheHomeButtonGoesHome) {
     EXPECT_FALSE(Active("TimerPanel/HomeButton")) << "not over the play";
     Coins().UpdatePoint(10, true);
     Timer().EndTime = 0.1f;
-    Seconds(1.2);
-    Click("TimerPanel/HomeButton");
-    Seconds(1.0);
+    Run(1.2);
+    Tap("TimerPanel/HomeButton");
+    Run(1.0);
     EXPECT_EQ(Engine().ActiveScene().Name(), "GameScene");
 }
 

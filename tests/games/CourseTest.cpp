@@ -54,8 +54,7 @@ TEST_F(CourseTest, PairsComeEveryTimeOutOfPhysicsTimeWithTheirCoins) {
     const bool development = engine::Device::IsDevelopmentBuild();
     double lastSpawn = app->GetEngine().GetTime().time;
     for (int pair = 1; pair <= 10; ++pair) {
-        while (Course().ObstacleCount < pair)
-            Frames(1);
+        ASSERT_TRUE(Until([&] { return Course().ObstacleCount >= pair; }, 120)) << pair;
         const double now = app->GetEngine().GetTime().time;
         // 1.5 s after the start or the last pair, give or take the frame and one step.
         EXPECT_NEAR(now - lastSpawn, 1.5, 0.04) << pair;

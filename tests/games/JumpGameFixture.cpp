@@ -22,6 +22,7 @@ JumpGameTest::JumpGameTest() {
     engine::Random::Seed(14);
     engine::Input::Reset();
     app = std::make_unique<GameApp>(JumpOptions(server, root_));
+    Drive(*app);
 }
 
 JumpGameTest::~JumpGameTest() {
@@ -40,15 +41,6 @@ shrine::test::ScriptedReply JumpGameTest::Dropped() {
     return reply;
 }
 
-void JumpGameTest::Frames(int count) {
-    for (int i = 0; i < count; ++i)
-        app->StepHeadless();
-}
-
-void JumpGameTest::Run(float seconds) {
-    app->RunHeadless(seconds);
-}
-
 ObstacleManager& JumpGameTest::Course() const {
     auto* course = app->GetEngine().FindObjectOfType<ObstacleManager>();
     if (!course)
@@ -65,13 +57,6 @@ Cat& JumpGameTest::TheCat() const {
 
 engine::Rigidbody2D& JumpGameTest::Body() const {
     return *Object("CharaObject").GetComponent<engine::Rigidbody2D>();
-}
-
-engine::GameObject& JumpGameTest::Object(const std::string& path) const {
-    engine::GameObject* found = app->GetEngine().FindByPathEnd(path, false);
-    if (!found)
-        throw std::logic_error("no object '" + path + "'");
-    return *found;
 }
 
 std::vector<engine::GameObject*> JumpGameTest::OnCourse(const std::string& tag) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/HeadlessDriver.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "games/Cat.h"
 #include "games/ObstacleManager.h"
@@ -17,8 +18,10 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHttpsServer.h"
 
-class JumpGameTest : public testing::Test {
+class JumpGameTest : public testing::Test, public HeadlessDriver {
   public:
+    using HeadlessDriver::Run;  // not the test's own
+    using HeadlessDriver::Tap;
     static constexpr float kStep = 0.02f;  // the physics step
 
     JumpGameTest();
@@ -27,15 +30,12 @@ class JumpGameTest : public testing::Test {
     static shrine::test::ScriptedReply Reply(std::string body);
     static shrine::test::ScriptedReply Dropped();
 
-    void Frames(int count);
-    void Run(float seconds);
     // Presses and releases anywhere, within the next frame (`times` presses in it).
     void Tap(int times = 1) { JumpPilot(*app).Tap(times); }
 
     ObstacleManager& Course() const;
     Cat& TheCat() const;
     engine::Rigidbody2D& Body() const;
-    engine::GameObject& Object(const std::string& path) const;
     // The course objects with this tag ("Point", "Coin", "Untagged" for the pillars).
     std::vector<engine::GameObject*> OnCourse(const std::string& tag) const;
     // The requests the peer got for this endpoint, bodies only.

@@ -23,8 +23,7 @@ TEST_F(SceneDressing, AStripPastItsEndCarriesTheOvershootBackToTheStart) {
     strip.SetPosition({-7.80f, 1, 2});
     // 0.12 in one 0.02 s step: 7.85 - (-7.85 - -7.92).
     const float before = strip.Position().x;
-    while (strip.Position().x == before)
-        Frames(1);
+    ASSERT_TRUE(Until([&] { return strip.Position().x != before; }, 10));
     EXPECT_NEAR(strip.Position().x, 7.78f, 1e-4);
     EXPECT_EQ(strip.Position().y, 1);
     EXPECT_EQ(strip.Position().z, 2);

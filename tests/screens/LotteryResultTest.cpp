@@ -34,7 +34,7 @@ class LotteryResults : public ScreenTest {
     }
     std::vector<engine::GameObject*> Entries() {
         std::vector<engine::GameObject*> entries;
-        for (const auto& entry : Find("Panel/EntryList/Content").Children()) {
+        for (const auto& entry : Object("Panel/EntryList/Content").Children()) {
             if (!entry->DestroyQueued())
                 entries.push_back(entry.get());
         }
@@ -52,7 +52,7 @@ class LotteryResults : public ScreenTest {
     engine::GameObject& OpenReceipt(size_t entry) {
         Tap(*Entries().at(entry));
         Run(0.1f);
-        return *Find("Canvas/BackGroungPanel").Children().back();
+        return *Object("Canvas/BackGroungPanel").Children().back();
     }
     void ReplyReceipt(bool entryFlg, int errorCode) {
         Reply(std::string(R"("entryFlg":)") + (entryFlg ? "true" : "false") +
@@ -63,9 +63,9 @@ class LotteryResults : public ScreenTest {
 TEST_F(LotteryResults, WithoutAWinThePanelStaysHiddenAndListsNothing) {
     Open({Result(1, "御守り", false, false), Result(2, "招き猫", false, false)});
     EXPECT_EQ(TakeRequests(), Lines{"lottery/check"});
-    EXPECT_FALSE(Shown("Canvas/Panel"));
+    EXPECT_FALSE(Active("Canvas/Panel"));
     EXPECT_TRUE(Entries().empty());
-    EXPECT_TRUE(Shown("NoWinText"));
+    EXPECT_TRUE(Active("NoWinText"));
     Screenshot("lottery_no_win.png");
 }
 
@@ -73,26 +73,26 @@ TEST_F(LotteryResults, WithoutAWinThePanelStaysHiddenAndListsNothing) {
 TEST_F(LotteryResults, TheNoWinNoteWaitsForTheServersAnswer) {
     ReplyResults({Result(1, "御守り", false, false)});
     Engine().LoadSceneNow("LotteryResultScene");
-    EXPECT_FALSE(Shown("NoWinText")) << "asked, not yet answered";
+    EXPECT_FALSE(Active("NoWinText")) << "asked, not yet answered";
     Run(0.3f);
-    EXPECT_TRUE(Shown("NoWinText"));
+    EXPECT_TRUE(Active("NoWinText"));
 
     shrine::test::ScriptedReply refused;
     refused.status = 503;
     server.QueueReply(refused);
     Engine().LoadSceneNow("LotteryResultScene");
     Run(0.3f);
-    EXPECT_TRUE(Shown("DialogCanvas/ErrorLog"));
-    EXPECT_FALSE(Shown("NoWinText"));
-    EXPECT_FALSE(Shown("Canvas/Panel"));
+    EXPECT_TRUE(Active("DialogCanvas/ErrorLog"));
+    EXPECT_FALSE(Active("NoWinText"));
+    EXPECT_FALSE(Active("Canvas/Panel"));
     Screenshot("lottery_not_answered.png");
 }
 
 TEST_F(LotteryResults, OneWinAmongThreeListsAllThreeWithTheirClaimLabels) {
     Open({Result(1, "御守り", false, false), Result(2, "招き猫", true, false),
           Result(3, "特製おみくじ筒", false, true)});
-    EXPECT_TRUE(Shown("Canvas/Panel"));
-    EXPECT_FALSE(Shown("NoWinText"));
+    EXPECT_TRUE(Active("Canvas/Panel"));
+    EXPECT_FALSE(Active("NoWinText"));
     EXPECT_EQ(Labels(),
               (Lines{"御守り 落選 未申請", "招き猫 当選 未申請", "特製おみくじ筒 落選 申請済み"}));
     Screenshot("lottery_results.png");
@@ -139,7 +139,7 @@ TEST_F(LotteryResults, AReceiptIsSentWithTheTypedMailAndItsAnswerShown) {
     Run(0.4f);
     EXPECT_EQ(TakeRequests(), (Lines{"receive/entry", "receive/entry", "lottery/check"}));
     EXPECT_TRUE(InfoSays("申請完了しました。"));
-    EXPECT_TRUE(Find("Canvas/BackGroungPanel").Children().empty());
+    EXPECT_TRUE(Object("Canvas/BackGroungPanel").Children().empty());
     EXPECT_EQ(Labels(), Lines{"招き猫 当選 申請済み"});
     Screenshot("lottery_claimed.png");
 }
@@ -149,7 +149,7 @@ TEST_F(LotteryResults, BackClosesTheReceiptDialogAtOnce) {
     engine::GameObject& dialog = OpenReceipt(0);
     Tap(*dialog.Children()[3]);
     Run(0.1f);
-    EXPECT_TRUE(Find("Canvas/BackGroungPanel").Children().empty());
+    EXPECT_TRUE(Object("Canvas/BackGroungPanel").Children().empty());
 }
 
 // The field holds what was typed, or nothing before the first edit; the rule itself is

@@ -18,8 +18,9 @@ class MikoFace : public ScreenTest {
         Engine().LoadSceneNow("GameScene");
         Run(0.5f);
     }
-    engine::CharacterModel& Model() { return *Find("Miko").GetComponent<engine::CharacterModel>(); }
-    float Param(const char* id) { return Model().Pose().Get(id); }
+    engine::CharacterModel& Model() {
+        return *Object("Miko").GetComponent<engine::CharacterModel>();
+    }
     // Her eyes as drawn: every pair is there or not, never half.
     void ExpectWholeEyes() {
         const auto& drawables = Model().Data().drawables;
@@ -38,28 +39,28 @@ TEST_F(MikoFace, SheSpeaksWithHerMouthAndSmilesThroughHerLine) {
     bool shot = false;
     for (int frame = 0; frame < 60 * 3; ++frame) {
         Run(1.0f / 60);
-        widest = std::max(widest, Param("ParamMouthOpen"));
-        if (!shot && Param("ParamMouthOpen") > 0.8f && Param("ParamSmile") == 1) {
+        widest = std::max(widest, Param("Miko", "ParamMouthOpen"));
+        if (!shot && Param("Miko", "ParamMouthOpen") > 0.8f && Param("Miko", "ParamSmile") == 1) {
             Screenshot("miko_speaking.png");
             shot = true;
         }
         ExpectWholeEyes();
     }
     EXPECT_TRUE(shot) << "her mouth was wide open mid-line, smiling";
-    EXPECT_FALSE(Find("Miko").GetComponent<engine::LipSync>()->Speaking());
-    EXPECT_FLOAT_EQ(Param("ParamMouthOpen"), 0) << "closed once the line is done";
+    EXPECT_FALSE(Object("Miko").GetComponent<engine::LipSync>()->Speaking());
+    EXPECT_FLOAT_EQ(Param("Miko", "ParamMouthOpen"), 0) << "closed once the line is done";
     Run(0.3f);
-    EXPECT_FLOAT_EQ(Param("ParamSmile"), 0) << "and her face is plain again";
+    EXPECT_FLOAT_EQ(Param("Miko", "ParamSmile"), 0) << "and her face is plain again";
 }
 
 TEST_F(MikoFace, AStoppedVoiceClosesHerMouthAtOnce) {
     AudioManager::Instance()->PlaySE("n1", 0);
     Run(0.3f);
-    ASSERT_TRUE(Find("Miko").GetComponent<engine::LipSync>()->Speaking());
+    ASSERT_TRUE(Object("Miko").GetComponent<engine::LipSync>()->Speaking());
     AudioManager::Instance()->StopSE();
     Run(2.0f / 60);
-    EXPECT_FALSE(Find("Miko").GetComponent<engine::LipSync>()->Speaking());
-    EXPECT_FLOAT_EQ(Param("ParamMouthOpen"), 0);
+    EXPECT_FALSE(Object("Miko").GetComponent<engine::LipSync>()->Speaking());
+    EXPECT_FLOAT_EQ(Param("Miko", "ParamMouthOpen"), 0);
 }
 
 // Blinks, and lines of every mood one after the other, mid-fade: the eyes swap whole.

@@ -31,16 +31,16 @@ class NewsList : public ScreenTest {
               "]");
     }
     // The news button's click stream, as the player's press reaches it (also under the veil).
-    void Press() { Find("NewsButton").GetComponent<engine::Button>()->Click(); }
+    void Press() { Object("NewsButton").GetComponent<engine::Button>()->Click(); }
     Lines Titles() {
         Lines titles;
-        for (const auto& item : Find("NewsContentObj").Children()) {
+        for (const auto& item : Object("NewsContentObj").Children()) {
             if (!item->DestroyQueued())
                 titles.push_back(engine::ChildText(*item, 0).text);
         }
         return titles;
     }
-    bool DialogOpen() { return Shown("DialogCanvas/NewsDialog"); }
+    bool DialogOpen() { return Active("DialogCanvas/NewsDialog"); }
 };
 
 TEST_F(NewsList, TheServersItemsAreListedInOrderEmptyOnesIncluded) {
@@ -50,7 +50,7 @@ TEST_F(NewsList, TheServersItemsAreListedInOrderEmptyOnesIncluded) {
     EXPECT_EQ(TakeRequests(), Lines{"news/list"});
     EXPECT_TRUE(DialogOpen());
     EXPECT_EQ(Titles(), (Lines{"神社からのお知らせ", "", "年末年始の景品"}));
-    const auto& first = *Find("NewsContentObj").Children().front();
+    const auto& first = *Object("NewsContentObj").Children().front();
     EXPECT_EQ(engine::ChildText(first, 1).text, "本文 神社からのお知らせ");
     EXPECT_EQ(engine::ChildText(first, 2).text, "2026-12-24 10:00:00");
     Screenshot("news.png");
@@ -62,7 +62,7 @@ TEST_F(NewsList, ThePlayersOwnNewsIsListedBeforeTheNewsForEveryone) {
     Press();
     Run(0.5f);
     EXPECT_EQ(Titles(), (Lines{"当選のお知らせ", "二通目", "神社からのお知らせ"}));
-    EXPECT_EQ(engine::ChildText(*Find("NewsContentObj").Children().front(), 1).text,
+    EXPECT_EQ(engine::ChildText(*Object("NewsContentObj").Children().front(), 1).text,
               "本文 当選のお知らせ");
 }
 
@@ -97,7 +97,7 @@ TEST_F(NewsList, AFailedFetchLeavesTheListAndTheDialogAsTheyWere) {
     Run(3.0f);
     Press();
     Run(0.5f);
-    EXPECT_TRUE(Shown("DialogCanvas/ErrorLog"));
+    EXPECT_TRUE(Active("DialogCanvas/ErrorLog"));
     EXPECT_FALSE(DialogOpen());
     EXPECT_EQ(Titles(), Lines{"前の一覧"});
 }

@@ -35,14 +35,14 @@ class OmikujiScreens : public ScreenTest {
         Engine().LoadSceneNow(scene);
         Run(0.1f);
     }
-    Omikuji::Button& Box() { return *Find("OmikujiBox").GetComponent<Omikuji::Button>(); }
-    Omikuji::StickDraw& Stick() { return *Find("OmikujiBox").GetComponent<Omikuji::StickDraw>(); }
+    Omikuji::Button& Box() { return *Object("OmikujiBox").GetComponent<Omikuji::Button>(); }
+    Omikuji::StickDraw& Stick() { return *Object("OmikujiBox").GetComponent<Omikuji::StickDraw>(); }
     // Frames until the stick is out of the box.
     void RunUntilTheStickIsOut() {
         for (int i = 0; i < 600 && !Stick().Done(); ++i)
             Run(1.0f / 60);
     }
-    engine::BloomVolume& Glow() { return *Find("PostProcess").GetComponent<engine::BloomVolume>(); }
+    engine::BloomVolume& Glow() { return *Object("PostProcess").GetComponent<engine::BloomVolume>(); }
     // Clips started since the last call.
     std::vector<std::string> Played() {
         std::vector<std::string> clips;
@@ -56,7 +56,7 @@ class OmikujiScreens : public ScreenTest {
     }
     std::vector<std::string> Labels() {
         std::vector<std::string> labels;
-        for (const auto& item : Find("ListView/Content").Children())
+        for (const auto& item : Object("ListView/Content").Children())
             labels.push_back(engine::ChildText(*item, 0).text);
         return labels;
     }
@@ -70,9 +70,9 @@ TEST_F(OmikujiScreens, FourTapsRockTheBoxAndTheFifthIsIgnored) {
     Played();
     Tap("OmikujiBox");
     EXPECT_EQ(Played(), std::vector<std::string>{"hyoushigi1"});
-    EXPECT_NE(Find("OmikujiBox").LocalRotation(), 0.0f) << "it rocks";
+    EXPECT_NE(Object("OmikujiBox").LocalRotation(), 0.0f) << "it rocks";
     Run(0.3f);
-    EXPECT_FLOAT_EQ(Find("OmikujiBox").LocalRotation(), 0.0f) << "and stands straight again";
+    EXPECT_FLOAT_EQ(Object("OmikujiBox").LocalRotation(), 0.0f) << "and stands straight again";
     for (int i = 0; i < 4; ++i)
         Tap("OmikujiBox");
     EXPECT_EQ(Box().TouchNum, 4);
@@ -88,7 +88,7 @@ TEST_F(OmikujiScreens, FourTapsRockTheBoxAndTheFifthIsIgnored) {
 TEST_F(OmikujiScreens, TheBoxIsShakenAndTheFortunesNumberedStickRisesBeforeTheGlow) {
     OmikujiData::OmikujiData_d(23, "CHUKICHI", "文", 0);
     Open("OmikujiScene");
-    engine::GameObject& stick = Find("StickSlot/Stick");
+    engine::GameObject& stick = Object("StickSlot/Stick");
     EXPECT_FALSE(stick.ActiveSelf()) << "no stick before the taps";
     for (int i = 0; i < 4; ++i)
         Tap("OmikujiBox");
@@ -96,14 +96,14 @@ TEST_F(OmikujiScreens, TheBoxIsShakenAndTheFortunesNumberedStickRisesBeforeTheGl
     const float start = Glow().intensity;
     Run(0.5f);
     EXPECT_EQ(Played(), std::vector<std::string>{"kuji_shake"});
-    EXPECT_NE(Find("OmikujiBox").LocalRotation(), 0.0f) << "swinging hard";
+    EXPECT_NE(Object("OmikujiBox").LocalRotation(), 0.0f) << "swinging hard";
     EXPECT_FALSE(stick.ActiveSelf());
     Run(0.6f);
     EXPECT_EQ(Played(), std::vector<std::string>{"kuji_stick"});
     EXPECT_TRUE(stick.ActiveInHierarchy());
-    EXPECT_FLOAT_EQ(Find("OmikujiBox").LocalRotation(), 0.0f) << "the box is still for the stick";
+    EXPECT_FLOAT_EQ(Object("OmikujiBox").LocalRotation(), 0.0f) << "the box is still for the stick";
     Run(0.5f);
-    const engine::Rect slot = Find("StickSlot").WorldRect();
+    const engine::Rect slot = Object("StickSlot").WorldRect();
     EXPECT_GT(stick.WorldRect().y + stick.WorldRect().height, slot.y + 150) << "out of the hole";
     EXPECT_EQ(TextOf("Stick/Number"), "二\n十\n三\n番");
     EXPECT_EQ(TextOf("HintText"), "二十三番が\n出ました");
@@ -147,7 +147,7 @@ TEST_F(OmikujiScreens, TheGlowRunsUntilItPassesSevenThenTheResultOpensWithoutAFa
 
 TEST_F(OmikujiScreens, TheBoxFollowsADragAndSpringsBack) {
     Open("OmikujiScene");
-    engine::GameObject& box = Find("OmikujiBox");
+    engine::GameObject& box = Object("OmikujiBox");
     const engine::Vector2 home = box.Layout().anchoredPosition;
     // The canvas is the 540x960 screen, so screen pixels are canvas units here.
     const engine::Vector2 at = box.WorldRect().Center();
@@ -202,9 +202,9 @@ TEST_F(OmikujiScreens, TheSlipShowsEveryFieldAndIsDressedByItsGrade) {
         EXPECT_EQ(TextOf("LuckyColorText"), c.color);
         EXPECT_EQ(TextOf("LuckyDirectionText"), c.direction);
         EXPECT_EQ(TextOf("LuckyItemText"), c.item);
-        EXPECT_EQ(Shown("Celebration"), c.celebrated) << c.id;
-        EXPECT_EQ(Shown("TieButton"), c.tied) << c.id;
-        EXPECT_EQ(Shown("TieAdvice"), c.tied) << c.id;
+        EXPECT_EQ(Active("Celebration"), c.celebrated) << c.id;
+        EXPECT_EQ(Active("TieButton"), c.tied) << c.id;
+        EXPECT_EQ(Active("TieAdvice"), c.tied) << c.id;
         Played();
         Run(0.6f);
         const std::vector<std::string> bells{"kuji_celebration"};
@@ -223,9 +223,9 @@ TEST_F(OmikujiScreens, ABadFortuneIsTiedToTheRopeAndFiledAtHome) {
     Run(0.1f);
     EXPECT_EQ(Played(), std::vector<std::string>{"musubi"});
     Run(1.0f);
-    engine::GameObject& slip = Find("Canvas/Slip");
+    engine::GameObject& slip = Object("Canvas/Slip");
     EXPECT_LT(slip.LocalScale().x, 0.2f) << "folded";
-    EXPECT_GT(slip.WorldRect().y, Find("TieButton").WorldRect().y) << "up by the rope";
+    EXPECT_GT(slip.WorldRect().y, Object("TieButton").WorldRect().y) << "up by the rope";
     EXPECT_NE(TextOf("TieAdvice").find("結びました"), std::string::npos);
     Screenshot("slip_tied.png");
     Tap("TieButton");
@@ -245,7 +245,7 @@ TEST_F(OmikujiScreens, BackHomeFromATopGradeTheMaidenIsDelighted) {
         const std::vector<std::string> played = Played();
         const bool voiced = std::find(played.begin(), played.end(), "yorokobi") != played.end();
         EXPECT_EQ(voiced, delighted) << grade;
-        auto* animator = Find("Miko").GetComponent<engine::Animator>();
+        auto* animator = Object("Miko").GetComponent<engine::Animator>();
         EXPECT_EQ(animator->CurrentState() == "yorokobi", delighted) << grade;
         if (delighted) {
             Run(0.5f);
@@ -304,10 +304,10 @@ TEST_F(OmikujiScreens, TheCollectionListsFortunesInDrawOrderAndShowsOneOnTap) {
     Open("OmikujiListScene");
     EXPECT_EQ(Labels(), (std::vector<std::string>{"No.5大吉", "No.23中吉", "No.70大凶"}));
     EXPECT_EQ(TextOf("CountText"), "3/70　のこり 67");
-    EXPECT_FALSE(Shown("ListFrame/EmptyText"));
-    Tap(*Find("ListView/Content").Children()[1]);
+    EXPECT_FALSE(Active("ListFrame/EmptyText"));
+    Tap(*Object("ListView/Content").Children()[1]);
     Run(0.4f);
-    EXPECT_TRUE(Shown("DialogCanvas/OmikujiPanel"));
+    EXPECT_TRUE(Active("DialogCanvas/OmikujiPanel"));
     EXPECT_EQ(TextOf("OmikujiPanel/Frame/GradeText"), "中吉");
     EXPECT_NE(TextOf("OmikujiPanel/Frame/KekkaBox/KekkaText").find("二十三の文"), std::string::npos);
 }
@@ -317,9 +317,9 @@ TEST_F(OmikujiScreens, AFullCollectionScrolls) {
         Game::FortuneCollection::Add(id, "文" + std::to_string(id));
     Open("OmikujiListScene");
     Screenshot("omikuji_collection_full.png");
-    const float before = Find("ListView/Content").WorldRect().y;
+    const float before = Object("ListView/Content").WorldRect().y;
     Drag("ListView", {0, 300});
-    EXPECT_GT(Find("ListView/Content").WorldRect().y, before);
+    EXPECT_GT(Object("ListView/Content").WorldRect().y, before);
     EXPECT_EQ(TextOf("CountText"), "70/70　のこり 0");
 }
 
@@ -327,7 +327,7 @@ TEST_F(OmikujiScreens, AnEmptyOrUnreadableCollectionShowsHowToFillIt) {
     engine::Prefs::SetString("chara", "%%% not base64 %%%");
     Open("OmikujiListScene");
     EXPECT_TRUE(Labels().empty());
-    EXPECT_TRUE(Shown("ListFrame/EmptyText"));
+    EXPECT_TRUE(Active("ListFrame/EmptyText"));
     EXPECT_EQ(TextOf("CountText"), "0/70　のこり 70");
     EXPECT_EQ(engine::Prefs::GetString("chara.unreadable"), "%%% not base64 %%%");
     Screenshot("omikuji_collection_empty.png");

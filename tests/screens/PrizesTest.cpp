@@ -52,14 +52,14 @@ class Prizes : public ScreenTest {
         Engine().LoadSceneNow("PrizeScene");
         Run(0.5f);
         // The prize terms panel of the first visit, out of the way.
-        if (Shown("DialogCanvas/TermsPanel")) {
+        if (Active("DialogCanvas/TermsPanel")) {
             Manager::DialogManager::Instance()->TermsPanelSwitch();
             Run(0.5f);
         }
     }
     std::vector<engine::GameObject*> Cards() {
         std::vector<engine::GameObject*> cards;
-        for (const auto& card : Find("PrizeListContent").Children()) {
+        for (const auto& card : Object("PrizeListContent").Children()) {
             if (!card->DestroyQueued())
                 cards.push_back(card.get());
         }
@@ -67,7 +67,7 @@ class Prizes : public ScreenTest {
     }
     std::vector<engine::GameObject*> Dialogs() {
         std::vector<engine::GameObject*> dialogs;
-        for (const auto& dialog : Find("Canvas/BackGroungPanel").Children())
+        for (const auto& dialog : Object("Canvas/BackGroungPanel").Children())
             dialogs.push_back(dialog.get());
         return dialogs;
     }
@@ -122,7 +122,7 @@ TEST_F(Prizes, TheTermsPanelOpensByItselfOnTheFirstVisitOnly) {
     Reply(R"("prizeList":[],"omikujiPoint":0)");
     Engine().LoadSceneNow("PrizeScene");
     Run(0.5f);
-    EXPECT_TRUE(Shown("DialogCanvas/TermsPanel"));
+    EXPECT_TRUE(Active("DialogCanvas/TermsPanel"));
     Screenshot("prizes_terms.png");
     EXPECT_EQ(PrefKeys::Read(PrefKeys::TermsFirstFlg), "false");
     Manager::DialogManager::Instance()->TermsPanelSwitch();
@@ -130,11 +130,11 @@ TEST_F(Prizes, TheTermsPanelOpensByItselfOnTheFirstVisitOnly) {
     Engine().LoadSceneNow("GameScene");
     Run(0.1f);
     Open({}, 0);
-    EXPECT_FALSE(Shown("DialogCanvas/TermsPanel"));
+    EXPECT_FALSE(Active("DialogCanvas/TermsPanel"));
     // Its button still opens it.
     Tap("TermsButton");
     Run(0.5f);
-    EXPECT_TRUE(Shown("DialogCanvas/TermsPanel"));
+    EXPECT_TRUE(Active("DialogCanvas/TermsPanel"));
 }
 
 TEST_F(Prizes, AnEmptyListRemovesTheOldItemsAndStillStoresTheServersTotal) {
@@ -142,7 +142,7 @@ TEST_F(Prizes, AnEmptyListRemovesTheOldItemsAndStillStoresTheServersTotal) {
     ASSERT_EQ(Cards().size(), 1u);
     Contract::PrizeListData empty;
     empty.args.omikujiPoint = 7;
-    Find("PrizeScreen").GetComponent<PrizeList::PrizeListView>()->CreatePrizeItems(empty);
+    Object("PrizeScreen").GetComponent<PrizeList::PrizeListView>()->CreatePrizeItems(empty);
     EXPECT_TRUE(Cards().empty());
     // And through a load: nothing listed, the total taken.
     Engine().LoadSceneNow("GameScene");
@@ -289,8 +289,8 @@ TEST_F(Prizes, ARefusedApplicationSpendsNothing) {
     server.QueueReply(refused);
     Press(dialog, "ApplyButton");
     Run(0.4f);
-    EXPECT_TRUE(Shown("DialogCanvas/ErrorLog"));
-    EXPECT_FALSE(Shown("DialogCanvas/InfoDialog"));
+    EXPECT_TRUE(Active("DialogCanvas/ErrorLog"));
+    EXPECT_FALSE(Active("DialogCanvas/InfoDialog"));
     EXPECT_EQ(Points(), 100);
 }
 

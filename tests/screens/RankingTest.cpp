@@ -38,7 +38,7 @@ class Ranking : public ScreenTest {
     }
     std::vector<engine::GameObject*> Rows() {
         std::vector<engine::GameObject*> rows;
-        for (const auto& row : Find("RankingContent/Rows").Children()) {
+        for (const auto& row : Object("RankingContent/Rows").Children()) {
             if (!row->DestroyQueued())
                 rows.push_back(row.get());
         }
@@ -57,8 +57,8 @@ class Ranking : public ScreenTest {
         return shown;
     }
     std::string TabPictures() {
-        return Find("Top10RankingButton").GetComponent<engine::Image>()->sprite.path + " " +
-               Find("MyRankingButton").GetComponent<engine::Image>()->sprite.path;
+        return Object("Top10RankingButton").GetComponent<engine::Image>()->sprite.path + " " +
+               Object("MyRankingButton").GetComponent<engine::Image>()->sprite.path;
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(Ranking, BadgesMarkRanksOneToThreeEqualRanksAlikeAndNumbersTheRest) {
                  {Entry(4, "からす", 0)});
     Open();
     EXPECT_EQ(TakeRequests(), Lines{"game/ranking"});
-    EXPECT_TRUE(Shown("DialogCanvas/RankingPanel"));
+    EXPECT_TRUE(Active("DialogCanvas/RankingPanel"));
     EXPECT_EQ(RowTexts(), (Lines{"Image/rank_1 みこ きょり:420", "Image/rank_2 ねこ きょり:300",
                               "Image/rank_2 きつね きょり:300", "Image/rank_3 たぬき きょり:120",
                               "4 からす きょり:0"}));
@@ -101,7 +101,7 @@ TEST_F(Ranking, AnEmptyTopListShowsNoRowsWithTheTopTabSelected) {
     // A second fetch (close, open again) comes back on the top tab.
     Tap("RankingCloseButton");
     Run(0.5f);
-    EXPECT_FALSE(Shown("DialogCanvas/RankingPanel"));
+    EXPECT_FALSE(Active("DialogCanvas/RankingPanel"));
     ReplyRanking({}, {Entry(9, "みこ", 5)});
     Open();
     EXPECT_TRUE(Rows().empty());
@@ -114,10 +114,10 @@ TEST_F(Ranking, TheButtonWhileThePanelIsOpenClosesItAndStillFetches) {
     ReplyRanking({Entry(1, "ねこ", 2)}, {});
     Run(0.6f);  // past the button's one-second throttle
     // The veil covers the button now; its click stream still takes a press.
-    Find("RankingButton").GetComponent<engine::Button>()->Click();
+    Object("RankingButton").GetComponent<engine::Button>()->Click();
     Run(0.5f);
     EXPECT_EQ(TakeRequests(), (Lines{"game/ranking", "game/ranking"}));
-    EXPECT_FALSE(Shown("DialogCanvas/RankingPanel"));
+    EXPECT_FALSE(Active("DialogCanvas/RankingPanel"));
     EXPECT_EQ(RowTexts(), Lines{"Image/rank_1 ねこ きょり:2"}) << "the last fetch wins";
 }
 
@@ -138,7 +138,7 @@ TEST_F(Ranking, AFailedFetchLeavesTheListEmptyAndKeepsTheLastLists) {
     refused.body = R"({"code":1,"args":{"version":"0.0.0","mainteFlg":false}})";
     server.QueueReply(refused);
     Open();
-    EXPECT_TRUE(Shown("DialogCanvas/ErrorLog"));
+    EXPECT_TRUE(Active("DialogCanvas/ErrorLog"));
     EXPECT_TRUE(Rows().empty());
     Tap("ErrorCloseButton");
     Run(0.5f);
@@ -154,7 +154,7 @@ TEST_F(Ranking, AHundredRowsScrollByDragAndWheelBetweenTheirEnds) {
     ReplyRanking(top, {});
     Open();
     ASSERT_EQ(Rows().size(), 100u);
-    auto* list = Find("RankingContent").GetComponent<engine::ScrollList>();
+    auto* list = Object("RankingContent").GetComponent<engine::ScrollList>();
     const float end = list->MaxOffset();
     EXPECT_GT(end, 7000);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The real game, headless on the manual clock, its dialog canvas loaded from the login
 // scene, talking to a scripted HTTPS peer: each test queues the replies its screen gets
-// and reads back the requests. Taps go through the pointer, as a player's would.
+// and reads back the requests. The driver taps through the pointer, as a player would.
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "tests/support/GameServerOverride.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHttpsServer.h"
 
-class ScreenTest : public testing::Test {
+class ScreenTest : public testing::Test, public HeadlessDriver {
   protected:
+    using HeadlessDriver::Run;  // not the test's own
     ScreenTest();
     ~ScreenTest() override;
 
@@ -25,21 +27,9 @@ class ScreenTest : public testing::Test {
     // Endpoints ("game/ranking") requested since the last call, in order.
     std::vector<std::string> TakeRequests();
 
-    void Run(float seconds);
-    void Tap(const std::string& path);
-    void Tap(const engine::GameObject& object);
-    void Type(const std::string& path, const std::string& text);
-    // A press at the object's centre moved by `by` screen pixels over ten frames.
-    void Drag(const std::string& path, engine::Vector2 by);
-    void Wheel(const std::string& path, float notches);
-    engine::GameObject& Find(const std::string& path) const;
-    bool Shown(const std::string& path) const;
-    std::string TextOf(const std::string& path) const;
     // The info dialog is up with this text.
     bool InfoSays(const std::string& text) const;
     void Screenshot(const std::string& name);
-
-    engine::Engine& Engine() { return app_->GetEngine(); }
 
     engine::LogCapture log;
     shrine::test::TestHttpsServer server;
