@@ -31,9 +31,7 @@ ServerProcess& Server() {
 }
 
 void RunUntilHome(GameSession& game) {
-    for (int frame = 0; frame < 600 && game.Scene() != "GameScene"; ++frame)
-        game.Run(GameApp::kHeadlessFrame);
-    if (game.Scene() != "GameScene")
+    if (!game.Until([&] { return game.Scene() == "GameScene"; }, 600))
         throw std::runtime_error("the home scene never came");
 }
 

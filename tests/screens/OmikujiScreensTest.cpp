@@ -39,8 +39,7 @@ class OmikujiScreens : public ScreenTest {
     Omikuji::StickDraw& Stick() { return *Object("OmikujiBox").GetComponent<Omikuji::StickDraw>(); }
     // Frames until the stick is out of the box.
     void RunUntilTheStickIsOut() {
-        for (int i = 0; i < 600 && !Stick().Done(); ++i)
-            Run(1.0f / 60);
+        Until([&] { return Stick().Done(); }, 600);
     }
     engine::BloomVolume& Glow() { return *Object("PostProcess").GetComponent<engine::BloomVolume>(); }
     // Clips started since the last call.
