@@ -23,8 +23,8 @@ enum class TextAnchor {
 template <>
 struct EnumNames<TextAnchor> {
     static constexpr std::array<std::string_view, 9> kNames{
-        "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+        "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+        "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 };
 
 // A text label. Colour markup and "\n" breaks always apply; lines wrap inside the
