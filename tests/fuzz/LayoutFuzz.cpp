@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/LayoutFields.h"
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/LayoutNode.h"
@@ -19,6 +20,15 @@ namespace {
 using engine::LayoutNode;
 
 enum class Facing { Left, Right };
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Facing> {
+    static constexpr std::array<std::string_view, 2> kNames{"Left", "Right"};
+};
+
+namespace {
 
 // A component with a field of every kind a layout decodes.
 class Sampler : public engine::Component {
