@@ -89,12 +89,16 @@ class ApiService {
 
     std::optional<ApiReply> Dispatch(const std::string& endpoint, const Route& route,
                                      Incoming incoming, LaterReply& later);
+    // Runs the request on the writer; its reply goes to later.
+    void PostWrite(const std::string& endpoint, const Route& route, Incoming incoming,
+                   LaterReply& later);
+    static void Fail(std::exception_ptr error, const LaterReply& later);
     // Empty when a committed (read-only) connection is not enough for the request.
     std::optional<Served> Serve(const std::string& endpoint, const Route& route,
                                 Connection& connection, bool committed, const Incoming& incoming);
     ApiReply Answer(const std::string& endpoint, const Route& route, Connection& connection,
-                    bool committed, ChangeCounters counters, const CachedState& state, int64_t now,
-                    const Incoming& incoming);
+                    bool committed, std::optional<SessionFields> session, ChangeCounters counters,
+                    const CachedState& state, int64_t now, const Incoming& incoming);
     // What a fault answers instead of the request; none for a delay or a drop, which
     // handle the request as usual and only hold back or lose its reply.
     static std::optional<ApiReply> FaultReply(const Fault& fault, const Settings& settings);

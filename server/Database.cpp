@@ -31,7 +31,19 @@ Database::Lease Database::Acquire() {
 DatabaseStats Database::Stats() {
     const size_t queued = QueuedWrites();
     std::lock_guard lock(poolMutex_);
-    return {queued, idle_.size(), busy_};
+    return {queued, idle_.size(), busy_, RoundTrips()};
+}
+
+void Database::PostRead(std::function<void(Connection&)> work,
+                        std::function<void(std::exception_ptr)> done) {
+    std::exception_ptr error;
+    try {
+        auto connection = Acquire();
+        work(*connection);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done(error);
 }
 
 void Database::Submit(std::function<void(Connection&)> work) {

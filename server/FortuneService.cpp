@@ -116,20 +116,16 @@ Json FortuneService::Draw(ApiRequest& request) {
 }
 
 Json FortuneService::IsDraw(ApiRequest& request) {
-    auto& db = request.connection;
-    int64_t tickets = 0;
-    {
-        auto account = db.Query("SELECT tickets FROM accounts WHERE id = ?", request.accountId);
-        account.Step();
-        tickets = account.Int(0);
-    }
-    auto today = db.Query("SELECT COUNT(*) FROM draws WHERE account_id = ? AND drawn_at >= ?",
-                          request.accountId, JapanWeek::DayStart(request.now));
-    today.Step();
+    auto account = request.connection.Query(
+        "SELECT tickets, (SELECT COUNT(*) FROM draws WHERE account_id = ?1 AND drawn_at >= ?2) "
+        "FROM accounts WHERE id = ?1",
+        request.accountId, JapanWeek::DayStart(request.now));
+    account.Step();
+    const int64_t tickets = account.Int(0);
     Json args;
     args["isDraw"] = tickets > 0;
     args["remaining"] = tickets;
-    args["drawNum"] = today.Int(0);
+    args["drawNum"] = account.Int(1);
     args["currentUt"] = request.now;
     request.AddStatus(args);
     return args;

@@ -13,12 +13,6 @@ namespace {
 
 constexpr int64_t kMaxId = std::numeric_limits<int32_t>::max();
 
-int64_t Points(Connection& db, const std::string& accountId) {
-    auto account = db.Query("SELECT points FROM accounts WHERE id = ?", accountId);
-    account.Step();
-    return account.Int(0);
-}
-
 Json ReceiveReply(const ApiRequest& request, ReceiveError error) {
     Json args;
     args["entryFlg"] = error == kReceiveOk;
@@ -30,28 +24,35 @@ Json ReceiveReply(const ApiRequest& request, ReceiveError error) {
 }  // namespace
 
 Json PrizeService::List(ApiRequest& request) {
-    auto& db = request.connection;
     const int64_t deadline = JapanWeek::End(request.now);
     Json prizes = Json::array();
+    int64_t points = 0;
     {
-        auto rows = db.Query(
-            "SELECT p.id, p.name, COALESCE(e.units, 0), p.price FROM prizes p "
-            "LEFT JOIN entries e ON e.prize_id = p.id AND e.account_id = ? "
-            "WHERE p.week_start = ? AND p.drawn_at IS NULL ORDER BY p.id",
+        // The account's points come on every row, and on a row of their own when no prize
+        // is open.
+        auto rows = request.connection.Query(
+            "SELECT a.points, p.id, p.name, COALESCE(e.units, 0), p.price FROM accounts a "
+            "LEFT JOIN prizes p ON p.week_start = ?2 AND p.drawn_at IS NULL "
+            "LEFT JOIN entries e ON e.prize_id = p.id AND e.account_id = a.id "
+            "WHERE a.id = ?1 ORDER BY p.id",
             request.accountId, JapanWeek::Start(request.now));
         while (rows.Step()) {
+            points = rows.Int(0);
+            if (rows.IsNull(1)) {
+                continue;
+            }
             Json prize;
-            prize["prizeId"] = rows.Int(0);
-            prize["prizeName"] = rows.Text(1);
-            prize["unit"] = rows.Int(2);
-            prize["prizePrice"] = rows.Int(3);
+            prize["prizeId"] = rows.Int(1);
+            prize["prizeName"] = rows.Text(2);
+            prize["unit"] = rows.Int(3);
+            prize["prizePrice"] = rows.Int(4);
             prize["deadline"] = deadline;
             prizes.push_back(std::move(prize));
         }
     }
     Json args;
     args["prizeList"] = std::move(prizes);
-    args["omikujiPoint"] = Points(db, request.accountId);
+    args["omikujiPoint"] = points;
     request.AddStatus(args);
     return args;
 }

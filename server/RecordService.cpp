@@ -44,9 +44,10 @@ Json RecordService::Record(ApiRequest& request) {
     return args;
 }
 
-CachedRanking CachedRanking::Load(Connection& connection, int64_t generation) {
+CachedRanking CachedRanking::Load(Connection& connection, bool committed) {
+    LoadSnapshot snapshot(connection, committed);
     CachedRanking ranking;
-    ranking.generation = generation;
+    ranking.generation = ChangeCounters::Read(connection).ranking;
     Json top = Json::array();
     {
         auto rows = connection.Query(
@@ -86,7 +87,7 @@ int64_t CachedRanking::RankOf(int64_t record) const {
 std::string RecordService::Ranking(ApiRequest& request) {
     auto& db = request.connection;
     const int64_t generation = request.counters.ranking;
-    const auto load = [&] { return CachedRanking::Load(db, generation); };
+    const auto load = [&] { return CachedRanking::Load(db, request.committed); };
     // While one record changes many times a second, one request reloads and the others
     // answer from the copy of a change ago.
     const auto ranking =
