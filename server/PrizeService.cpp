@@ -1,6 +1,7 @@
 #include "server/PrizeService.h"
 
 #include <limits>
+#include <optional>
 
 #include "server/ApiFailure.h"
 #include "server/JapanWeek.h"
@@ -64,35 +65,40 @@ Json PrizeService::Apply(ApiRequest& request) {
     // Applications share their prize's turn, and its draw takes the turn alone: on any
     // server, an application commits before the draw reads the entries or finds it drawn.
     db.ShareTurn("prize:" + std::to_string(prizeId));
-    int64_t price = 0;
+    const int64_t week = JapanWeek::Start(request.now);
+    // A price stored before prices were bounded could overflow the product.
+    const int64_t highest = std::numeric_limits<int64_t>::max() / units;
+    std::optional<int64_t> cost;
+    int64_t points = 0;
     {
+        // The price, the condition and the deduction are one statement, so parallel
+        // applications can never spend the same points twice.
+        auto account = db.Query(
+            "UPDATE accounts SET points = points - ?1 * (SELECT price FROM prizes WHERE id = ?3 "
+            "AND week_start = ?4 AND drawn_at IS NULL) WHERE id = ?2 AND (SELECT price FROM "
+            "prizes WHERE id = ?3 AND week_start = ?4 AND drawn_at IS NULL) <= ?5 AND points >= "
+            "?1 * (SELECT price FROM prizes WHERE id = ?3 AND week_start = ?4 AND drawn_at IS "
+            "NULL) RETURNING points, (SELECT price FROM prizes WHERE id = ?3)",
+            units, request.accountId, prizeId, week, highest);
+        if (account.Step()) {
+            points = account.Int(0);
+            cost = account.Int(1) * units;
+        }
+    }
+    if (!cost) {
+        // Refused: which check refused it.
         auto prize = db.Query(
             "SELECT price FROM prizes WHERE id = ? AND week_start = ? AND drawn_at IS NULL",
-            prizeId, JapanWeek::Start(request.now));
+            prizeId, week);
         if (!prize.Step()) {
             throw ApiFailure(kResultDisplay, "the prize is not open");
         }
-        price = prize.Int(0);
-    }
-    // A price stored before prices were bounded could overflow the product.
-    int64_t cost = 0;
-    if (__builtin_mul_overflow(price, units, &cost)) {
-        throw ApiFailure(kResultDisplay, "the price of these units is out of range");
-    }
-    int64_t points = 0;
-    {
-        // The condition and the deduction are one statement, so parallel applications can
-        // never spend the same points twice.
-        auto account = db.Query(
-            "UPDATE accounts SET points = points - ?1 WHERE id = ?2 AND points >= ?1 "
-            "RETURNING points",
-            cost, request.accountId);
-        if (!account.Step()) {
-            throw ApiFailure(kResultDisplay, "not enough omikuji points");
+        if (prize.Int(0) > highest) {
+            throw ApiFailure(kResultDisplay, "the price of these units is out of range");
         }
-        points = account.Int(0);
+        throw ApiFailure(kResultDisplay, "not enough omikuji points");
     }
-    Ledger::Append(request, {-cost, 0, 0}, "apply");
+    Ledger::Append(request, {-*cost, 0, 0}, "apply");
     db.Query(
           "INSERT INTO entries (prize_id, account_id, units) VALUES (?, ?, ?) "
           "ON CONFLICT (prize_id, account_id) DO UPDATE SET units = entries.units + excluded.units",

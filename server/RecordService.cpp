@@ -25,21 +25,18 @@ Json RecordService::Record(ApiRequest& request) {
     if (record > request.state.settings.limits.recordMax) {
         throw ApiFailure(kResultDisplay, "record beyond what a run can reach");
     }
-    PlayPace::ClaimRecord(request, record);
-    auto& db = request.connection;
+    // Read under the claim's turn: no other claim of the player moves it before we do.
+    const std::optional<int64_t> best = PlayPace::ClaimRecord(request, record);
     // best_at moves only with a strictly better record: among equal records the one
     // reached first ranks first.
-    db.Query(
-          "UPDATE accounts SET best = ?1, best_at = ?2 "
-          "WHERE id = ?3 AND (best IS NULL OR best < ?1)",
-          record, request.now, request.accountId)
+    request.connection
+        .Query(
+            "UPDATE accounts SET best = ?1, best_at = ?2 "
+            "WHERE id = ?3 AND (best IS NULL OR best < ?1)",
+            record, request.now, request.accountId)
         .Run();
     Json args;
-    {
-        auto account = db.Query("SELECT best FROM accounts WHERE id = ?", request.accountId);
-        account.Step();
-        args["record"] = account.Int(0);
-    }
+    args["record"] = best ? std::max(*best, record) : record;
     request.AddStatus(args);
     return args;
 }

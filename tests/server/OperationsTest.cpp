@@ -156,7 +156,8 @@ TEST_F(OperationsTest, ConnectionsThatPostgresDroppedAreReplacedUnseen) {
 }
 
 // Every wait for PostgreSQL's reply is a round trip, most of a request's time: a read waits
-// at most twice (its session and counters, then its answer) and a write three times.
+// at most twice (its session and counters, then its answer) and a write three times (a keyed
+// one four: its key is looked up under the key's turn once the session is checked).
 TEST_F(OperationsTest, RequestsWaitForPostgresAtMostTwiceToReadAndThriceToWrite) {
     if (!TestPostgres::Cluster()) {
         GTEST_SKIP() << "PostgreSQL only";
@@ -167,7 +168,7 @@ TEST_F(OperationsTest, RequestsWaitForPostgresAtMostTwiceToReadAndThriceToWrite)
         const size_t at = metrics.find(name);
         return at == std::string::npos ? -1 : std::stoll(metrics.substr(at + name.size()));
     };
-    Player player = NewPlayer(UniqueName("往復"));
+    const Player player = NewPlayer(UniqueName("往復"));
     Grant(player, 1000, 10);
     const std::string prize =
         std::to_string(std::stoll(Admin({"prize", "add", UniqueName("往復の景品"), "1"})));
@@ -188,7 +189,7 @@ TEST_F(OperationsTest, RequestsWaitForPostgresAtMostTwiceToReadAndThriceToWrite)
             {"game/record", Session(player, {{"record", "5"}}), 3},
             {"game/record",
              Session(player, {{"record", "7"}, {"idempotencyKey", "k" + std::to_string(++key)}}),
-             3},
+             4},
             {"fortune/draw/", Session(player), 3},
             {"fortune/exchange", Session(player, {{"coin", "10"}}), 3},
             {"prize/apply", Session(player, {{"prizeId", prize}, {"unit", "1"}}), 3},
@@ -214,14 +215,12 @@ TEST_F(OperationsTest, RequestsWaitForPostgresAtMostTwiceToReadAndThriceToWrite)
         const Case again = cases()[i];
         const Json reply = Post(again.endpoint, again.fields);
         EXPECT_EQ(reply["code"], 0) << again.endpoint << " " << reply.dump();
-        const long long trips = roundTrips() - before;
-        std::printf("%s %lld\n", again.endpoint.c_str(), trips);
-        EXPECT_LE(trips, again.most) << again.endpoint;
+        EXPECT_LE(roundTrips() - before, again.most) << again.endpoint;
     }
+    // Last, as it ends the session the others use.
     const long long before = roundTrips();
-    const Json auth = Authenticate(player);
-    std::printf("auth %lld\n", roundTrips() - before);
-    EXPECT_LE(roundTrips() - before, 3);
+    Authenticate(player);
+    EXPECT_LE(roundTrips() - before, 3) << "login/authentication";
     Admin({"limit", "set", "coins-per-hour", coins});
     Admin({"limit", "set", "record-per-hour", records});
 }
