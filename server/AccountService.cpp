@@ -153,7 +153,7 @@ void AccountService::CheckSession(ApiRequest& request) {
     const std::string& accountId = request.form.Text("userId");
     const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
     const std::string& sessionToken = request.form.Text("sessionToken");
-    const std::optional<SessionFields>& account = request.session;
+    const std::optional<AccountRow>& account = request.account;
     // Both comparisons always run, so the reply time says nothing about which one failed.
     const bool loginOk = account && Secrets::SameHash(account->loginHash, loginHash);
     const bool sessionOk = account && account->sessionHash && !sessionToken.empty() &&

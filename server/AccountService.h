@@ -16,7 +16,7 @@ class AccountService {
     Json Home(ApiRequest& request);
     Json LoginLogin(ApiRequest& request);
 
-    // Checks the session fields against request.session; on success sets
+    // Checks the session fields against request.account; on success sets
     // request.accountId, otherwise refuses with result code 2 (log in again).
     void CheckSession(ApiRequest& request);
 

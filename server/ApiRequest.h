@@ -20,11 +20,14 @@ inline void AddStatus(Json& args, const Settings& settings) {
     args["mainteFlg"] = settings.maintenance;
 }
 
-// What a signed-in request's account holds of its session, read with the change counters.
-struct SessionFields {
+// What a signed-in request's account holds, read with the change counters: its session
+// fields, and its name and best record for the ranking.
+struct AccountRow {
     std::string loginHash;
     std::optional<std::string> sessionHash;
     int64_t usedAt = 0;
+    std::string name;
+    std::optional<int64_t> best;
 };
 
 struct ApiRequest {
@@ -42,8 +45,8 @@ struct ApiRequest {
     std::string_view peer;
     // Set once the session fields have been checked.
     std::string accountId;
-    // For a signed-in route, of the account its userId names, if there is one.
-    std::optional<SessionFields> session;
+    // For a signed-in route, the account its userId names, if there is one.
+    std::optional<AccountRow> account;
 
     void AddStatus(Json& args) const { shrine_server::AddStatus(args, state.settings); }
 };

@@ -38,10 +38,10 @@ ApiReply HttpError(int status, const std::string& message) {
 }
 
 // What every request reads first, in one statement: the change counters and, for a signed-in
-// route, the session fields of the account its userId names.
+// route, the account its userId names.
 struct Opening {
     ChangeCounters counters;
-    std::optional<SessionFields> session;
+    std::optional<AccountRow> account;
 };
 
 Opening ReadOpening(Connection& connection, const std::string* accountId) {
@@ -49,18 +49,18 @@ Opening ReadOpening(Connection& connection, const std::string* accountId) {
         return {ChangeCounters::Read(connection), std::nullopt};
     }
     auto row = connection.Query(
-        "SELECT c.generation, c.ranking, a.login_hash, a.session_hash, a.session_used_at "
-        "FROM changes c LEFT JOIN accounts a ON a.id = ? WHERE c.id = 1",
+        "SELECT c.generation, c.ranking, a.login_hash, a.session_hash, a.session_used_at, "
+        "a.name, a.best FROM changes c LEFT JOIN accounts a ON a.id = ? WHERE c.id = 1",
         *accountId);
     if (!row.Step()) {
         throw DatabaseError("the change counter row is missing");
     }
     Opening opening{{row.Int(0), row.Int(1)}, std::nullopt};
     if (!row.IsNull(2)) {
-        opening.session = SessionFields{row.Text(2),
-                                        row.IsNull(3) ? std::nullopt
-                                                      : std::optional<std::string>(row.Text(3)),
-                                        row.IsNull(4) ? 0 : row.Int(4)};
+        opening.account = AccountRow{
+            row.Text(2), row.IsNull(3) ? std::nullopt : std::optional<std::string>(row.Text(3)),
+            row.IsNull(4) ? 0 : row.Int(4), row.Text(5),
+            row.IsNull(6) ? std::nullopt : std::optional<int64_t>(row.Int(6))};
     }
     return opening;
 }
@@ -254,7 +254,7 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
             return Served{std::move(*replaced), std::move(state)};
         }
     }
-    ApiReply reply = Answer(endpoint, route, connection, committed, std::move(opening.session),
+    ApiReply reply = Answer(endpoint, route, connection, committed, std::move(opening.account),
                             counters, *state, now, incoming);
     if (fault && fault->kind == FaultKind::Drop) {
         reply.drop = true;
@@ -267,7 +267,7 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
 }
 
 ApiReply ApiService::Answer(const std::string& endpoint, const Route& route, Connection& connection,
-                            bool committed, std::optional<SessionFields> session,
+                            bool committed, std::optional<AccountRow> account,
                             ChangeCounters counters, const CachedState& state, int64_t now,
                             const Incoming& incoming) {
     // On the writer, a refused request takes back what it changed; a lottery drawn or a
@@ -285,7 +285,7 @@ ApiReply ApiService::Answer(const std::string& endpoint, const Route& route, Con
         }
         ApiRequest request{connection, committed,     counters,      state,
                            now,        incoming.form, incoming.peer, {},
-                           std::move(session)};
+                           std::move(account)};
         if (route.checks != Checks::None) {
             const auto version = VersionNumber::Parse(request.form.Text("version"));
             if (!version) {

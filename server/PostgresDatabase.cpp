@@ -18,7 +18,7 @@ constexpr Oid kText = 25;
 // Writes wait on the database, not on a CPU: a few per instance keep it busy.
 constexpr int kWriters = 8;
 // Reads too: on the HTTP threads they would hold every connection of that thread meanwhile.
-constexpr int kReaders = 8;
+constexpr int kReaders = 32;
 // A write that keeps losing to others is reported rather than run for ever.
 constexpr int kAttempts = 10;
 

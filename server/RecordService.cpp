@@ -82,21 +82,17 @@ int64_t CachedRanking::RankOf(int64_t record) const {
 }
 
 std::string RecordService::Ranking(ApiRequest& request) {
-    auto& db = request.connection;
     const int64_t generation = request.counters.ranking;
-    const auto load = [&] { return CachedRanking::Load(db, request.committed); };
+    const auto load = [&] { return CachedRanking::Load(request.connection, request.committed); };
     // While one record changes many times a second, one request reloads and the others
     // answer from the copy of a change ago.
     const auto ranking =
         request.committed ? ranking_.GetSharingTheLoad(generation, load) : ranking_.Get(generation, load);
+    // The player's own row came with the counters the ranking was chosen by.
     Json mine = Json::array();
-    {
-        auto own = db.Query("SELECT name, best FROM accounts WHERE id = ? AND best IS NOT NULL",
-                            request.accountId);
-        if (own.Step()) {
-            const int64_t best = own.Int(1);
-            mine.push_back(Entry(ranking->RankOf(best), own.Text(0), best));
-        }
+    if (request.account->best) {
+        const int64_t best = *request.account->best;
+        mine.push_back(Entry(ranking->RankOf(best), request.account->name, best));
     }
     Json rest;
     rest["userRanking"] = std::move(mine);

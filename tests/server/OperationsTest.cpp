@@ -180,7 +180,7 @@ TEST_F(OperationsTest, RequestsWaitForPostgresAtMostTwiceToReadAndThriceToWrite)
     int key = 0;
     const auto cases = [&] {
         return std::vector<Case>{
-            {"game/ranking", Session(player), 2},
+            {"game/ranking", Session(player), 1},
             {"news/list", Session(player), 2},
             {"prize/list", Session(player), 2},
             {"lottery/check", Session(player), 2},
