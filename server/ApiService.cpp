@@ -231,12 +231,13 @@ void ApiService::PostWrite(const std::string& endpoint, const Route& route, Inco
 std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint, const Route& route,
                                                     Connection& connection, bool committed,
                                                     const Incoming& incoming) {
-    const std::string* userId =
-        route.checks == Checks::Session && !incoming.refused ? incoming.form.Find("userId") : nullptr;
+    const std::string* userId = route.checks == Checks::Session && !incoming.refused
+                                    ? incoming.form.Find("userId")
+                                    : nullptr;
     Opening opening = ReadOpening(connection, userId);
     const ChangeCounters counters = opening.counters;
-    auto state = states_.Get(counters.settings,
-                             [&] { return CachedState::Load(connection, committed); });
+    auto state =
+        states_.Get(counters.settings, [&] { return CachedState::Load(connection, committed); });
     const int64_t now = state->settings.Now(testClock_);
     const bool lotteryDue = Lottery::IsDue(state->firstUndrawnWeek, now);
     std::optional<Fault> fault = state->FaultFor(endpoint);
@@ -283,9 +284,8 @@ ApiReply ApiService::Answer(const std::string& endpoint, const Route& route, Con
         if (incoming.refused) {
             throw *incoming.refused;
         }
-        ApiRequest request{connection, committed,     counters,      state,
-                           now,        incoming.form, incoming.peer, {},
-                           std::move(account)};
+        ApiRequest request{connection,    committed, counters,          state, now, incoming.form,
+                           incoming.peer, {},        std::move(account)};
         if (route.checks != Checks::None) {
             const auto version = VersionNumber::Parse(request.form.Text("version"));
             if (!version) {

@@ -18,7 +18,9 @@ constexpr Oid kText = 25;
 // Writes wait on the database, not on a CPU: a few per instance keep it busy.
 constexpr int kWriters = 8;
 // Reads too: on the HTTP threads they would hold every connection of that thread meanwhile.
-constexpr int kReaders = 32;
+// Fewer left one instance's reads waiting for a reader while neither it nor PostgreSQL was
+// busy; more would crowd PostgreSQL's connections (100 by default) with four instances.
+constexpr int kReaders = 16;
 // A write that keeps losing to others is reported rather than run for ever.
 constexpr int kAttempts = 10;
 
@@ -184,8 +186,9 @@ namespace {
 pg_conn* Connect(const std::string& conninfo, bool readOnly) {
     const char* keywords[] = {"connect_timeout", "options", "dbname", nullptr};
     const char* values[] = {"5",
-                            readOnly ? "-c statement_timeout=15s -c default_transaction_read_only=on"
-                                     : "-c statement_timeout=15s",
+                            readOnly
+                                ? "-c statement_timeout=15s -c default_transaction_read_only=on"
+                                : "-c statement_timeout=15s",
                             conninfo.c_str(), nullptr};
     return PQconnectdbParams(keywords, values, 1);
 }
@@ -292,9 +295,9 @@ PGresult* PostgresConnection::SendOnce(const Call* last) {
         const bool fresh = prepared == translated.prepared.end();
         const int count = translated.parameters;
         if (fresh) {
-            prepared = translated.prepared
-                           .emplace(call->types, "s" + std::to_string(++preparedCount_))
-                           .first;
+            prepared =
+                translated.prepared.emplace(call->types, "s" + std::to_string(++preparedCount_))
+                    .first;
             if (!PQsendPrepare(conn_, prepared->second.c_str(), translated.sql.c_str(), count,
                                call->types.data())) {
                 translated.prepared.erase(prepared);

@@ -132,8 +132,7 @@ class PostgresDatabase : public Database {
   private:
     void WriterLoop();
     void ReaderLoop();
-    std::exception_ptr RunJob(std::unique_ptr<PostgresConnection>& connection,
-                              JobQueue::Job& job);
+    std::exception_ptr RunJob(std::unique_ptr<PostgresConnection>& connection, JobQueue::Job& job);
 
     std::string conninfo_;
     std::atomic<uint64_t> roundTrips_{0};

@@ -11,6 +11,7 @@
 #   SHRINE_BENCH_SECONDS (per run, default 10), SHRINE_BENCH_CONNECTIONS (64),
 #   SHRINE_BENCH_THREADS (4), SHRINE_BENCH_PLAYERS (400), SHRINE_BENCH_PORT (19000),
 #   SHRINE_BENCH_POSTGRES_INSTANCES (the instance counts on PostgreSQL: "1 2 4"),
+#   TMPDIR (/tmp: where the data folders and the cluster go),
 #   CPUs as taskset lists: SHRINE_BENCH_SERVER_CPUS (0-3, shared by the instances),
 #   SHRINE_BENCH_DB_CPUS (4-7), SHRINE_BENCH_NGINX_CPUS (8-9), SHRINE_BENCH_CLIENT_CPUS (10-13)
 set -euo pipefail
@@ -36,8 +37,8 @@ price=1
 
 check_bench_tools "$server_bin"
 
-work=$(mktemp -d /tmp/shrine-scaling-XXXXXX)
-cluster=/tmp/shrine-scaling-pg-$$
+work=$(mktemp -d "${TMPDIR:-/tmp}/shrine-scaling-XXXXXX")
+cluster=${TMPDIR:-/tmp}/shrine-scaling-pg-$$
 pids=()
 instance_pids=()
 nginx_pid=""
