@@ -247,6 +247,7 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
     if (lotteryDue) {
         Lottery::DrawDue(connection, now);
     }
+    const bool changedBefore = lotteryDue || (fault && fault->counted);
     if (fault && fault->counted && !FaultInjector::UseOne(connection, endpoint)) {
         fault.reset();
     }
@@ -255,8 +256,8 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
             return Served{std::move(*replaced), std::move(state)};
         }
     }
-    ApiReply reply = Answer(endpoint, route, connection, committed, std::move(opening.account),
-                            counters, *state, now, incoming);
+    ApiReply reply = Answer(endpoint, route, connection, committed, changedBefore,
+                            std::move(opening.account), counters, *state, now, incoming);
     if (fault && fault->kind == FaultKind::Drop) {
         reply.drop = true;
         reply.note = "injected drop";
@@ -268,14 +269,14 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
 }
 
 ApiReply ApiService::Answer(const std::string& endpoint, const Route& route, Connection& connection,
-                            bool committed, std::optional<AccountRow> account,
+                            bool committed, bool changedBefore, std::optional<AccountRow> account,
                             ChangeCounters counters, const CachedState& state, int64_t now,
                             const Incoming& incoming) {
     // On the writer, a refused request takes back what it changed; a lottery drawn or a
     // fault used up before it stays.
     std::optional<Savepoint> changes;
     if (!committed) {
-        changes.emplace(connection);
+        changes.emplace(connection, changedBefore);
     }
     try {
         if (state.settings.maintenance) {

@@ -97,8 +97,9 @@ class ApiService {
     std::optional<Served> Serve(const std::string& endpoint, const Route& route,
                                 Connection& connection, bool committed, const Incoming& incoming);
     ApiReply Answer(const std::string& endpoint, const Route& route, Connection& connection,
-                    bool committed, std::optional<AccountRow> account, ChangeCounters counters,
-                    const CachedState& state, int64_t now, const Incoming& incoming);
+                    bool committed, bool changedBefore, std::optional<AccountRow> account,
+                    ChangeCounters counters, const CachedState& state, int64_t now,
+                    const Incoming& incoming);
     // What a fault answers instead of the request; none for a delay or a drop, which
     // handle the request as usual and only hold back or lose its reply.
     static std::optional<ApiReply> FaultReply(const Fault& fault, const Settings& settings);

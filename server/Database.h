@@ -128,6 +128,9 @@ class Connection {
     virtual void ShareTurn(std::string_view key) = 0;
     // Lost its link to the database server: the pool drops it.
     virtual bool Broken() const { return false; }
+    // Inside a write: whether its transaction holds this one write only (PostgreSQL's),
+    // rather than a batch of them (SQLite's).
+    virtual bool WriteAlone() const { return false; }
 
   protected:
     virtual Cursor& Prepare(std::string_view sql) = 0;
@@ -233,10 +236,13 @@ class ReadTransaction {
     Connection& connection_;
 };
 
-// A nested savepoint inside a write transaction: rolled back unless released.
+// A nested savepoint inside a write transaction: rolled back unless released. Where the
+// transaction holds this write alone and nothing changed before (changedBefore), its start
+// serves: rolling back starts it anew, and no savepoint (a subtransaction in PostgreSQL)
+// need be taken.
 class Savepoint {
   public:
-    explicit Savepoint(Connection& connection);
+    Savepoint(Connection& connection, bool changedBefore);
     ~Savepoint();
     Savepoint(const Savepoint&) = delete;
     Savepoint& operator=(const Savepoint&) = delete;
@@ -244,6 +250,7 @@ class Savepoint {
 
   private:
     Connection& connection_;
+    bool atStart_;
     bool released_ = false;
 };
 

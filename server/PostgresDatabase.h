@@ -44,6 +44,7 @@ class PostgresConnection : public Connection {
     void TakeTurn(std::string_view key) override;
     void ShareTurn(std::string_view key) override;
     bool Broken() const override;
+    bool WriteAlone() const override { return inTransaction_ && !options_.readOnly; }
     // Begins a transaction with sql; it goes with the first statement sent. A connection
     // that the database dropped (a restart, an idle timeout) fails there, before anything
     // of the transaction ran: it is reconnected and what was sent goes again.

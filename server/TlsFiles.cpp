@@ -139,8 +139,8 @@ bool ValidUntilAfter(X509* cert, std::time_t when) {
 
 // Whether the authority's name constraints cover host names, addresses, mail and URIs.
 bool LimitsEveryKindOfName(X509* ca) {
-    auto* constraints =
-        static_cast<NAME_CONSTRAINTS*>(X509_get_ext_d2i(ca, NID_name_constraints, nullptr, nullptr));
+    auto* constraints = static_cast<NAME_CONSTRAINTS*>(
+        X509_get_ext_d2i(ca, NID_name_constraints, nullptr, nullptr));
     if (!constraints) {
         return false;
     }
@@ -168,8 +168,8 @@ TlsFiles::Outcome TlsFiles::EnsureCreated(std::time_t now) const {
     const bool caDue =
         !ca || !LimitsEveryKindOfName(ca.get()) || !ValidUntilAfter(ca.get(), renewBy);
     const Cert server = ReadCert(ServerCertificate());
-    const bool serverDue = !server || !std::filesystem::exists(ServerKey()) ||
-                           !ValidUntilAfter(server.get(), renewBy);
+    const bool serverDue =
+        !server || !std::filesystem::exists(ServerKey()) || !ValidUntilAfter(server.get(), renewBy);
     if (!caDue && !serverDue) {
         return Outcome::Kept;
     }

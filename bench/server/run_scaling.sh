@@ -12,6 +12,8 @@
 #   SHRINE_BENCH_THREADS (4), SHRINE_BENCH_PLAYERS (400), SHRINE_BENCH_PORT (19000),
 #   SHRINE_BENCH_POSTGRES_INSTANCES (the instance counts on PostgreSQL: "1 2 4"),
 #   TMPDIR (/tmp: where the data folders and the cluster go),
+#   SHRINE_BENCH_CORE_PER_INSTANCE (0; 1: instance i runs on the i-th of the server CPUs
+#   alone, so that instances scale by the cores they bring rather than share four),
 #   CPUs as taskset lists: SHRINE_BENCH_SERVER_CPUS (0-3, shared by the instances),
 #   SHRINE_BENCH_DB_CPUS (4-7), SHRINE_BENCH_NGINX_CPUS (8-9), SHRINE_BENCH_CLIENT_CPUS (10-13)
 set -euo pipefail
@@ -29,6 +31,7 @@ players=${SHRINE_BENCH_PLAYERS:-400}
 base_port=${SHRINE_BENCH_PORT:-19000}
 nginx_port=$((base_port + 100))
 server_cpus=${SHRINE_BENCH_SERVER_CPUS:-0-3}
+core_per_instance=${SHRINE_BENCH_CORE_PER_INSTANCE:-0}
 db_cpus=${SHRINE_BENCH_DB_CPUS:-4-7}
 nginx_cpus=${SHRINE_BENCH_NGINX_CPUS:-8-9}
 client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-10-13}
@@ -78,9 +81,12 @@ start_nginx() {
 # the first makes the certificate the others share.
 start_instances() {
   local data=$1 database=$2 count=$3 i
+  local cpus
+  read -ra cpus < <(taskset -c "$server_cpus" python3 -c "import os; print(*sorted(os.sched_getaffinity(0)))")
   for ((i = 0; i < count; i++)); do
-    local log=$work/instance$i.log
-    taskset -c "$server_cpus" "$server_bin" serve --data-dir "$data" ${database:+--database "$database"} \
+    local log=$work/instance$i.log on=$server_cpus
+    if [[ $core_per_instance == 1 ]]; then on=${cpus[i % ${#cpus[@]}]}; fi
+    taskset -c "$on" "$server_bin" serve --data-dir "$data" ${database:+--database "$database"} \
       --listen "127.0.0.1:$((base_port + i))" --quiet 2>"$log" &
     pids+=($!)
     instance_pids+=($!)
@@ -187,4 +193,4 @@ row pgbench simple-update "$tps" "~$latency" "-" "$cores_pg" "-" "$(per_core "$t
 echo
 echo "pgbench: $pgbench_clients clients, scale 1; its latency is the average, not the 99th percentile"
 echo "connections $connections, wrk threads $threads, ${seconds}s per run, $players players (half log in, half play)"
-echo "instances on CPUs $server_cpus, PostgreSQL on $db_cpus (fsync on), nginx on $nginx_cpus, wrk on $client_cpus; machine has $(nproc)"
+echo "instances on CPUs $server_cpus$([[ $core_per_instance == 1 ]] && echo ", one each"), PostgreSQL on $db_cpus (fsync on), nginx on $nginx_cpus, wrk on $client_cpus; machine has $(nproc)"

@@ -3,9 +3,9 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <openssl/x509.h>
 #include <unistd.h>
 
 namespace shrine::test {

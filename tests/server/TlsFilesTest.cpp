@@ -64,7 +64,8 @@ int Verify(const TlsFiles& files, X509* cert, const char* host, std::time_t at) 
 // A certificate for the given subject names, signed with the CA's own key.
 Cert SignedByTheCa(const TlsFiles& files, const char* names) {
     FILE* keyFile = std::fopen(files.CaKey().c_str(), "r");
-    std::unique_ptr<EVP_PKEY, KeyFree> caKey(PEM_read_PrivateKey(keyFile, nullptr, nullptr, nullptr));
+    std::unique_ptr<EVP_PKEY, KeyFree> caKey(
+        PEM_read_PrivateKey(keyFile, nullptr, nullptr, nullptr));
     std::fclose(keyFile);
     const Cert ca = ReadCert(files.CaCertificate());
     Cert forged(X509_new());
@@ -140,7 +141,8 @@ TEST(TlsFilesTest, AnAuthorityWithMailAndUriNamesOpenIsReplaced) {
     // As the earlier servers made it: host names and addresses only.
     FILE* keyFile = std::fopen(files.CaKey().c_str(), "r");
     ASSERT_NE(keyFile, nullptr);
-    std::unique_ptr<EVP_PKEY, KeyFree> caKey(PEM_read_PrivateKey(keyFile, nullptr, nullptr, nullptr));
+    std::unique_ptr<EVP_PKEY, KeyFree> caKey(
+        PEM_read_PrivateKey(keyFile, nullptr, nullptr, nullptr));
     std::fclose(keyFile);
     Cert old(X509_new());
     X509_set_version(old.get(), 2);
