@@ -158,7 +158,7 @@ TEST_F(OperationsTest, ConnectionsThatPostgresDroppedAreReplacedUnseen) {
 // Every wait for PostgreSQL's reply is a round trip, most of a request's time: a read waits
 // at most twice (its session and counters, then its answer) and a write three times (a keyed
 // one four: its key is looked up under the key's turn once the session is checked).
-TEST_F(OperationsTest, RequestsWaitForPostgresAtMostTwiceToReadAndThriceToWrite) {
+TEST_F(OperationsTest, ReadsWaitForPostgresAtMostTwiceAndWritesThriceUnlessKeyed) {
     if (!TestPostgres::Cluster()) {
         GTEST_SKIP() << "PostgreSQL only";
     }
