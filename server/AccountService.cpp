@@ -153,17 +153,15 @@ void AccountService::CheckSession(ApiRequest& request) {
     const std::string& accountId = request.form.Text("userId");
     const std::string loginHash = Secrets::Hash(request.form.Text("loginToken"));
     const std::string& sessionToken = request.form.Text("sessionToken");
-    auto account = request.connection.Query(
-        "SELECT login_hash, session_hash, session_used_at FROM accounts WHERE id = ?", accountId);
-    const bool found = account.Step();
+    const std::optional<AccountRow>& account = request.account;
     // Both comparisons always run, so the reply time says nothing about which one failed.
-    const bool loginOk = found && Secrets::SameHash(account.Text(0), loginHash);
-    const bool sessionOk = found && !account.IsNull(1) && !sessionToken.empty() &&
-                           Secrets::SameHash(account.Text(1), Secrets::Hash(sessionToken));
+    const bool loginOk = account && Secrets::SameHash(account->loginHash, loginHash);
+    const bool sessionOk = account && account->sessionHash && !sessionToken.empty() &&
+                           Secrets::SameHash(*account->sessionHash, Secrets::Hash(sessionToken));
     if (!loginOk || !sessionOk) {
         throw ApiFailure(kResultErrorReload, "session fields do not match");
     }
-    const int64_t usedAt = account.IsNull(2) ? 0 : account.Int(2);
+    const int64_t usedAt = account->usedAt;
     if (request.now - usedAt > request.state.settings.limits.sessionIdleSeconds) {
         throw ApiFailure(kResultErrorReload, "session unused for too long");
     }

@@ -16,8 +16,8 @@ class AccountService {
     Json Home(ApiRequest& request);
     Json LoginLogin(ApiRequest& request);
 
-    // Checks the session fields; on success sets request.accountId, otherwise refuses
-    // with result code 2 (log in again).
+    // Checks the session fields against request.account; on success sets
+    // request.accountId, otherwise refuses with result code 2 (log in again).
     void CheckSession(ApiRequest& request);
 
     // The createUser reply's args; error is a NameError, or what an injected fault says.

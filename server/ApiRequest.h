@@ -3,6 +3,7 @@
 // on, the cached state (settings, ranking) and the clock at the moment it arrived.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "server/Database.h"
@@ -19,6 +20,16 @@ inline void AddStatus(Json& args, const Settings& settings) {
     args["mainteFlg"] = settings.maintenance;
 }
 
+// What a signed-in request's account holds, read with the change counters: its session
+// fields, and its name and best record for the ranking.
+struct AccountRow {
+    std::string loginHash;
+    std::optional<std::string> sessionHash;
+    int64_t usedAt = 0;
+    std::string name;
+    std::optional<int64_t> best;
+};
+
 struct ApiRequest {
     // A write route runs inside the writer's transaction, where a refused request's changes
     // roll back with it; a read route runs in a snapshot.
@@ -34,6 +45,8 @@ struct ApiRequest {
     std::string_view peer;
     // Set once the session fields have been checked.
     std::string accountId;
+    // For a signed-in route, the account its userId names, if there is one.
+    std::optional<AccountRow> account;
 
     void AddStatus(Json& args) const { shrine_server::AddStatus(args, state.settings); }
 };

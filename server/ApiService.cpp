@@ -37,6 +37,34 @@ ApiReply HttpError(int status, const std::string& message) {
     return reply;
 }
 
+// What every request reads first, in one statement: the change counters and, for a signed-in
+// route, the account its userId names.
+struct Opening {
+    ChangeCounters counters;
+    std::optional<AccountRow> account;
+};
+
+Opening ReadOpening(Connection& connection, const std::string* accountId) {
+    if (!accountId) {
+        return {ChangeCounters::Read(connection), std::nullopt};
+    }
+    auto row = connection.Query(
+        "SELECT c.generation, c.ranking, a.login_hash, a.session_hash, a.session_used_at, "
+        "a.name, a.best FROM changes c LEFT JOIN accounts a ON a.id = ? WHERE c.id = 1",
+        *accountId);
+    if (!row.Step()) {
+        throw DatabaseError("the change counter row is missing");
+    }
+    Opening opening{{row.Int(0), row.Int(1)}, std::nullopt};
+    if (!row.IsNull(2)) {
+        opening.account = AccountRow{
+            row.Text(2), row.IsNull(3) ? std::nullopt : std::optional<std::string>(row.Text(3)),
+            row.IsNull(4) ? 0 : row.Int(4), row.Text(5),
+            row.IsNull(6) ? std::nullopt : std::optional<int64_t>(row.Int(6))};
+    }
+    return opening;
+}
+
 }  // namespace
 
 ApiService::ApiService(Database& database, const FortuneTable& fortunes, bool testClock)
@@ -129,14 +157,53 @@ std::optional<ApiReply> ApiService::FaultReply(const Fault& fault, const Setting
 
 std::optional<ApiReply> ApiService::Dispatch(const std::string& endpoint, const Route& route,
                                              Incoming incoming, LaterReply& later) {
-    if (route.readOnly) {
+    // A read sees committed data, a statement at a time: what it reads first, then what it
+    // answers with, each in one statement.
+    if (route.readOnly && !database_.ReadsWait()) {
         auto connection = database_.Acquire();
-        ReadTransaction snapshot(*connection);
         if (auto served = Serve(endpoint, route, *connection, true, incoming)) {
             states_.Keep(std::move(served->state));
             return std::move(served->reply);
         }
+    } else if (route.readOnly) {
+        // Waiting on the database elsewhere, so the caller's thread goes on meanwhile.
+        struct PendingRead {
+            Incoming incoming;
+            LaterReply later;
+            std::optional<Served> served;
+        };
+        auto pending = std::make_shared<PendingRead>(
+            PendingRead{std::move(incoming), std::move(later), std::nullopt});
+        database_.PostRead(
+            [this, &endpoint, &route, pending](Connection& reader) {
+                pending->served = Serve(endpoint, route, reader, true, pending->incoming);
+            },
+            [this, &endpoint, &route, pending](std::exception_ptr error) {
+                if (error) {
+                    Fail(error, pending->later);
+                } else if (pending->served) {
+                    states_.Keep(std::move(pending->served->state));
+                    pending->later(std::move(pending->served->reply));
+                } else {
+                    PostWrite(endpoint, route, std::move(pending->incoming), pending->later);
+                }
+            });
+        return std::nullopt;
     }
+    PostWrite(endpoint, route, std::move(incoming), later);
+    return std::nullopt;
+}
+
+void ApiService::Fail(std::exception_ptr error, const LaterReply& later) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        later(InternalError(failure));
+    }
+}
+
+void ApiService::PostWrite(const std::string& endpoint, const Route& route, Incoming incoming,
+                           LaterReply& later) {
     // Writes, and the rare read that must first draw a lottery or use up a counted fault, run
     // whole inside a write transaction, so their checks see what their changes change (on
     // SQLite the writer's, whose reads hit its own page cache). The caller's thread goes on
@@ -152,26 +219,25 @@ std::optional<ApiReply> ApiService::Dispatch(const std::string& endpoint, const 
         },
         [this, pending, later = std::move(later)](std::exception_ptr error) {
             if (error) {
-                try {
-                    std::rethrow_exception(error);
-                } catch (const std::exception& failure) {
-                    later(InternalError(failure));
-                }
+                Fail(error, later);
                 return;
             }
             // Committed now, so the state it loaded may serve other requests.
             states_.Keep(std::move(pending->served->state));
             later(std::move(pending->served->reply));
         });
-    return std::nullopt;
 }
 
 std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint, const Route& route,
                                                     Connection& connection, bool committed,
                                                     const Incoming& incoming) {
-    const ChangeCounters counters = ChangeCounters::Read(connection);
-    auto state = states_.Get(counters.settings,
-                             [&] { return CachedState::Load(connection, counters.settings); });
+    const std::string* userId = route.checks == Checks::Session && !incoming.refused
+                                    ? incoming.form.Find("userId")
+                                    : nullptr;
+    Opening opening = ReadOpening(connection, userId);
+    const ChangeCounters counters = opening.counters;
+    auto state =
+        states_.Get(counters.settings, [&] { return CachedState::Load(connection, committed); });
     const int64_t now = state->settings.Now(testClock_);
     const bool lotteryDue = Lottery::IsDue(state->firstUndrawnWeek, now);
     std::optional<Fault> fault = state->FaultFor(endpoint);
@@ -181,6 +247,7 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
     if (lotteryDue) {
         Lottery::DrawDue(connection, now);
     }
+    const bool changedBefore = lotteryDue || (fault && fault->counted);
     if (fault && fault->counted && !FaultInjector::UseOne(connection, endpoint)) {
         fault.reset();
     }
@@ -189,8 +256,8 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
             return Served{std::move(*replaced), std::move(state)};
         }
     }
-    ApiReply reply =
-        Answer(endpoint, route, connection, committed, counters, *state, now, incoming);
+    ApiReply reply = Answer(endpoint, route, connection, committed, changedBefore,
+                            std::move(opening.account), counters, *state, now, incoming);
     if (fault && fault->kind == FaultKind::Drop) {
         reply.drop = true;
         reply.note = "injected drop";
@@ -202,13 +269,14 @@ std::optional<ApiService::Served> ApiService::Serve(const std::string& endpoint,
 }
 
 ApiReply ApiService::Answer(const std::string& endpoint, const Route& route, Connection& connection,
-                            bool committed, ChangeCounters counters, const CachedState& state,
-                            int64_t now, const Incoming& incoming) {
+                            bool committed, bool changedBefore, std::optional<AccountRow> account,
+                            ChangeCounters counters, const CachedState& state, int64_t now,
+                            const Incoming& incoming) {
     // On the writer, a refused request takes back what it changed; a lottery drawn or a
     // fault used up before it stays.
     std::optional<Savepoint> changes;
     if (!committed) {
-        changes.emplace(connection);
+        changes.emplace(connection, changedBefore);
     }
     try {
         if (state.settings.maintenance) {
@@ -217,8 +285,8 @@ ApiReply ApiService::Answer(const std::string& endpoint, const Route& route, Con
         if (incoming.refused) {
             throw *incoming.refused;
         }
-        ApiRequest request{connection, committed,     counters,      state,
-                           now,        incoming.form, incoming.peer, {}};
+        ApiRequest request{connection,    committed, counters,          state, now, incoming.form,
+                           incoming.peer, {},        std::move(account)};
         if (route.checks != Checks::None) {
             const auto version = VersionNumber::Parse(request.form.Text("version"));
             if (!version) {

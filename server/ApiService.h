@@ -68,7 +68,7 @@ class ApiService {
     enum class Checks { None, Version, Session };
     struct Route {
         Checks checks;
-        // Reads only: the session check and the handler share one snapshot.
+        // Reads only: answered from committed data, off the writer.
         bool readOnly;
         // Returns the reply's args, serialised.
         std::string (ApiService::*handler)(ApiRequest&);
@@ -89,11 +89,16 @@ class ApiService {
 
     std::optional<ApiReply> Dispatch(const std::string& endpoint, const Route& route,
                                      Incoming incoming, LaterReply& later);
+    // Runs the request on the writer; its reply goes to later.
+    void PostWrite(const std::string& endpoint, const Route& route, Incoming incoming,
+                   LaterReply& later);
+    static void Fail(std::exception_ptr error, const LaterReply& later);
     // Empty when a committed (read-only) connection is not enough for the request.
     std::optional<Served> Serve(const std::string& endpoint, const Route& route,
                                 Connection& connection, bool committed, const Incoming& incoming);
     ApiReply Answer(const std::string& endpoint, const Route& route, Connection& connection,
-                    bool committed, ChangeCounters counters, const CachedState& state, int64_t now,
+                    bool committed, bool changedBefore, std::optional<AccountRow> account,
+                    ChangeCounters counters, const CachedState& state, int64_t now,
                     const Incoming& incoming);
     // What a fault answers instead of the request; none for a delay or a drop, which
     // handle the request as usual and only hold back or lose its reply.

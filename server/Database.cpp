@@ -31,7 +31,19 @@ Database::Lease Database::Acquire() {
 DatabaseStats Database::Stats() {
     const size_t queued = QueuedWrites();
     std::lock_guard lock(poolMutex_);
-    return {queued, idle_.size(), busy_};
+    return {queued, idle_.size(), busy_, RoundTrips()};
+}
+
+void Database::PostRead(std::function<void(Connection&)> work,
+                        std::function<void(std::exception_ptr)> done) {
+    std::exception_ptr error;
+    try {
+        auto connection = Acquire();
+        work(*connection);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done(error);
 }
 
 void Database::Submit(std::function<void(Connection&)> work) {
@@ -54,8 +66,11 @@ void Database::Submit(std::function<void(Connection&)> work) {
     }
 }
 
-Savepoint::Savepoint(Connection& connection) : connection_(connection) {
-    connection_.Query("SAVEPOINT request").Run();
+Savepoint::Savepoint(Connection& connection, bool changedBefore)
+    : connection_(connection), atStart_(!changedBefore && connection.WriteAlone()) {
+    if (!atStart_) {
+        connection_.Query("SAVEPOINT request").Run();
+    }
 }
 
 Savepoint::~Savepoint() {
@@ -63,15 +78,22 @@ Savepoint::~Savepoint() {
         return;
     }
     try {
-        connection_.Query("ROLLBACK TO request").Run();
-        connection_.Query("RELEASE request").Run();
+        if (atStart_) {
+            connection_.Query("ROLLBACK").Run();
+            connection_.Query("BEGIN").Run();
+        } else {
+            connection_.Query("ROLLBACK TO request").Run();
+            connection_.Query("RELEASE request").Run();
+        }
     } catch (const DatabaseError&) {
         // The transaction around it fails as a whole then, and rolls back everything.
     }
 }
 
 void Savepoint::Release() {
-    connection_.Query("RELEASE request").Run();
+    if (!atStart_) {
+        connection_.Query("RELEASE request").Run();
+    }
     released_ = true;
 }
 

@@ -39,6 +39,10 @@ class Cursor {
     virtual void Bind(int index, std::string_view text) = 0;
     virtual void BindNull(int index) = 0;
     virtual bool Step() = 0;
+    virtual void Run() {
+        while (Step()) {
+        }
+    }
     virtual bool IsNull(int column) const = 0;
     virtual int64_t Int(int column) const = 0;
     virtual std::string Text(int column) const = 0;
@@ -82,11 +86,9 @@ class Statement {
 
     // Advances to the next row; false when the statement is done.
     bool Step() { return cursor_->Step(); }
-    // Runs a statement that returns no rows.
-    void Run() {
-        while (Step()) {
-        }
-    }
+    // Runs a statement whose rows, if any, nobody reads. Inside a transaction it may go
+    // later, with the next statement whose rows are read or the commit: its error too.
+    void Run() { cursor_->Run(); }
 
     bool IsNull(int column) const { return cursor_->IsNull(column); }
     int64_t Int(int column) const { return cursor_->Int(column); }
@@ -113,7 +115,7 @@ class Connection {
     // Runs statements without bound values: migrations and tools.
     virtual void Execute(const std::string& sql) = 0;
     // Rows changed by the last INSERT, UPDATE or DELETE on this connection.
-    virtual int64_t Changes() const = 0;
+    virtual int64_t Changes() = 0;
     // A read-only snapshot: every statement until EndRead sees the same committed data.
     virtual void BeginRead() = 0;
     virtual void EndRead() = 0;
@@ -126,6 +128,9 @@ class Connection {
     virtual void ShareTurn(std::string_view key) = 0;
     // Lost its link to the database server: the pool drops it.
     virtual bool Broken() const { return false; }
+    // Inside a write: whether its transaction holds this one write only (PostgreSQL's),
+    // rather than a batch of them (SQLite's).
+    virtual bool WriteAlone() const { return false; }
 
   protected:
     virtual Cursor& Prepare(std::string_view sql) = 0;
@@ -138,6 +143,7 @@ struct DatabaseStats {
     size_t queuedWrites = 0;
     size_t idleReaders = 0;
     size_t busyReaders = 0;
+    uint64_t roundTrips = 0;
 };
 
 // Destroying a Database first runs every write still queued.
@@ -169,6 +175,16 @@ class Database {
     // any. Neither may call Write.
     virtual void Post(std::function<void(Connection&)> work,
                       std::function<void(std::exception_ptr)> done) = 0;
+
+    // Whether a read waits on another process (PostgreSQL) rather than on memory and the
+    // disk (SQLite): then a caller that must not wait hands it to PostRead.
+    virtual bool ReadsWait() const { return false; }
+    // Runs work(connection) on a pooled read connection without waiting; done runs on the
+    // same thread afterwards with the error work failed with, if any.
+    virtual void PostRead(std::function<void(Connection&)> work,
+                          std::function<void(std::exception_ptr)> done);
+    // Waits for a database server's reply so far, for monitoring; 0 in-process.
+    virtual uint64_t RoundTrips() const { return 0; }
 
     class Lease {
       public:
@@ -220,10 +236,13 @@ class ReadTransaction {
     Connection& connection_;
 };
 
-// A nested savepoint inside a write transaction: rolled back unless released.
+// A nested savepoint inside a write transaction: rolled back unless released. Where the
+// transaction holds this write alone and nothing changed before (changedBefore), its start
+// serves: rolling back starts it anew, and no savepoint (a subtransaction in PostgreSQL)
+// need be taken.
 class Savepoint {
   public:
-    explicit Savepoint(Connection& connection);
+    Savepoint(Connection& connection, bool changedBefore);
     ~Savepoint();
     Savepoint(const Savepoint&) = delete;
     Savepoint& operator=(const Savepoint&) = delete;
@@ -231,6 +250,7 @@ class Savepoint {
 
   private:
     Connection& connection_;
+    bool atStart_;
     bool released_ = false;
 };
 

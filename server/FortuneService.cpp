@@ -18,21 +18,19 @@ constexpr std::string_view kExchangeEndpoint = "fortune/exchange";
 
 }  // namespace
 
-void FortuneService::CountTowardsToday(ApiRequest& request, int64_t coins) {
+FortuneService::Held FortuneService::CountTowardsToday(ApiRequest& request, int64_t coins) {
     const int64_t today = JapanWeek::DayStart(request.now);
-    const bool within =
-        request.connection
-            .Query(
-                "UPDATE accounts SET exchange_coins = CASE WHEN exchange_day = ?1 "
-                "THEN exchange_coins + ?2 ELSE ?2 END, exchange_day = ?1 "
-                "WHERE id = ?3 AND CASE WHEN exchange_day = ?1 THEN exchange_coins + ?2 "
-                "ELSE ?2 END <= ?4 RETURNING 1",
-                today, coins, request.accountId,
-                request.state.settings.limits.exchangeDailyCoins)
-            .Step();
-    if (!within) {
+    auto account = request.connection.Query(
+        "UPDATE accounts SET exchange_coins = CASE WHEN exchange_day = ?1 "
+        "THEN exchange_coins + ?2 ELSE ?2 END, exchange_day = ?1 "
+        "WHERE id = ?3 AND CASE WHEN exchange_day = ?1 THEN exchange_coins + ?2 "
+        "ELSE ?2 END <= ?4 RETURNING coins, tickets, coins_earned_from",
+        today, coins, request.accountId, request.state.settings.limits.exchangeDailyCoins);
+    if (!account.Step()) {
         throw ApiFailure(kResultDisplay, "over the daily exchange limit");
     }
+    return {account.Int(0), account.Int(1),
+            account.IsNull(2) ? std::nullopt : std::optional<int64_t>(account.Int(2))};
 }
 
 Json FortuneService::Exchange(ApiRequest& request) {
@@ -54,32 +52,24 @@ Json FortuneService::Exchange(ApiRequest& request) {
     if (added > kMaxCoinsPerExchange) {
         throw ApiFailure(kResultDisplay, "too many coins for one exchange");
     }
-    CountTowardsToday(request, added);
-    PlayPace::ClaimCoins(request, added);
-    int64_t oldCoins = 0;
-    {
-        // The daily count's update holds the row: no other write changes it before ours, so
-        // the ledger's change can be worked out from what it holds now.
-        auto account = db.Query("SELECT coins FROM accounts WHERE id = ?", request.accountId);
-        account.Step();
-        oldCoins = account.Int(0);
-    }
+    // The daily count's update holds the row: no other write changes it before ours, so
+    // what it held then and what it holds after follow from each other.
+    const Held held = CountTowardsToday(request, added);
+    PlayPace::ClaimCoins(request, added, held.coinsMark);
+    const int64_t ticketsAdded = (held.coins + added) / kCoinsPerTicket;
+    const int64_t coins = (held.coins + added) % kCoinsPerTicket;
+    // SET reads the old values throughout, so both columns see the same sum.
+    db.Query(
+          "UPDATE accounts SET tickets = tickets + (coins + ?1) / ?2, "
+          "coins = (coins + ?1) % ?2 WHERE id = ?3",
+          added, kCoinsPerTicket, request.accountId)
+        .Run();
     Json args;
-    {
-        // SET reads the old values throughout, so both columns see the same sum.
-        auto account = db.Query(
-            "UPDATE accounts SET tickets = tickets + (coins + ?1) / ?2, "
-            "coins = (coins + ?1) % ?2 WHERE id = ?3 RETURNING coins, tickets",
-            added, kCoinsPerTicket, request.accountId);
-        account.Step();
-        args["coin"] = account.Int(0);
-        args["ticket"] = account.Int(1);
-    }
+    args["coin"] = coins;
+    args["ticket"] = held.tickets + ticketsAdded;
     request.AddStatus(args);
     if (added != 0) {
-        const int64_t ticketsAdded = (oldCoins + added) / kCoinsPerTicket;
-        Ledger::Append(request, {0, ticketsAdded, args["coin"].get<int64_t>() - oldCoins},
-                       "exchange");
+        Ledger::Append(request, {0, ticketsAdded, coins - held.coins}, "exchange");
     }
     if (key) {
         keys.Keep(scope, kExchangeEndpoint, *key, {std::to_string(sent), args.dump()});
@@ -116,20 +106,16 @@ Json FortuneService::Draw(ApiRequest& request) {
 }
 
 Json FortuneService::IsDraw(ApiRequest& request) {
-    auto& db = request.connection;
-    int64_t tickets = 0;
-    {
-        auto account = db.Query("SELECT tickets FROM accounts WHERE id = ?", request.accountId);
-        account.Step();
-        tickets = account.Int(0);
-    }
-    auto today = db.Query("SELECT COUNT(*) FROM draws WHERE account_id = ? AND drawn_at >= ?",
-                          request.accountId, JapanWeek::DayStart(request.now));
-    today.Step();
+    auto account = request.connection.Query(
+        "SELECT tickets, (SELECT COUNT(*) FROM draws WHERE account_id = ?1 AND drawn_at >= ?2) "
+        "FROM accounts WHERE id = ?1",
+        request.accountId, JapanWeek::DayStart(request.now));
+    account.Step();
+    const int64_t tickets = account.Int(0);
     Json args;
     args["isDraw"] = tickets > 0;
     args["remaining"] = tickets;
-    args["drawNum"] = today.Int(0);
+    args["drawNum"] = account.Int(1);
     args["currentUt"] = request.now;
     request.AddStatus(args);
     return args;

@@ -1,6 +1,8 @@
 #pragma once
 // Coins, tickets and the server-checked draw.
 
+#include <optional>
+
 #include "server/ApiRequest.h"
 #include "server/FortuneTable.h"
 
@@ -18,9 +20,15 @@ class FortuneService {
     Json IsDraw(ApiRequest& request);
 
   private:
+    // What the account held before an exchange.
+    struct Held {
+        int64_t coins = 0;
+        int64_t tickets = 0;
+        std::optional<int64_t> coinsMark;
+    };
     // Adds coins to the account's exchanges of today, or refuses once that passes the
-    // daily limit.
-    static void CountTowardsToday(ApiRequest& request, int64_t coins);
+    // daily limit. Returns what the account holds, its row now held until the commit.
+    static Held CountTowardsToday(ApiRequest& request, int64_t coins);
 
     const FortuneTable& fortunes_;
 };

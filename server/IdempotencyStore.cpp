@@ -77,24 +77,13 @@ void IdempotencyStore::Keep(const std::string& scope, std::string_view endpoint,
            "fingerprint = ?4, reply = ?5, stored_at = ?6",
            scope, endpoint, key, kept.fingerprint, kept.reply, now_)
         .Run();
-    // Keys that move nothing cost nothing to send, so a scope keeps only its newest ones.
-    int64_t storedAt = 0;
-    int64_t id = 0;
-    {
-        auto oldestKept = db_.Query(
-            "SELECT stored_at, id FROM idempotency_keys WHERE scope = ? "
-            "ORDER BY stored_at DESC, id DESC LIMIT 1 OFFSET ?",
-            scope, limits_.idempotencyKeysPerAccount - 1);
-        if (!oldestKept.Step()) {
-            return;
-        }
-        storedAt = oldestKept.Int(0);
-        id = oldestKept.Int(1);
-    }
+    // Keys that move nothing cost nothing to send, so a scope keeps only its newest ones:
+    // those older than the oldest kept go (none while there are fewer).
     db_.Query(
-           "DELETE FROM idempotency_keys WHERE scope = ?1 "
-           "AND (stored_at < ?2 OR (stored_at = ?2 AND id < ?3))",
-           scope, storedAt, id)
+           "DELETE FROM idempotency_keys WHERE scope = ?1 AND (stored_at, id) < ("
+           "SELECT stored_at, id FROM idempotency_keys WHERE scope = ?1 "
+           "ORDER BY stored_at DESC, id DESC LIMIT 1 OFFSET ?2)",
+           scope, limits_.idempotencyKeysPerAccount - 1)
         .Run();
 }
 

@@ -39,6 +39,11 @@ struct Metrics::Impl {
                       .Name("shrine_cache_reloads_total")
                       .Help("Loads of the cached state and ranking after a change")
                       .Register(registry)),
+          roundTrips(prometheus::BuildCounter()
+                         .Name("shrine_database_round_trips_total")
+                         .Help("Waits for the database server's reply")
+                         .Register(registry)
+                         .Add({})),
           queuedWrites(gauges.Add({{"what", "queued_writes"}})),
           idleReaders(gauges.Add({{"what", "idle_read_connections"}})),
           busyReaders(gauges.Add({{"what", "busy_read_connections"}})),
@@ -66,6 +71,7 @@ struct Metrics::Impl {
     prometheus::Family<prometheus::Histogram>& latency;
     prometheus::Family<prometheus::Gauge>& gauges;
     prometheus::Family<prometheus::Counter>& reloads;
+    prometheus::Counter& roundTrips;
     prometheus::Gauge& queuedWrites;
     prometheus::Gauge& idleReaders;
     prometheus::Gauge& busyReaders;
@@ -119,6 +125,8 @@ std::string Metrics::Text(const MetricsReadings& readings) {
                                     impl.stateReloads.Value());
         impl.rankingReloads.Increment(static_cast<double>(readings.rankingReloads) -
                                       impl.rankingReloads.Value());
+        impl.roundTrips.Increment(static_cast<double>(readings.databaseRoundTrips) -
+                                  impl.roundTrips.Value());
     }
     return prometheus::TextSerializer().Serialize(impl.registry.Collect());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What an operator watches, in Prometheus' text format (prometheus-cpp): requests by
 // endpoint and status with latency histograms, the writer's queue, the read pool, the
-// open connections and the caches' reloads.
+// open connections, the caches' reloads and the database's round trips.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,8 @@ struct MetricsReadings {
     size_t openConnections = 0;
     uint64_t stateReloads = 0;
     uint64_t rankingReloads = 0;
+    // Waits for the database server's reply (0 on SQLite, in the process).
+    uint64_t databaseRoundTrips = 0;
 };
 
 class Metrics {

@@ -4,35 +4,28 @@
 
 namespace shrine_server {
 
-namespace {
-
-Json Items(Connection& db, const char* sql, const std::string* accountId) {
-    Json items = Json::array();
-    auto rows = accountId ? db.Query(sql, *accountId, NewsService::kMaxItems)
-                          : db.Query(sql, NewsService::kMaxItems);
+Json NewsService::List(ApiRequest& request) {
+    // Both lists in one statement: the news for everyone first, then the player's own.
+    auto rows = request.connection.Query(
+        "SELECT personal, title, text, created_at FROM ("
+        "SELECT * FROM (SELECT 0 AS personal, title, text, created_at, id FROM news "
+        "WHERE account_id IS NULL ORDER BY created_at DESC, id DESC LIMIT ?2) AS everyone "
+        "UNION ALL "
+        "SELECT * FROM (SELECT 1, title, text, created_at, id FROM news "
+        "WHERE account_id = ?1 ORDER BY created_at DESC, id DESC LIMIT ?2) AS own"
+        ") AS items ORDER BY personal, created_at DESC, id DESC",
+        request.accountId, NewsService::kMaxItems);
+    Json lists[2] = {Json::array(), Json::array()};
     while (rows.Step()) {
         Json item;
-        item["title"] = rows.Text(0);
-        item["text"] = rows.Text(1);
-        item["created_at"] = JapanWeek::Format(rows.Int(2));
-        items.push_back(std::move(item));
+        item["title"] = rows.Text(1);
+        item["text"] = rows.Text(2);
+        item["created_at"] = JapanWeek::Format(rows.Int(3));
+        lists[rows.Int(0) == 0 ? 0 : 1].push_back(std::move(item));
     }
-    return items;
-}
-
-}  // namespace
-
-Json NewsService::List(ApiRequest& request) {
     Json args;
-    args["allUserNewsList"] =
-        Items(request.connection,
-              "SELECT title, text, created_at FROM news WHERE account_id IS NULL "
-              "ORDER BY created_at DESC, id DESC LIMIT ?",
-              nullptr);
-    args["userNewsList"] = Items(request.connection,
-                                 "SELECT title, text, created_at FROM news WHERE account_id = ? "
-                                 "ORDER BY created_at DESC, id DESC LIMIT ?",
-                                 &request.accountId);
+    args["allUserNewsList"] = std::move(lists[0]);
+    args["userNewsList"] = std::move(lists[1]);
     request.AddStatus(args);
     return args;
 }

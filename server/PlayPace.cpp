@@ -1,5 +1,6 @@
 #include "server/PlayPace.h"
 
+#include <optional>
 #include <string>
 
 #include "server/ApiFailure.h"
@@ -8,22 +9,19 @@ namespace shrine_server {
 
 namespace {
 
-// column: where the account's mark for this kind of claim is kept.
-void Claim(ApiRequest& request, const std::string& column, int64_t amount, int64_t perHour,
-           const char* refusal) {
+// column: where the account's mark for this kind of claim is kept; mark: what it holds.
+void Claim(ApiRequest& request, const std::string& column, std::optional<int64_t> mark,
+           int64_t amount, int64_t perHour, const char* refusal) {
     if (perHour <= 0 || amount <= 0) {
         return;
     }
-    auto& db = request.connection;
-    {
-        auto mark = db.Query("SELECT " + column + " FROM accounts WHERE id = ?", request.accountId);
-        // An account that has not logged in since marks were kept starts its mark now.
-        if (mark.Step() && !mark.IsNull(0) &&
-            !PlayPace::Earnable(amount, perHour, request.now - mark.Int(0))) {
-            throw ApiFailure(kResultDisplay, refusal);
-        }
+    // An account that has not logged in since marks were kept starts its mark now.
+    if (mark && !PlayPace::Earnable(amount, perHour, request.now - *mark)) {
+        throw ApiFailure(kResultDisplay, refusal);
     }
-    db.Query("UPDATE accounts SET " + column + " = ? WHERE id = ?", request.now, request.accountId)
+    request.connection
+        .Query("UPDATE accounts SET " + column + " = ? WHERE id = ?", request.now,
+               request.accountId)
         .Run();
 }
 
@@ -35,23 +33,29 @@ bool PlayPace::Earnable(int64_t amount, int64_t perHour, int64_t elapsed) {
     return elapsed + 1 >= needed;
 }
 
-void PlayPace::ClaimCoins(ApiRequest& request, int64_t coins) {
-    Claim(request, "coins_earned_from", coins, request.state.settings.limits.coinsPerHour,
+void PlayPace::ClaimCoins(ApiRequest& request, int64_t coins, std::optional<int64_t> mark) {
+    Claim(request, "coins_earned_from", mark, coins, request.state.settings.limits.coinsPerHour,
           "more coins than play since the last claim can collect");
 }
 
-void PlayPace::ClaimRecord(ApiRequest& request, int64_t record) {
+std::optional<int64_t> PlayPace::ClaimRecord(ApiRequest& request, int64_t record) {
     auto& db = request.connection;
     // Parallel claims of one player are held against the same mark one after the other.
     db.TakeTurn("record:" + request.accountId);
-    {
-        auto best = db.Query("SELECT best FROM accounts WHERE id = ?", request.accountId);
-        if (best.Step() && !best.IsNull(0) && best.Int(0) >= record) {
-            return;
-        }
+    auto account =
+        db.Query("SELECT best, record_earned_from FROM accounts WHERE id = ?", request.accountId);
+    if (!account.Step()) {
+        return std::nullopt;
     }
-    Claim(request, "record_earned_from", record, request.state.settings.limits.recordPerHour,
-          "a record longer than play since the last claim can reach");
+    const std::optional<int64_t> best =
+        account.IsNull(0) ? std::nullopt : std::optional<int64_t>(account.Int(0));
+    if (!best || *best < record) {
+        Claim(request, "record_earned_from",
+              account.IsNull(1) ? std::nullopt : std::optional<int64_t>(account.Int(1)), record,
+              request.state.settings.limits.recordPerHour,
+              "a record longer than play since the last claim can reach");
+    }
+    return best;
 }
 
 }  // namespace shrine_server

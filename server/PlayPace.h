@@ -4,6 +4,7 @@
 // accepted claim of its kind (or its first login), at the pace the jump game allows.
 
 #include <cstdint>
+#include <optional>
 
 #include "server/ApiRequest.h"
 
@@ -12,10 +13,11 @@ namespace shrine_server {
 class PlayPace {
   public:
     // Inside the write transaction, before the claim is applied: refuses (code 1) what
-    // play since the mark could not have earned, else moves the mark to now.
-    static void ClaimCoins(ApiRequest& request, int64_t coins);
-    // Only a record above the player's best is a claim.
-    static void ClaimRecord(ApiRequest& request, int64_t record);
+    // play since the mark could not have earned, else moves the mark to now. mark: what
+    // the account's coins_earned_from holds, read by the caller in the claim's transaction.
+    static void ClaimCoins(ApiRequest& request, int64_t coins, std::optional<int64_t> mark);
+    // Only a record above the player's best is a claim. Returns that best.
+    static std::optional<int64_t> ClaimRecord(ApiRequest& request, int64_t record);
 
     // Whether amount fits elapsed seconds at perHour; the clock's whole seconds get one
     // second of slack.

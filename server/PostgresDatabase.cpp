@@ -17,6 +17,10 @@ constexpr Oid kInt8 = 20;
 constexpr Oid kText = 25;
 // Writes wait on the database, not on a CPU: a few per instance keep it busy.
 constexpr int kWriters = 8;
+// Reads too: on the HTTP threads they would hold every connection of that thread meanwhile.
+// Fewer left one instance's reads waiting for a reader while neither it nor PostgreSQL was
+// busy; more would crowd PostgreSQL's connections (100 by default) with four instances.
+constexpr int kReaders = 16;
 // A write that keeps losing to others is reported rather than run for ever.
 constexpr int kAttempts = 10;
 
@@ -60,12 +64,13 @@ class PostgresConnection::Result final : public Cursor {
     Result& operator=(const Result&) = delete;
 
     void Start(Translated& translated) {
-        translated_ = &translated;
-        sql_ = &translated.sql;
-        values_.assign(static_cast<size_t>(translated.parameters), std::string());
-        types_.assign(values_.size(), 0);
-        nulls_.assign(values_.size(), true);
+        const auto count = static_cast<size_t>(translated.parameters);
+        call_.translated = &translated;
+        call_.values.assign(count, std::string());
+        call_.types.assign(count, 0);
+        call_.nulls.assign(count, true);
         inUse_ = true;
+        sent_ = false;
     }
     bool InUse() const { return inUse_; }
 
@@ -73,16 +78,26 @@ class PostgresConnection::Result final : public Cursor {
     void Bind(int index, std::string_view text) override { Set(index, std::string(text), kText); }
     void BindNull(int index) override {
         At(index);
-        nulls_[static_cast<size_t>(index - 1)] = true;
-        types_[static_cast<size_t>(index - 1)] = 0;
+        call_.nulls[static_cast<size_t>(index - 1)] = true;
+        call_.types[static_cast<size_t>(index - 1)] = 0;
     }
 
     bool Step() override {
-        if (!result_) {
-            Run();
+        if (!sent_) {
+            sent_ = true;
+            result_ = owner_.Send(&call_);
             row_ = -1;
         }
-        return ++row_ < PQntuples(result_);
+        return result_ && ++row_ < PQntuples(result_);
+    }
+    void Run() override {
+        if (!sent_ && owner_.inTransaction_) {
+            sent_ = true;
+            owner_.waiting_.push_back(std::move(call_));
+            return;
+        }
+        while (Step()) {
+        }
     }
     bool IsNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
     int64_t Int(int column) const override {
@@ -99,6 +114,7 @@ class PostgresConnection::Result final : public Cursor {
         return std::string(PQgetvalue(result_, row_, column),
                            static_cast<size_t>(PQgetlength(result_, row_, column)));
     }
+    std::string CommandStatus() const { return result_ ? PQcmdStatus(result_) : ""; }
     void Release() override {
         PQclear(result_);
         result_ = nullptr;
@@ -107,48 +123,27 @@ class PostgresConnection::Result final : public Cursor {
 
   private:
     void At(int index) const {
-        if (index < 1 || index > static_cast<int>(values_.size())) {
-            throw DatabaseError("binding value " + std::to_string(index) + " of " + *sql_ +
-                                ", which takes " + std::to_string(values_.size()));
+        if (index < 1 || index > static_cast<int>(call_.values.size())) {
+            throw DatabaseError("binding value " + std::to_string(index) + " of " +
+                                call_.translated->sql + ", which takes " +
+                                std::to_string(call_.values.size()));
         }
     }
     void Set(int index, std::string value, Oid type) {
         At(index);
         const auto at = static_cast<size_t>(index - 1);
-        values_[at] = std::move(value);
-        types_[at] = type;
-        nulls_[at] = false;
-    }
-    void Run() {
-        std::vector<const char*> pointers(values_.size());
-        for (size_t i = 0; i < values_.size(); ++i) {
-            pointers[i] = nulls_[i] ? nullptr : values_[i].c_str();
-        }
-        const int count = static_cast<int>(values_.size());
-        auto prepared = translated_->prepared.find(types_);
-        if (prepared == translated_->prepared.end()) {
-            std::string name = "s" + std::to_string(++owner_.preparedCount_);
-            PQclear(Checked(PQprepare(owner_.conn_, name.c_str(), sql_->c_str(), count,
-                                      types_.data()),
-                            owner_.conn_, "preparing " + *sql_));
-            prepared = translated_->prepared.emplace(types_, std::move(name)).first;
-        }
-        result_ = Checked(PQexecPrepared(owner_.conn_, prepared->second.c_str(), count,
-                                         pointers.data(), nullptr, nullptr, 0),
-                          owner_.conn_, "running " + *sql_);
-        const char* changed = PQcmdTuples(result_);
-        owner_.changes_ = *changed ? std::stoll(changed) : 0;
+        call_.values[at] = std::move(value);
+        call_.types[at] = type;
+        call_.nulls[at] = false;
     }
 
     PostgresConnection& owner_;
-    Translated* translated_ = nullptr;
-    const std::string* sql_ = nullptr;
-    std::vector<std::string> values_;
-    std::vector<Oid> types_;
-    std::vector<bool> nulls_;
+    Call call_;
     PGresult* result_ = nullptr;
     int row_ = -1;
     bool inUse_ = false;
+    // Sent, or waiting in the connection to be sent.
+    bool sent_ = false;
 };
 
 std::string PostgresConnection::NumberedPlaceholders(std::string_view sql, int& count) {
@@ -188,15 +183,20 @@ namespace {
 
 // A database that does not answer within these fails the request instead of holding it
 // (and its writer) without end; the connection string can say otherwise, as it comes later.
-pg_conn* Connect(const std::string& conninfo) {
+pg_conn* Connect(const std::string& conninfo, bool readOnly) {
     const char* keywords[] = {"connect_timeout", "options", "dbname", nullptr};
-    const char* values[] = {"5", "-c statement_timeout=15s", conninfo.c_str(), nullptr};
+    const char* values[] = {"5",
+                            readOnly
+                                ? "-c statement_timeout=15s -c default_transaction_read_only=on"
+                                : "-c statement_timeout=15s",
+                            conninfo.c_str(), nullptr};
     return PQconnectdbParams(keywords, values, 1);
 }
 
 }  // namespace
 
-PostgresConnection::PostgresConnection(const std::string& conninfo) : conn_(Connect(conninfo)) {
+PostgresConnection::PostgresConnection(const std::string& conninfo, Options options)
+    : conn_(Connect(conninfo, options.readOnly)), options_(options) {
     if (PQstatus(conn_) != CONNECTION_OK) {
         std::string message = "connecting to PostgreSQL: " + std::string(PQerrorMessage(conn_));
         PQfinish(conn_);
@@ -212,7 +212,7 @@ PostgresConnection::~PostgresConnection() {
 }
 
 bool PostgresConnection::Broken() const {
-    return PQstatus(conn_) != CONNECTION_OK;
+    return broken_ || PQstatus(conn_) != CONNECTION_OK;
 }
 
 Cursor& PostgresConnection::Prepare(std::string_view sql) {
@@ -237,18 +237,164 @@ Cursor& PostgresConnection::Prepare(std::string_view sql) {
     return *free;
 }
 
+PGresult* PostgresConnection::Send(const Call* last) {
+    // Nothing that was sent can have changed anything yet: a transaction's first statements
+    // before its commit, or whatever a read-only connection sends.
+    const bool again = inTransaction_ ? !transactionSent_ && !committing_ : options_.readOnly;
+    PGresult* result = nullptr;
+    try {
+        try {
+            result = SendOnce(last);
+        } catch (const DatabaseError&) {
+            if (!again || !Broken()) {
+                throw;
+            }
+            Reconnect();
+            result = SendOnce(last);
+        }
+    } catch (...) {
+        waiting_.clear();
+        transactionSent_ = inTransaction_;
+        throw;
+    }
+    waiting_.clear();
+    transactionSent_ = inTransaction_;
+    return result;
+}
+
+PGresult* PostgresConnection::SendOnce(const Call* last) {
+    std::vector<const Call*> calls;
+    calls.reserve(waiting_.size() + 1);
+    for (const Call& call : waiting_) {
+        calls.push_back(&call);
+    }
+    if (last) {
+        calls.push_back(last);
+    }
+    if (options_.roundTrips) {
+        ++*options_.roundTrips;
+    }
+    const auto lost = [this](const std::string& what) {
+        broken_ = true;
+        throw DatabaseError(what + ": " + PQerrorMessage(conn_));
+    };
+    if (!PQenterPipelineMode(conn_)) {
+        lost("entering pipeline mode");
+    }
+    // Each statement is prepared once per connection and kind of values bound; one first
+    // used here is prepared in the same pipeline, and forgotten again unless that worked.
+    struct Sent {
+        const Call* call;
+        Translated::Prepared::iterator prepared;
+        bool fresh;
+    };
+    std::vector<Sent> sent;
+    for (const Call* call : calls) {
+        Translated& translated = *call->translated;
+        auto prepared = translated.prepared.find(call->types);
+        const bool fresh = prepared == translated.prepared.end();
+        const int count = translated.parameters;
+        if (fresh) {
+            prepared =
+                translated.prepared.emplace(call->types, "s" + std::to_string(++preparedCount_))
+                    .first;
+            if (!PQsendPrepare(conn_, prepared->second.c_str(), translated.sql.c_str(), count,
+                               call->types.data())) {
+                translated.prepared.erase(prepared);
+                lost("preparing " + translated.sql);
+            }
+        }
+        sent.push_back({call, prepared, fresh});
+        std::vector<const char*> values(call->values.size());
+        for (size_t i = 0; i < values.size(); ++i) {
+            values[i] = call->nulls[i] ? nullptr : call->values[i].c_str();
+        }
+        if (!PQsendQueryPrepared(conn_, prepared->second.c_str(), count, values.data(), nullptr,
+                                 nullptr, 0)) {
+            lost("sending " + translated.sql);
+        }
+    }
+    if (!PQpipelineSync(conn_)) {
+        lost("sending to PostgreSQL");
+    }
+    // Every reply is read before an error is thrown, so the connection is ready again.
+    PGresult* wanted = nullptr;
+    PGresult* failed = nullptr;
+    std::string failedWhat;
+    const auto take = [this, &failed, &failedWhat](const std::string& what) -> PGresult* {
+        PGresult* kept = nullptr;
+        while (PGresult* result = PQgetResult(conn_)) {
+            PQclear(kept);
+            kept = result;
+        }
+        const ExecStatusType status = kept ? PQresultStatus(kept) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            return kept;
+        }
+        if (status != PGRES_PIPELINE_ABORTED && !failed) {
+            failed = kept ? kept : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+            failedWhat = what;
+        } else {
+            PQclear(kept);
+        }
+        return nullptr;
+    };
+    for (Sent& one : sent) {
+        const std::string& sql = one.call->translated->sql;
+        if (one.fresh) {
+            PGresult* prepared = take("preparing " + sql);
+            if (!prepared) {
+                one.call->translated->prepared.erase(one.prepared);
+            }
+            PQclear(prepared);
+        }
+        PGresult* result = take("running " + sql);
+        if (result) {
+            const char* changed = PQcmdTuples(result);
+            changes_ = *changed ? std::stoll(changed) : 0;
+        }
+        if (one.call == last) {
+            wanted = result;
+        } else {
+            PQclear(result);
+        }
+    }
+    PGresult* sync = PQgetResult(conn_);
+    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+    if (!synced || !PQexitPipelineMode(conn_)) {
+        broken_ = true;
+    }
+    if (failed || broken_) {
+        PQclear(wanted);
+        Fail(failed, conn_, failed ? failedWhat : "reading from PostgreSQL");
+    }
+    return wanted;
+}
+
 void PostgresConnection::Execute(const std::string& sql) {
+    if (!waiting_.empty()) {
+        Send(nullptr);
+    }
+    if (options_.roundTrips) {
+        ++*options_.roundTrips;
+    }
     PQclear(Checked(PQexec(conn_, sql.c_str()), conn_, "running " + sql));
 }
 
-void PostgresConnection::Begin(const char* sql) {
-    PGresult* result = PQexec(conn_, sql);
-    if (PQstatus(conn_) == CONNECTION_BAD) {
-        PQclear(result);
-        Reconnect();
-        result = PQexec(conn_, sql);
+int64_t PostgresConnection::Changes() {
+    if (!waiting_.empty()) {
+        Send(nullptr);
     }
-    PQclear(Checked(result, conn_, std::string("running ") + sql));
+    return changes_;
+}
+
+void PostgresConnection::Begin(const char* sql) {
+    waiting_.clear();
+    inTransaction_ = true;
+    transactionSent_ = false;
+    committing_ = false;
+    Query(sql).Run();
 }
 
 void PostgresConnection::Reconnect() {
@@ -256,19 +402,43 @@ void PostgresConnection::Reconnect() {
     if (PQstatus(conn_) != CONNECTION_OK) {
         throw DatabaseError("reconnecting to PostgreSQL: " + std::string(PQerrorMessage(conn_)));
     }
+    broken_ = false;
     // A new session: the statements prepared on the old one are gone with it.
     for (auto& [sql, translated] : translated_) {
         translated.prepared.clear();
     }
 }
 
+std::string PostgresConnection::Finish(const char* sql) {
+    committing_ = true;
+    auto& result = static_cast<Result&>(Prepare(sql));
+    Statement statement(result);
+    try {
+        statement.Step();
+    } catch (...) {
+        committing_ = false;
+        throw;
+    }
+    inTransaction_ = false;
+    transactionSent_ = false;
+    committing_ = false;
+    return result.CommandStatus();
+}
+
 void PostgresConnection::Commit() {
-    PGresult* result = Checked(PQexec(conn_, "COMMIT"), conn_, "committing");
     // A transaction that failed earlier ends in a rollback that libpq reports as success.
-    const bool committed = std::string_view(PQcmdStatus(result)) == "COMMIT";
-    PQclear(result);
-    if (!committed) {
+    if (Finish("COMMIT") != "COMMIT") {
         throw DatabaseError("committing: the transaction had failed and was rolled back");
+    }
+}
+
+void PostgresConnection::Rollback() {
+    waiting_.clear();
+    inTransaction_ = false;
+    transactionSent_ = false;
+    committing_ = false;
+    if (!Broken() && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+        Execute("ROLLBACK");
     }
 }
 
@@ -285,7 +455,16 @@ void PostgresConnection::BeginRead() {
 }
 
 void PostgresConnection::EndRead() {
-    Execute("COMMIT");
+    if (!transactionSent_) {
+        Rollback();  // nothing of it left the connection
+        return;
+    }
+    try {
+        Finish("COMMIT");
+    } catch (const DatabaseError&) {
+        Rollback();
+        throw;
+    }
 }
 
 void PostgresDatabase::CheckConninfo(const std::string& conninfo) {
@@ -315,6 +494,10 @@ PostgresDatabase::PostgresDatabase(std::string conninfo) : conninfo_(std::move(c
 }
 
 PostgresDatabase::~PostgresDatabase() {
+    reads_.Stop();
+    for (auto& reader : readers_) {
+        reader.join();
+    }
     queue_.Stop();
     for (auto& writer : writers_) {
         writer.join();
@@ -322,7 +505,8 @@ PostgresDatabase::~PostgresDatabase() {
 }
 
 std::unique_ptr<Connection> PostgresDatabase::Open() {
-    return std::make_unique<PostgresConnection>(conninfo_);
+    return std::make_unique<PostgresConnection>(conninfo_,
+                                                PostgresConnection::Options{&roundTrips_, true});
 }
 
 void PostgresDatabase::Post(std::function<void(Connection&)> work,
@@ -335,20 +519,36 @@ void PostgresDatabase::Post(std::function<void(Connection&)> work,
     queue_.Push({std::move(work), std::move(done), nullptr});
 }
 
+void PostgresDatabase::PostRead(std::function<void(Connection&)> work,
+                                std::function<void(std::exception_ptr)> done) {
+    std::call_once(readersStarted_, [this] {
+        for (int i = 0; i < kReaders; ++i) {
+            readers_.emplace_back([this] { ReaderLoop(); });
+        }
+    });
+    reads_.Push({std::move(work), std::move(done), nullptr});
+}
+
+void PostgresDatabase::ReaderLoop() {
+    while (auto job = reads_.TakeOne()) {
+        Database::PostRead(std::move(job->work), std::move(job->done));
+    }
+}
+
 void PostgresDatabase::WriterLoop() {
     std::unique_ptr<PostgresConnection> connection;
     while (auto job = queue_.TakeOne()) {
-        job->done(RunJob(connection, conninfo_, *job));
+        job->done(RunJob(connection, *job));
     }
 }
 
 std::exception_ptr PostgresDatabase::RunJob(std::unique_ptr<PostgresConnection>& connection,
-                                            const std::string& conninfo,
-                                            WriteQueue::Job& job) {
+                                            JobQueue::Job& job) {
     for (int attempt = 1;; ++attempt) {
         try {
             if (!connection || connection->Broken()) {
-                connection = std::make_unique<PostgresConnection>(conninfo);
+                connection = std::make_unique<PostgresConnection>(
+                    conninfo_, PostgresConnection::Options{&roundTrips_, false});
             }
             connection->Begin("BEGIN");
             job.work(*connection);
@@ -356,9 +556,9 @@ std::exception_ptr PostgresDatabase::RunJob(std::unique_ptr<PostgresConnection>&
             return nullptr;
         } catch (...) {
             const auto error = std::current_exception();
-            if (connection && !connection->Broken()) {
+            if (connection) {
                 try {
-                    connection->Execute("ROLLBACK");
+                    connection->Rollback();
                 } catch (const DatabaseError&) {
                     // Nothing of it was stored either way.
                 }

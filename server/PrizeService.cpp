@@ -1,6 +1,7 @@
 #include "server/PrizeService.h"
 
 #include <limits>
+#include <optional>
 
 #include "server/ApiFailure.h"
 #include "server/JapanWeek.h"
@@ -13,12 +14,6 @@ namespace {
 
 constexpr int64_t kMaxId = std::numeric_limits<int32_t>::max();
 
-int64_t Points(Connection& db, const std::string& accountId) {
-    auto account = db.Query("SELECT points FROM accounts WHERE id = ?", accountId);
-    account.Step();
-    return account.Int(0);
-}
-
 Json ReceiveReply(const ApiRequest& request, ReceiveError error) {
     Json args;
     args["entryFlg"] = error == kReceiveOk;
@@ -30,28 +25,35 @@ Json ReceiveReply(const ApiRequest& request, ReceiveError error) {
 }  // namespace
 
 Json PrizeService::List(ApiRequest& request) {
-    auto& db = request.connection;
     const int64_t deadline = JapanWeek::End(request.now);
     Json prizes = Json::array();
+    int64_t points = 0;
     {
-        auto rows = db.Query(
-            "SELECT p.id, p.name, COALESCE(e.units, 0), p.price FROM prizes p "
-            "LEFT JOIN entries e ON e.prize_id = p.id AND e.account_id = ? "
-            "WHERE p.week_start = ? AND p.drawn_at IS NULL ORDER BY p.id",
+        // The account's points come on every row, and on a row of their own when no prize
+        // is open.
+        auto rows = request.connection.Query(
+            "SELECT a.points, p.id, p.name, COALESCE(e.units, 0), p.price FROM accounts a "
+            "LEFT JOIN prizes p ON p.week_start = ?2 AND p.drawn_at IS NULL "
+            "LEFT JOIN entries e ON e.prize_id = p.id AND e.account_id = a.id "
+            "WHERE a.id = ?1 ORDER BY p.id",
             request.accountId, JapanWeek::Start(request.now));
         while (rows.Step()) {
+            points = rows.Int(0);
+            if (rows.IsNull(1)) {
+                continue;
+            }
             Json prize;
-            prize["prizeId"] = rows.Int(0);
-            prize["prizeName"] = rows.Text(1);
-            prize["unit"] = rows.Int(2);
-            prize["prizePrice"] = rows.Int(3);
+            prize["prizeId"] = rows.Int(1);
+            prize["prizeName"] = rows.Text(2);
+            prize["unit"] = rows.Int(3);
+            prize["prizePrice"] = rows.Int(4);
             prize["deadline"] = deadline;
             prizes.push_back(std::move(prize));
         }
     }
     Json args;
     args["prizeList"] = std::move(prizes);
-    args["omikujiPoint"] = Points(db, request.accountId);
+    args["omikujiPoint"] = points;
     request.AddStatus(args);
     return args;
 }
@@ -63,35 +65,40 @@ Json PrizeService::Apply(ApiRequest& request) {
     // Applications share their prize's turn, and its draw takes the turn alone: on any
     // server, an application commits before the draw reads the entries or finds it drawn.
     db.ShareTurn("prize:" + std::to_string(prizeId));
-    int64_t price = 0;
+    const int64_t week = JapanWeek::Start(request.now);
+    // A price stored before prices were bounded could overflow the product.
+    const int64_t highest = std::numeric_limits<int64_t>::max() / units;
+    std::optional<int64_t> cost;
+    int64_t points = 0;
     {
+        // The price, the condition and the deduction are one statement, so parallel
+        // applications can never spend the same points twice.
+        auto account = db.Query(
+            "UPDATE accounts SET points = points - ?1 * (SELECT price FROM prizes WHERE id = ?3 "
+            "AND week_start = ?4 AND drawn_at IS NULL) WHERE id = ?2 AND (SELECT price FROM "
+            "prizes WHERE id = ?3 AND week_start = ?4 AND drawn_at IS NULL) <= ?5 AND points >= "
+            "?1 * (SELECT price FROM prizes WHERE id = ?3 AND week_start = ?4 AND drawn_at IS "
+            "NULL) RETURNING points, (SELECT price FROM prizes WHERE id = ?3)",
+            units, request.accountId, prizeId, week, highest);
+        if (account.Step()) {
+            points = account.Int(0);
+            cost = account.Int(1) * units;
+        }
+    }
+    if (!cost) {
+        // Refused: which check refused it.
         auto prize = db.Query(
             "SELECT price FROM prizes WHERE id = ? AND week_start = ? AND drawn_at IS NULL",
-            prizeId, JapanWeek::Start(request.now));
+            prizeId, week);
         if (!prize.Step()) {
             throw ApiFailure(kResultDisplay, "the prize is not open");
         }
-        price = prize.Int(0);
-    }
-    // A price stored before prices were bounded could overflow the product.
-    int64_t cost = 0;
-    if (__builtin_mul_overflow(price, units, &cost)) {
-        throw ApiFailure(kResultDisplay, "the price of these units is out of range");
-    }
-    int64_t points = 0;
-    {
-        // The condition and the deduction are one statement, so parallel applications can
-        // never spend the same points twice.
-        auto account = db.Query(
-            "UPDATE accounts SET points = points - ?1 WHERE id = ?2 AND points >= ?1 "
-            "RETURNING points",
-            cost, request.accountId);
-        if (!account.Step()) {
-            throw ApiFailure(kResultDisplay, "not enough omikuji points");
+        if (prize.Int(0) > highest) {
+            throw ApiFailure(kResultDisplay, "the price of these units is out of range");
         }
-        points = account.Int(0);
+        throw ApiFailure(kResultDisplay, "not enough omikuji points");
     }
-    Ledger::Append(request, {-cost, 0, 0}, "apply");
+    Ledger::Append(request, {-*cost, 0, 0}, "apply");
     db.Query(
           "INSERT INTO entries (prize_id, account_id, units) VALUES (?, ?, ?) "
           "ON CONFLICT (prize_id, account_id) DO UPDATE SET units = entries.units + excluded.units",

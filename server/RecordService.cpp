@@ -25,28 +25,26 @@ Json RecordService::Record(ApiRequest& request) {
     if (record > request.state.settings.limits.recordMax) {
         throw ApiFailure(kResultDisplay, "record beyond what a run can reach");
     }
-    PlayPace::ClaimRecord(request, record);
-    auto& db = request.connection;
+    // Read under the claim's turn: no other claim of the player moves it before we do.
+    const std::optional<int64_t> best = PlayPace::ClaimRecord(request, record);
     // best_at moves only with a strictly better record: among equal records the one
     // reached first ranks first.
-    db.Query(
-          "UPDATE accounts SET best = ?1, best_at = ?2 "
-          "WHERE id = ?3 AND (best IS NULL OR best < ?1)",
-          record, request.now, request.accountId)
+    request.connection
+        .Query(
+            "UPDATE accounts SET best = ?1, best_at = ?2 "
+            "WHERE id = ?3 AND (best IS NULL OR best < ?1)",
+            record, request.now, request.accountId)
         .Run();
     Json args;
-    {
-        auto account = db.Query("SELECT best FROM accounts WHERE id = ?", request.accountId);
-        account.Step();
-        args["record"] = account.Int(0);
-    }
+    args["record"] = best ? std::max(*best, record) : record;
     request.AddStatus(args);
     return args;
 }
 
-CachedRanking CachedRanking::Load(Connection& connection, int64_t generation) {
+CachedRanking CachedRanking::Load(Connection& connection, bool committed) {
+    LoadSnapshot snapshot(connection, committed);
     CachedRanking ranking;
-    ranking.generation = generation;
+    ranking.generation = ChangeCounters::Read(connection).ranking;
     Json top = Json::array();
     {
         auto rows = connection.Query(
@@ -84,21 +82,17 @@ int64_t CachedRanking::RankOf(int64_t record) const {
 }
 
 std::string RecordService::Ranking(ApiRequest& request) {
-    auto& db = request.connection;
     const int64_t generation = request.counters.ranking;
-    const auto load = [&] { return CachedRanking::Load(db, generation); };
+    const auto load = [&] { return CachedRanking::Load(request.connection, request.committed); };
     // While one record changes many times a second, one request reloads and the others
     // answer from the copy of a change ago.
     const auto ranking =
         request.committed ? ranking_.GetSharingTheLoad(generation, load) : ranking_.Get(generation, load);
+    // The player's own row came with the counters the ranking was chosen by.
     Json mine = Json::array();
-    {
-        auto own = db.Query("SELECT name, best FROM accounts WHERE id = ? AND best IS NOT NULL",
-                            request.accountId);
-        if (own.Step()) {
-            const int64_t best = own.Int(1);
-            mine.push_back(Entry(ranking->RankOf(best), own.Text(0), best));
-        }
+    if (request.account->best) {
+        const int64_t best = *request.account->best;
+        mine.push_back(Entry(ranking->RankOf(best), request.account->name, best));
     }
     Json rest;
     rest["userRanking"] = std::move(mine);

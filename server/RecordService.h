@@ -22,7 +22,7 @@ struct CachedRanking {
     // The rank of a record: one more than the players with a better one.
     int64_t RankOf(int64_t record) const;
 
-    static CachedRanking Load(Connection& connection, int64_t generation);
+    static CachedRanking Load(Connection& connection, bool committed);
 };
 
 class RecordService {

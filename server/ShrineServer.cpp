@@ -278,8 +278,8 @@ int ShrineServer::Start() {
 
 std::string ShrineServer::Impl::MetricsText() {
     const DatabaseStats stats = database->Stats();
-    MetricsReadings readings{stats.queuedWrites, stats.idleReaders, stats.busyReaders, 0,
-                             api.StateLoads(), api.RankingLoads()};
+    MetricsReadings readings{stats.queuedWrites, stats.idleReaders,  stats.busyReaders, 0,
+                             api.StateLoads(),   api.RankingLoads(), stats.roundTrips};
     for (const size_t open : http->ConnectionsPerThread()) {
         readings.openConnections += open;
     }

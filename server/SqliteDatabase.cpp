@@ -125,7 +125,7 @@ void SqliteConnection::Execute(const std::string& sql) {
     }
 }
 
-int64_t SqliteConnection::Changes() const {
+int64_t SqliteConnection::Changes() {
     return sqlite3_changes64(db_);
 }
 
@@ -185,7 +185,7 @@ void SqliteDatabase::WriterLoop() {
     SqliteConnection writer(path_);
     writer.TakeOverCheckpoints();
     for (;;) {
-        std::vector<WriteQueue::Job> batch = queue_.TakeAll();
+        std::vector<JobQueue::Job> batch = queue_.TakeAll();
         if (batch.empty()) {
             return;
         }
@@ -197,7 +197,7 @@ void SqliteDatabase::WriterLoop() {
     }
 }
 
-void SqliteDatabase::RunBatch(SqliteConnection& writer, std::vector<WriteQueue::Job>& batch) {
+void SqliteDatabase::RunBatch(SqliteConnection& writer, std::vector<JobQueue::Job>& batch) {
     try {
         writer.Query("BEGIN IMMEDIATE").Run();
         for (auto& job : batch) {

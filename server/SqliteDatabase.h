@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "server/Database.h"
-#include "server/WriteQueue.h"
+#include "server/JobQueue.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -26,7 +26,7 @@ class SqliteConnection : public Connection {
     ~SqliteConnection() override;
 
     void Execute(const std::string& sql) override;
-    int64_t Changes() const override;
+    int64_t Changes() override;
     void BeginRead() override;
     void EndRead() override;
     // One writer runs every write in turn already.
@@ -65,10 +65,10 @@ class SqliteDatabase : public Database {
 
   private:
     void WriterLoop();
-    void RunBatch(SqliteConnection& writer, std::vector<WriteQueue::Job>& batch);
+    void RunBatch(SqliteConnection& writer, std::vector<JobQueue::Job>& batch);
 
     std::string path_;
-    WriteQueue queue_;
+    JobQueue queue_;
     std::once_flag writerStarted_;
     std::thread writer_;
 };

@@ -12,9 +12,10 @@ ChangeCounters ChangeCounters::Read(Connection& connection) {
     return {row.Int(0), row.Int(1)};
 }
 
-CachedState CachedState::Load(Connection& connection, int64_t generation) {
+CachedState CachedState::Load(Connection& connection, bool committed) {
+    LoadSnapshot snapshot(connection, committed);
     CachedState state;
-    state.generation = generation;
+    state.generation = ChangeCounters::Read(connection).settings;
     state.settings = Settings::Load(connection);
     state.faults = FaultInjector::LoadAll(connection);
     state.firstUndrawnWeek = Lottery::FirstUndrawnWeek(connection);

@@ -30,13 +30,27 @@ struct ChangeCounters {
     static ChangeCounters Read(Connection& connection);
 };
 
+// A copy's loads see one state of the data and read the counter it is at themselves: on a
+// connection that sees committed data only (committed), inside a snapshot of their own.
+class LoadSnapshot {
+  public:
+    LoadSnapshot(Connection& connection, bool committed) {
+        if (committed) {
+            snapshot_.emplace(connection);
+        }
+    }
+
+  private:
+    std::optional<ReadTransaction> snapshot_;
+};
+
 struct CachedState {
     int64_t generation = 0;
     Settings settings;
     std::vector<std::pair<std::string, Fault>> faults;
     std::optional<int64_t> firstUndrawnWeek;
 
-    static CachedState Load(Connection& connection, int64_t generation);
+    static CachedState Load(Connection& connection, bool committed);
     std::optional<Fault> FaultFor(std::string_view endpoint) const;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """CPU seconds (user + system) used so far by the given processes and all their descendants,
-from /proc. Usage: cpu_seconds.py PID..."""
+from /proc, including descendants that have ended (PostgreSQL's backends of connections
+that closed). Usage: cpu_seconds.py PID..."""
 import os
 import sys
 
@@ -11,7 +12,8 @@ def used(pid):
     try:
         with open(f"/proc/{pid}/stat") as stat:
             fields = stat.read().rsplit(")", 1)[1].split()
-        total = (int(fields[11]) + int(fields[12])) / ticks  # utime, stime
+        # utime, stime, and cutime, cstime: those of children that ended and were waited for
+        total = sum(int(field) for field in fields[11:15]) / ticks
         for task in os.listdir(f"/proc/{pid}/task"):
             with open(f"/proc/{pid}/task/{task}/children") as children:
                 total += sum(used(child) for child in children.read().split())

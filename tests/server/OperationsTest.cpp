@@ -155,6 +155,76 @@ TEST_F(OperationsTest, ConnectionsThatPostgresDroppedAreReplacedUnseen) {
     EXPECT_EQ(timeout.Text(0), "15s");
 }
 
+// Every wait for PostgreSQL's reply is a round trip, most of a request's time: a read waits
+// at most twice (its session and counters, then its answer) and a write three times (a keyed
+// one four: its key is looked up under the key's turn once the session is checked).
+TEST_F(OperationsTest, ReadsWaitForPostgresAtMostTwiceAndWritesThriceUnlessKeyed) {
+    if (!TestPostgres::Cluster()) {
+        GTEST_SKIP() << "PostgreSQL only";
+    }
+    const auto roundTrips = [] {
+        const std::string metrics = Get(MetricsPort(), "/metrics");
+        const std::string name = "\nshrine_database_round_trips_total ";
+        const size_t at = metrics.find(name);
+        return at == std::string::npos ? -1 : std::stoll(metrics.substr(at + name.size()));
+    };
+    const Player player = NewPlayer(UniqueName("往復"));
+    Grant(player, 1000, 10);
+    const std::string prize =
+        std::to_string(std::stoll(Admin({"prize", "add", UniqueName("往復の景品"), "1"})));
+    struct Case {
+        std::string endpoint;
+        Fields fields;
+        int most;
+    };
+    int key = 0;
+    const auto cases = [&] {
+        return std::vector<Case>{
+            {"game/ranking", Session(player), 1},
+            {"news/list", Session(player), 2},
+            {"prize/list", Session(player), 2},
+            {"lottery/check", Session(player), 2},
+            {"fortune/isDraw/", Session(player), 2},
+            {"login/home", {}, 2},
+            {"game/record", Session(player, {{"record", "5"}}), 3},
+            {"game/record",
+             Session(player, {{"record", "7"}, {"idempotencyKey", "k" + std::to_string(++key)}}),
+             4},
+            {"fortune/draw/", Session(player), 3},
+            {"fortune/exchange", Session(player, {{"coin", "10"}}), 3},
+            {"prize/apply", Session(player, {{"prizeId", prize}, {"unit", "1"}}), 3},
+            {"login/registerLoginToken", {{"version", "1.0.0"}}, 3},
+        };
+    };
+    // Claims as fast as a script makes them, the limits put back at the end.
+    const std::string limits = Admin({"limit", "list"});
+    const auto limit = [&limits](const std::string& name) {
+        const size_t at = limits.find(name + " ");
+        return limits.substr(at + name.size() + 1, limits.find('\n', at) - at - name.size() - 1);
+    };
+    const std::string coins = limit("coins-per-hour");
+    const std::string records = limit("record-per-hour");
+    Admin({"limit", "set", "coins-per-hour", "0"});
+    Admin({"limit", "set", "record-per-hour", "0"});
+    // The first of each loads the caches and prepares its statements.
+    const size_t count = cases().size();
+    for (size_t i = 0; i < count; ++i) {
+        const Case first = cases()[i];
+        Post(first.endpoint, first.fields);
+        const long long before = roundTrips();
+        const Case again = cases()[i];
+        const Json reply = Post(again.endpoint, again.fields);
+        EXPECT_EQ(reply["code"], 0) << again.endpoint << " " << reply.dump();
+        EXPECT_LE(roundTrips() - before, again.most) << again.endpoint;
+    }
+    // Last, as it ends the session the others use.
+    const long long before = roundTrips();
+    Authenticate(player);
+    EXPECT_LE(roundTrips() - before, 3) << "login/authentication";
+    Admin({"limit", "set", "coins-per-hour", coins});
+    Admin({"limit", "set", "record-per-hour", records});
+}
+
 // Last: it stops the server.
 TEST_F(OperationsTest, HealthIsGoodWhileServingOnly) {
     EXPECT_EQ(Get(MetricsPort(), "/health").substr(0, 15), "HTTP/1.1 200 OK");

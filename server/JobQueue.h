@@ -1,5 +1,5 @@
 #pragma once
-// The writes waiting for a database's writer threads.
+// The work waiting for a database's writer (or reader) threads.
 
 #include <condition_variable>
 #include <deque>
@@ -13,7 +13,7 @@ namespace shrine_server {
 
 class Connection;
 
-class WriteQueue {
+class JobQueue {
   public:
     struct Job {
         std::function<void(Connection&)> work;
