@@ -2,7 +2,9 @@
 // scale 2, touch), against a real shrine-server serving the site: the site's size raw and as
 // served, the time from navigation to the first drawn frame and to a title the player can
 // touch, WebAssembly and JavaScript memory at the title and at home, and a home frame's own
-// work (the main loop's callback, engine/platform/web/WebFrameTimes.h).
+// work (the main loop's callback, engine/platform/web/WebFrameTimes.h), to the 0.1 ms that
+// performance.now() tells a page without cross-origin isolation. WebGL's drawing itself runs
+// later in the browser's GPU process and is not in that time.
 //   node run.mjs --server SHRINE_SERVER --site SITE_DIR [--loads 3] [--frames 600]
 // Each load is a new device (a fresh browser context: no cache, no stored player) that signs
 // up and goes home. Prints a table; exits non-zero when a load fails.
@@ -142,7 +144,7 @@ const quantile = (values, q) => {
 const median = (values) => quantile(values, 0.5);
 const kb = (bytes) => Math.round(bytes / 1024).toLocaleString('en') + ' KB';
 const mb = (bytes) => (bytes / 1048576).toFixed(1) + ' MB';
-const ms = (value) => value.toFixed(value < 10 ? 2 : 0) + ' ms';
+const ms = (value) => value.toFixed(value < 10 ? 2 : value < 100 ? 1 : 0) + ' ms';
 const row = (cells, widths) =>
   console.log(cells.map((cell, i) => i ? String(cell).padStart(widths[i]) : String(cell).padEnd(widths[i]))
     .join('  '));
