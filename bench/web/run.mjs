@@ -6,6 +6,7 @@
 // performance.now() tells a page without cross-origin isolation. WebGL's drawing itself runs
 // later in the browser's GPU process and is not in that time.
 //   node run.mjs --server SHRINE_SERVER --site SITE_DIR [--loads 3] [--frames 600]
+// (The game keeps its last 600 frames: more frames are cut to those.)
 // Each load is a new device (a fresh browser context: no cache, no stored player) that signs
 // up and goes home. Prints a table; exits non-zero when a load fails.
 import {readFileSync, readdirSync, statSync} from 'node:fs';
@@ -18,7 +19,7 @@ import {launchBrowser, pageGame, parseArguments, pause, phonePage, serveSite}
 
 const args = parseArguments(process.argv.slice(2));
 const loads = Number(args.loads || 3);
-const frames = Number(args.frames || 600);
+const frames = Math.min(Number(args.frames || 600), 600);
 
 // As the site's own .br files are made (brotli --best); a few seconds a megabyte, so the
 // kinds are compressed side by side, after the loads.
