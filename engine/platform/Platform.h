@@ -32,6 +32,7 @@
 // Web (web/WebPlatform, emscripten, built by the web toolchain):
 //   - window and main loop: the page's canvas through SDL's emscripten backend, frames
 //     from the browser's animation frames (emscripten_set_main_loop);
+//     each frame's own work timed for the page's benchmark (web/WebFrameTimes.h);
 //   - lifecycle: the page hidden and shown;
 //   - data folder: a folder kept in the browser's storage (IndexedDB), written out after
 //     every save; fonts: a font file shipped with the page;

@@ -4,18 +4,12 @@
 // script runner (?script=) on a script of the repository, a failing one and one from elsewhere.
 //   node browser_test.mjs --server SHRINE_SERVER --site SITE_DIR --out DIR
 // Prints each failing check and, last, "web test: pass" or "web test: fail".
-import {spawn} from 'node:child_process';
-import {X509Certificate, createHash} from 'node:crypto';
-import {cpSync, mkdtempSync, readFileSync, mkdirSync, rmSync, writeFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
-import {tmpdir} from 'node:os';
+import {cpSync, mkdirSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {launchBrowser, pageGame, parseArguments, pause, phonePage, serveSite} from './harness.mjs';
 
-const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, all) =>
-  word.startsWith('--') ? [...pairs, [word.slice(2), all[i + 1]]] : pairs, []));
-const modules = process.env.SHRINE_WEB_NODE_MODULES;
-const puppeteer = createRequire(join(modules, 'x.js'))('puppeteer-core');
+const args = parseArguments(process.argv.slice(2));
 mkdirSync(args.out, {recursive: true});
 
 const failures = [];
@@ -27,89 +21,34 @@ const check = (holds, what) => {
   return holds;
 };
 
-// The reference server on a free port with a data folder of its own, serving a copy of the
-// site with the scripts the page runs beside it.
-const home = mkdtempSync(join(tmpdir(), 'shrine-web-'));
-const site = join(home, 'site');
-cpSync(args.site, site, {recursive: true});
+// The site with the scripts the page runs beside it.
 const repository = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-mkdirSync(join(site, 'scripts'));
-cpSync(join(repository, 'tests', 'e2e', 'scripts', 'first_login.yaml'),
-       join(site, 'scripts', 'first_login.yaml'));
-writeFileSync(join(site, 'scripts', 'fails.yaml'), [
-  '- tap: StartButton',
-  '- wait: {for: {expect_active: {object: TermPanel, active: true}}, timeout: 1}',
-  '- expect_scene: GameScene',
-  ''].join('\n'));
-const server = spawn(args.server, ['serve', '--data-dir', join(home, 'data'), '--listen',
-  '127.0.0.1:0', '--site', site, '--quiet'], {stdio: ['ignore', 'ignore', 'pipe']});
-const origin = await new Promise((resolve, reject) => {
-  let text = '';
-  server.stderr.on('data', (chunk) => {
-    text += chunk;
-    const found = /listening on (https:\/\/[^/]+)\//.exec(text);
-    if (found) resolve(found[1]);
-  });
-  server.on('exit', (code) => reject(new Error('shrine-server ended with ' + code + ': ' + text)));
+const {origin, spki, stop} = await serveSite(args.server, args.site, (site) => {
+  mkdirSync(join(site, 'scripts'));
+  cpSync(join(repository, 'tests', 'e2e', 'scripts', 'first_login.yaml'),
+         join(site, 'scripts', 'first_login.yaml'));
+  writeFileSync(join(site, 'scripts', 'fails.yaml'), [
+    '- tap: StartButton',
+    '- wait: {for: {expect_active: {object: TermPanel, active: true}}, timeout: 1}',
+    '- expect_scene: GameScene',
+    ''].join('\n'));
 });
-
-// Only this server's key is let through: its SPKI hash, not all certificate errors.
-const certificate = new X509Certificate(readFileSync(join(home, 'data', 'server.pem')));
-const spki = createHash('sha256')
-  .update(certificate.publicKey.export({type: 'spki', format: 'der'})).digest('base64');
-const browser = await puppeteer.launch({
-  executablePath: process.env.SHRINE_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: [
-    ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-    '--ignore-certificate-errors-spki-list=' + spki,
-    '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  ],
-});
-const page = await browser.newPage();
-await page.setViewport({width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+const browser = await launchBrowser(spki);
+const page = await phonePage(browser);
 const consoleLines = [];
 page.on('console', (message) => consoleLines.push(message.text()));
 page.on('pageerror', (error) => check(false, 'the page threw: ' + error.message));
 
-const scene = () => page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun
-  ? UTF8ToString(Module._shrine_scene()) : '');
-// -1: none, 0: inactive, 1: active; with its centre in page pixels.
-const object = (path) => page.evaluate((name) => {
-  if (typeof Module === 'undefined' || !Module.calledRun) return {state: -1};
-  const text = allocateUTF8(name);
-  const point = Module._malloc(8);
-  const state = Module._shrine_object(text, point);
-  const result = {state, x: HEAPF32[point >> 2], y: HEAPF32[(point >> 2) + 1]};
-  Module._free(point);
-  Module._free(text);
-  return result;
-}, path);
-const waitFor = async (what, condition, seconds) => {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await condition()) return true;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  return check(false, what + ' within ' + seconds + ' s');
-};
-const active = (path) => async () => (await object(path)).state === 1;
-const tap = async (path) => {
-  const found = await object(path);
-  if (!check(found.state === 1, path + ' is there to touch')) return;
-  await page.touchscreen.tap(found.x, found.y);
-};
+const {object, active, inScene, waitFor, tap, signUpFromTerms} =
+  pageGame(page, (what) => check(false, what));
 const soundState = () => page.evaluate(() =>
   Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
 const shot = async (name) => page.screenshot({path: join(args.out, name)});
 
-const measures = {};
 try {
-  const start = Date.now();
   await page.goto(origin + '/');
   await waitFor('the title with its start button', active('StartButton'), 60);
-  measures.titleMs = Date.now() - start;
-  await new Promise((r) => setTimeout(r, 1500));  // the title's fade
+  await pause(1500);  // the title's fade
   await shot('title.png');
   // Headless Chromium lets sound start on its own whatever its autoplay flags; a phone's
   // browser holds it until a touch. Hold it as a phone would, then touch.
@@ -121,29 +60,9 @@ try {
   await waitFor('the terms panel after a touch on the start button', active('TermPanel'), 10);
   await waitFor('sound after the first touch', async () => await soundState() === 'running', 5);
 
-  await tap('UserNameField');
-  await new Promise((r) => setTimeout(r, 300));
-  await page.keyboard.type('Web' + (Date.now() % 100000));
-  await page.keyboard.press('Enter');
-  await new Promise((r) => setTimeout(r, 300));
-  await tap('ConsentButton');
-  await waitFor('home after the sign-up', async () => await scene() === 'GameScene', 30);
-  await new Promise((r) => setTimeout(r, 2500));
+  await signUpFromTerms();
+  await pause(2500);
   await shot('home.png');
-
-  // A frame's time at home, from the page's own animation frames.
-  measures.homeFrameMs = await page.evaluate(() => new Promise((resolve) => {
-    const times = [];
-    let last = performance.now();
-    const step = (now) => {
-      times.push(now - last);
-      last = now;
-      if (times.length < 120) requestAnimationFrame(step);
-      else resolve(times.sort((a, b) => a - b));
-    };
-    requestAnimationFrame(step);
-  })).then((t) => ({median: t[60].toFixed(1), p99: t[118].toFixed(1)}));
-  measures.wasmMemoryMB = await page.evaluate(() => (HEAP8.length / 1048576).toFixed(0));
 
   // The page going out of sight is the app going to the background.
   const backgroundMoves = () => page.evaluate(() =>
@@ -167,15 +86,15 @@ try {
   // come without a name to type, and the consent leads straight home.
   await page.reload();
   await waitFor('the title after a reload', active('StartButton'), 60);
-  await new Promise((r) => setTimeout(r, 1500));
+  await pause(1500);
   await tap('StartButton');
   await waitFor('the terms for the returning player', active('TermPanel'), 10);
-  await new Promise((r) => setTimeout(r, 500));
+  await pause(500);
   check((await object('TermPanel/Frame/NameEntry')).state === 0,
         'a returning player has no name to type');
   await shot('terms-returning.png');
   await tap('ConsentButton');
-  await waitFor('home for the returning player', async () => await scene() === 'GameScene', 30);
+  await waitFor('home for the returning player', inScene('GameScene'), 30);
 
   // The page's script runner, each run a new device: the console's lines up to its verdict.
   const runScript = async (script) => {
@@ -210,10 +129,8 @@ try {
   const errors = consoleLines.filter((line) => line.startsWith('error: '));
   check(errors.length === 0, 'the game logs no errors (first: ' + errors[0] + ')');
   await browser.close();
-  server.kill('SIGTERM');
-  rmSync(home, {recursive: true, force: true});
+  stop();
 }
-console.log('web test: measures ' + JSON.stringify(measures));
 if (failures.length) console.log('web test: console said:\n  ' + consoleLines.slice(-20).join('\n  '));
 console.log('web test: ' + (failures.length ? 'fail' : 'pass'));
 process.exit(failures.length ? 1 : 0);

@@ -13,6 +13,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/Threads.h"
+#include "engine/platform/web/WebFrameTimes.h"
 
 namespace engine {
 namespace {
@@ -102,6 +103,7 @@ void WebPlatform::BeforeFrame() {
 void WebPlatform::AfterFrame() {
     textInput_.Follow(Parts()->events, Parts()->display);
     Parts()->display.Present();
+    MarkFirstFrame();
 }
 
 int WebPlatform::RunLoop() {
@@ -113,7 +115,9 @@ int WebPlatform::RunLoop() {
             // A page out of sight gets no animation frames: the time away is no step.
             const float dt = static_cast<float>(std::min((now - platform.lastFrameMs_) / 1000, 0.1));
             platform.lastFrameMs_ = now;
-            if (!platform.Frame(dt))
+            const bool goOn = platform.Frame(dt);
+            RecordFrameTime(emscripten_get_now() - now);
+            if (!goOn)
                 emscripten_cancel_main_loop();
         },
         this, 0, true);
