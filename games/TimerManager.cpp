@@ -96,11 +96,23 @@ void TimerManager::Play(float deltaTime) {
     TimeText->text = kRemaining + std::to_string(EndSeconds);
 }
 
+std::string TimerManager::SummaryText(int points) {
+    if (points >= kAdPoints)
+        return std::to_string(points) + "ポイント獲得！\nおみくじを引くチャンス！";
+    return std::to_string(points) + "ポイント\nあと" + std::to_string(kAdPoints - points) +
+           "ポイントでチャンス！";
+}
+
 void TimerManager::EndPlay() {
-    if (CoinManager* coins = CoinManager::Instance())
+    CoinManager* coins = CoinManager::Instance();
+    if (coins)
         coins->DeleteCoinObject();
     start_flg = false;
     text->text = "終わり！";
+    if (engine::Text* summary = Summary.Get()) {
+        summary->text = SummaryText(coins ? coins->GetPoint() : 0);
+        summary->gameObject().SetActive(true);
+    }
     TimerPanel->SetActive(true);
     engine::TimerAfter(kEndDelay).Subscribe([this] { AfterPlay(); }).AddTo(*this);
 }
@@ -135,5 +147,6 @@ void TimerManager::Fields(engine::FieldList<TimerManager>& fields) {
         .Add("TimerPanel", &TimerManager::TimerPanel)
         .Add("button_start", &TimerManager::button_start)
         .Add("HomeButton", &TimerManager::HomeButton)
+        .Add("Summary", &TimerManager::Summary)
         .Add("totalTime", &TimerManager::totalTime);
 }

@@ -67,27 +67,35 @@ struct EndCase {
     int points;
     bool retryPanel;
     bool homeButton;
+    const char* summary;
 };
 
 class CoinGameEnd : public CoinGameFixture, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(CoinGameEnd, TheScoreDecidesWhatFollows) {
+    EXPECT_FALSE(Active("TimerPanel/Summary"));
     StartPlay();
     Coins().UpdatePoint(GetParam().points, true);
     Timer().EndTime = 0.1f;
     while (TextOf("TimerPanel/text") != "終わり！")
         Frames(1);
+    EXPECT_TRUE(Active("TimerPanel/Summary"));
+    EXPECT_EQ(TextOf("TimerPanel/Summary"), GetParam().summary);
     Seconds(0.78);
     EXPECT_FALSE(Active("DialogCanvas/RetryiPanel"));
     EXPECT_FALSE(Active("TimerPanel/HomeButton"));
     Seconds(0.04);
     EXPECT_EQ(Active("DialogCanvas/RetryiPanel"), GetParam().retryPanel);
     EXPECT_EQ(Active("TimerPanel/HomeButton"), GetParam().homeButton);
+    EXPECT_TRUE(Active("TimerPanel/Summary")) << "it stays over what follows";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, CoinGameEnd,
-                         ::testing::Values(EndCase{9, true, false}, EndCase{10, false, true},
-                                           EndCase{0, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Scores, CoinGameEnd,
+    ::testing::Values(EndCase{9, true, false, "9ポイント\nあと1ポイントでチャンス！"},
+                      EndCase{10, false, true, "10ポイント獲得！\nおみくじを引くチャンス！"},
+                      EndCase{14, false, true, "14ポイント獲得！\nおみくじを引くチャンス！"},
+                      EndCase{0, true, false, "0ポイント\nあと10ポイントでチャンス！"}));
 
 TEST_F(CoinGame, AMoneyCoinInTheBoxScoresWithItsSoundAndSparkle) {
     StartPlay();
@@ -258,11 +266,11 @@ TEST_P(CoinGameChance, TenPointsAskForTheAdAndAWatchedOneDraws) {
 using Kind = engine::ads::AdOutcome::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, CoinGameChance,
-    ::testing::Values(ChanceCase{"finished", {Kind::Finished}, true, false},
-                      ChanceCase{"skipped", {Kind::Skipped}, false, false},
-                      ChanceCase{"no_stock", {Kind::NoStock}, false, false},
-                      ChanceCase{"failed", {Kind::Failed, engine::ads::AdFailure::NoAdInStock},
-                                 false, true}),
+    ::testing::Values(
+        ChanceCase{"finished", {Kind::Finished}, true, false},
+        ChanceCase{"skipped", {Kind::Skipped}, false, false},
+        ChanceCase{"no_stock", {Kind::NoStock}, false, false},
+        ChanceCase{"failed", {Kind::Failed, engine::ads::AdFailure::NoAdInStock}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class CoinGameRetry : public CoinGameFixture {
