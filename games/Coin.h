@@ -17,8 +17,8 @@ class Coin : public engine::Component {
   public:
     // The coin's speed for the finger's, world units a second for world units a second.
     static constexpr float kFlickGain = 1.5f;
-    // World units a second: the slowest launch, and the fastest the box's trigger still
-    // catches between two physics steps.
+    // World units a second: the slowest launch, and the fastest the box's trigger (17 units
+    // deep with the coin) still catches at 30 frames a second.
     static constexpr float kMinSpeed = 200, kMaxSpeed = 400;
     // The flick's speed is measured over its last part.
     static constexpr float kFlickWindow = 0.08f;

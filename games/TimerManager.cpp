@@ -9,6 +9,7 @@
 #include "engine/core/Observable.h"
 #include "fortune/RewardAdScript.h"
 #include "games/CoinManager.h"
+#include "games/RetryButton.h"
 #include "shell/AudioManager.h"
 #include "shell/DialogManager.h"
 
@@ -125,8 +126,17 @@ void TimerManager::AfterPlay() {
             home->SetActive(true);
         return;
     }
-    if (Manager::DialogManager* dialogs = Manager::DialogManager::Instance())
-        dialogs->SwitchRetryPanel();
+    Manager::DialogManager* dialogs = Manager::DialogManager::Instance();
+    if (!dialogs)
+        return;
+    // The result moves into the panel, above the veil that dims the scene.
+    engine::GameObject* panel = dialogs->RetryiPanel.Get();
+    if (RetryButton* retry = panel ? panel->GetComponent<RetryButton>() : nullptr) {
+        retry->ShowResult(SummaryText(coins ? coins->GetPoint() : 0));
+        if (engine::Text* summary = Summary.Get())
+            summary->gameObject().SetActive(false);
+    }
+    dialogs->SwitchRetryPanel();
 }
 
 // In every build: the chance the instructions promise is the ad, then the extra draw.

@@ -87,7 +87,14 @@ TEST_P(CoinGameEnd, TheScoreDecidesWhatFollows) {
     Seconds(0.04);
     EXPECT_EQ(Active("DialogCanvas/RetryiPanel"), GetParam().retryPanel);
     EXPECT_EQ(Active("TimerPanel/HomeButton"), GetParam().homeButton);
-    EXPECT_TRUE(Active("TimerPanel/Summary")) << "it stays over what follows";
+    if (GetParam().retryPanel) {
+        // Above the veil: in the panel, over its question.
+        EXPECT_FALSE(Active("TimerPanel/Summary"));
+        EXPECT_EQ(TextOf("RetryiPanel/Frame/RetryText"),
+                  std::string(GetParam().summary) + "\nもう一度挑戦しますか？");
+    } else {
+        EXPECT_TRUE(Active("TimerPanel/Summary")) << "it stays under the home button";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
