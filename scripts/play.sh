@@ -3,16 +3,22 @@
 # against the local server. A server already listening is used as it is; one started here
 # is stopped when the game quits. The game keeps its store in the user's data folder, so
 # a second run is the same player.
-# With --web it builds the web version instead, serves it beside the API on every address
-# of this machine and prints the address to open (README: a phone on the same network).
+# With --web it builds the web version instead, serves it beside the API on 127.0.0.1 and
+# prints the address to open; --web --lan serves it to phones on the same network too, and
+# the server prints their addresses and the CA to trust (README: a phone on the same network).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ ${1:-} == --web ]]; then
+  case ${2:-} in
+    "") listen=(--listen 127.0.0.1:8443) ;;
+    --lan) listen=(--listen 0.0.0.0:8443 --lan) ;;
+    *) echo "usage: scripts/play.sh --web [--lan]" >&2; exit 2 ;;
+  esac
   site=$(scripts/web.sh | tail -1)
   cmake --build build --target shrine-server >&2
   data="${XDG_DATA_HOME:-$HOME/.local/share}/shrine-server"
   echo "play: the game is at https://127.0.0.1:8443/ (the CA to trust: $data/ca.pem)"
-  exec build/server/shrine-server serve --data-dir "$data" --listen 127.0.0.1:8443 --site "$site"
+  exec build/server/shrine-server serve --data-dir "$data" "${listen[@]}" --site "$site"
 fi
 scripts/setup.sh
 cmake -S . -B build -G Ninja >/dev/null

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/DatabaseUrl.h"
 #include "server/HttpServer.h"
@@ -26,6 +27,10 @@ struct ServerOptions {
     int metricsPort = -1;
     // The web build's folder, served at / beside /api/ (none when empty).
     std::filesystem::path siteDir;
+    // Private network addresses (`serve --lan`) that the certificate names besides the
+    // loopback ones, so that phones on the same network open the site there; the server
+    // then also hands them its CA at /ca.crt. Anything outside the private ranges is refused.
+    std::vector<std::string> lanAddresses;
     // Where the request log goes; null for none.
     std::FILE* requestLog = stderr;
     // Threads, deadlines and sizes of the HTTP layer. A maxConnections of 0 takes what the

@@ -34,6 +34,9 @@ namespace shrine_server {
 
 namespace {
 
+// Where `--lan` hands out the CA certificate.
+constexpr std::string_view kAuthorityPath = "/ca.crt";
+
 // Descriptors kept for the database, the log and the TLS files.
 constexpr size_t kReservedDescriptors = 64;
 
@@ -67,7 +70,7 @@ int AvailableCpus() {
 void ReportTls(TlsFiles::Outcome outcome, const TlsFiles& files) {
     switch (outcome) {
         case TlsFiles::Outcome::RenewedServer:
-            std::fprintf(stderr, "shrine-server: renewed the server certificate %s\n",
+            std::fprintf(stderr, "shrine-server: made a new server certificate %s\n",
                          files.ServerCertificate().c_str());
             break;
         case TlsFiles::Outcome::NewAuthority:
@@ -87,7 +90,7 @@ struct ShrineServer::Impl {
     explicit Impl(ServerOptions opts)
         : options(std::move(opts)),
           log(options.requestLog),
-          tls(options.dataDir),
+          tls(options.dataDir, options.lanAddresses),
           database(options.Database().Open()),
           fortunes(FortuneTable::Load(options.fortuneFile)),
           api(*database, fortunes, options.testClock),
@@ -125,6 +128,7 @@ struct ShrineServer::Impl {
     }
 
     std::optional<HttpAnswer> Handle(const HttpRequest& request, const LaterReply& later);
+    HttpAnswer Authority() const;
     std::string MetricsText();
     bool Healthy();
     // The address the limits per client count by.
@@ -169,11 +173,23 @@ std::string ShrineServer::Impl::Client(const HttpRequest& request) const {
     return ClientAddress::Key(ClientAddress::Canonical(forwarded) ? forwarded : request.peer);
 }
 
+// The CA's certificate only, never its key: a phone on the network installs it from here.
+HttpAnswer ShrineServer::Impl::Authority() const {
+    HttpAnswer answer{.body = tls.CaCertificateDer(), .contentType = "application/x-x509-ca-cert"};
+    answer.headers.emplace_back("Cache-Control", "no-cache");
+    answer.headers.emplace_back("Content-Disposition",
+                                "attachment; filename=\"omikuji-shrine-ca.crt\"");
+    return answer;
+}
+
 std::optional<HttpAnswer> ShrineServer::Impl::Handle(const HttpRequest& request,
                                                      const LaterReply& later) {
     const auto start = std::chrono::steady_clock::now();
-    if (site && !request.path.starts_with("/api/")) {
-        HttpAnswer answer = site->Serve(request);
+    // Other methods there are the site's (or the API's) to refuse.
+    const bool authority = !options.lanAddresses.empty() && request.path == kAuthorityPath &&
+                           request.method == "GET";
+    if (authority || (site && !request.path.starts_with("/api/"))) {
+        HttpAnswer answer = authority ? Authority() : site->Serve(request);
         if (log.Enabled()) {
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - start;

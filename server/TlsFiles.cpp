@@ -1,6 +1,7 @@
 #include "server/TlsFiles.h"
 
 #include <fcntl.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -8,11 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "server/ClientAddress.h"
+#include "server/PrivateNetwork.h"
 
 namespace shrine_server {
 
@@ -39,16 +44,52 @@ Key NewKey() {
     return key;
 }
 
-void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
+// Null when the value does not parse.
+X509_EXTENSION* MakeExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
     X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
-    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+    return X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.c_str());
+}
+
+void AddExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
+    X509_EXTENSION* ext = MakeExtension(cert, issuer, nid, value);
     if (!ext || !X509_add_ext(cert, ext, -1)) {
         X509_EXTENSION_free(ext);
-        Fail(std::string("extension ") + value);
+        Fail("extension " + value);
     }
     X509_EXTENSION_free(ext);
+}
+
+// Whether the certificate carries the extension exactly as the value makes it.
+bool HasExtension(X509* cert, int nid, const std::string& value) {
+    const int at = X509_get_ext_by_NID(cert, nid, -1);
+    X509_EXTENSION* wanted = at < 0 ? nullptr : MakeExtension(nullptr, nullptr, nid, value);
+    const bool same =
+        wanted && ASN1_OCTET_STRING_cmp(X509_EXTENSION_get_data(X509_get_ext(cert, at)),
+                                        X509_EXTENSION_get_data(wanted)) == 0;
+    X509_EXTENSION_free(wanted);
+    return same;
+}
+
+// Whoever gets hold of the key can sign for loopback names and private network addresses
+// only, never for a public name: the phones that trust the CA trust it for nothing else.
+std::string AuthorityConstraints() {
+    std::string value =
+        "critical,permitted;DNS:localhost,permitted;IP:127.0.0.1/255.255.255.255,"
+        "permitted;IP:::1/ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff,";
+    for (const auto& [network, mask] : PrivateNetwork::NetworksAndMasks()) {
+        value += "permitted;IP:" + network + "/" + mask + ",";
+    }
+    // Kinds of name left out of the permitted ones are not limited at all: mail and URI
+    // names may only be on the reserved host "invalid".
+    return value + "permitted;email:invalid,permitted;URI:invalid";
+}
+
+bool SignedBy(X509* cert, X509* issuer) {
+    const bool signedBy = X509_verify(cert, X509_get0_pubkey(issuer)) == 1;
+    ERR_clear_error();  // a foreign certificate's failure is no error of the next TLS call
+    return signedBy;
 }
 
 // Valid from an hour before now (clocks differ a little) for the given days.
@@ -137,39 +178,43 @@ bool ValidUntilAfter(X509* cert, std::time_t when) {
     return X509_cmp_time(X509_get0_notAfter(cert), &when) > 0;
 }
 
-// Whether the authority's name constraints cover host names, addresses, mail and URIs.
-bool LimitsEveryKindOfName(X509* ca) {
-    auto* constraints =
-        static_cast<NAME_CONSTRAINTS*>(X509_get_ext_d2i(ca, NID_name_constraints, nullptr, nullptr));
-    if (!constraints) {
-        return false;
-    }
-    bool dns = false, address = false, mail = false, uri = false;
-    for (int i = 0; i < sk_GENERAL_SUBTREE_num(constraints->permittedSubtrees); ++i) {
-        const int type = sk_GENERAL_SUBTREE_value(constraints->permittedSubtrees, i)->base->type;
-        dns = dns || type == GEN_DNS;
-        address = address || type == GEN_IPADD;
-        mail = mail || type == GEN_EMAIL;
-        uri = uri || type == GEN_URI;
-    }
-    NAME_CONSTRAINTS_free(constraints);
-    return dns && address && mail && uri;
-}
-
 }  // namespace
 
-TlsFiles::TlsFiles(const std::filesystem::path& dataDir) : dir_(dataDir) {}
+TlsFiles::TlsFiles(const std::filesystem::path& dataDir,
+                   const std::vector<std::string>& lanAddresses)
+    : dir_(dataDir), serverNames_("DNS:localhost,IP:127.0.0.1,IP:::1") {
+    std::vector<std::string> addresses;
+    for (const std::string& address : lanAddresses) {
+        if (!PrivateNetwork::Contains(address)) {
+            throw std::invalid_argument(
+                "the certificate names LAN addresses in the private ranges (" +
+                PrivateNetwork::Ranges() + ") only, not " + address);
+        }
+        addresses.push_back(*ClientAddress::Canonical(address));
+    }
+    // One order, so that the same addresses never look like a change of names.
+    std::sort(addresses.begin(), addresses.end());
+    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+    for (const std::string& address : addresses) {
+        serverNames_ += ",IP:" + address;
+    }
+}
 
 TlsFiles::Outcome TlsFiles::EnsureCreated(std::time_t now) const {
     const std::time_t renewBy = now + kRenewBeforeDays * 86400;
     const Cert ca = ReadCert(CaCertificate());
-    // An authority made before it was limited to loopback names is replaced, like one
-    // about to expire: only a limited one may stay trusted.
-    const bool caDue =
-        !ca || !LimitsEveryKindOfName(ca.get()) || !ValidUntilAfter(ca.get(), renewBy);
+    // An authority limited otherwise than today (made before the limits, or before they
+    // took in the private networks) is replaced, like one about to expire.
+    const bool caDue = !ca ||
+                       !HasExtension(ca.get(), NID_name_constraints, AuthorityConstraints()) ||
+                       !ValidUntilAfter(ca.get(), renewBy);
     const Cert server = ReadCert(ServerCertificate());
+    // Ours, for other addresses than asked; an operator's own certificate keeps its names.
+    const bool otherNames = server && ca &&
+                            !HasExtension(server.get(), NID_subject_alt_name, serverNames_) &&
+                            SignedBy(server.get(), ca.get());
     const bool serverDue = !server || !std::filesystem::exists(ServerKey()) ||
-                           !ValidUntilAfter(server.get(), renewBy);
+                           !ValidUntilAfter(server.get(), renewBy) || otherNames;
     if (!caDue && !serverDue) {
         return Outcome::Kept;
     }
@@ -189,13 +234,7 @@ void TlsFiles::CreateAuthorityAndServer(std::time_t now) const {
     AddExtension(ca.get(), ca.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0");
     AddExtension(ca.get(), ca.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
     AddExtension(ca.get(), ca.get(), NID_subject_key_identifier, "hash");
-    // Whoever gets hold of the key can sign for loopback names only.
-    AddExtension(ca.get(), ca.get(), NID_name_constraints,
-                 "critical,permitted;DNS:localhost,permitted;IP:127.0.0.1/255.255.255.255,"
-                 "permitted;IP:::1/ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff,"
-                 // Kinds of name left out of the permitted ones are not limited at all:
-                 // mail and URI names may only be on the reserved host "invalid".
-                 "permitted;email:invalid,permitted;URI:invalid");
+    AddExtension(ca.get(), ca.get(), NID_name_constraints, AuthorityConstraints());
     Sign(ca.get(), caKey.get());
     std::filesystem::create_directories(dir_);
     WriteKey(CaKey(), caKey.get());
@@ -210,11 +249,39 @@ void TlsFiles::CreateServer(X509* ca, EVP_PKEY* caKey, std::time_t now) const {
     AddExtension(server.get(), ca, NID_basic_constraints, "critical,CA:FALSE");
     AddExtension(server.get(), ca, NID_key_usage, "critical,digitalSignature");
     AddExtension(server.get(), ca, NID_ext_key_usage, "serverAuth");
-    AddExtension(server.get(), ca, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1");
+    AddExtension(server.get(), ca, NID_subject_alt_name, serverNames_);
     AddExtension(server.get(), ca, NID_authority_key_identifier, "keyid:always");
     Sign(server.get(), caKey);
     WriteKey(ServerKey(), serverKey.get());
     WriteCert(ServerCertificate(), server.get());
+}
+
+std::string TlsFiles::CaCertificateDer() const {
+    const Cert ca = ReadCert(CaCertificate());
+    unsigned char* der = nullptr;
+    const int length = ca ? i2d_X509(ca.get(), &der) : 0;
+    if (length <= 0) {
+        return {};
+    }
+    std::string bytes(reinterpret_cast<const char*>(der), static_cast<size_t>(length));
+    OPENSSL_free(der);
+    return bytes;
+}
+
+std::string TlsFiles::CaFingerprint() const {
+    const Cert ca = ReadCert(CaCertificate());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    if (!ca || X509_digest(ca.get(), EVP_sha256(), digest, &length) != 1) {
+        return {};
+    }
+    std::string text;
+    for (unsigned i = 0; i < length; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, i ? ":%02X" : "%02X", digest[i]);
+        text += hex;
+    }
+    return text;
 }
 
 }  // namespace shrine_server

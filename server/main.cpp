@@ -1,5 +1,6 @@
 // shrine-server: the reference game server of Omikuji Shrine.
-//   shrine-server serve [--data-dir DIR] [--database URL] [--listen HOST:PORT] [--test-clock]
+//   shrine-server serve [--data-dir DIR] [--database URL] [--listen HOST:PORT] [--lan]
+//                       [--test-clock]
 //   shrine-server admin [--data-dir DIR] [--database URL] COMMAND ...
 
 #include <pthread.h>
@@ -17,10 +18,12 @@
 #include "server/DataFolder.h"
 #include "server/Database.h"
 #include "server/DatabaseUrl.h"
+#include "server/PrivateNetwork.h"
 #include "server/Schema.h"
 #include "server/Secrets.h"
 #include "server/ShrineServer.h"
 #include "server/SqliteBackup.h"
+#include "server/TlsFiles.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ const char* kUsage =
     "usage: shrine-server serve [--data-dir DIR] [--database URL] [--listen HOST:PORT]\n"
     "                           [--fortunes FILE] [--max-connections N] [--trusted-proxy ADDRESS]\n"
     "                           [--max-connections-per-client N] [--metrics-listen HOST:PORT]\n"
-    "                           [--site DIR] [--test-clock] [--quiet]\n"
+    "                           [--site DIR] [--lan] [--test-clock] [--quiet]\n"
     "       shrine-server admin [--data-dir DIR] [--database URL] COMMAND\n"
     "                                                  (shrine-server admin help)\n"
     "URL: sqlite:PATH (default: shrine.db in the data folder) or postgresql://...\n";
@@ -49,11 +52,28 @@ bool SplitHostPort(const std::string& text, std::string& host, int& port) {
     return true;
 }
 
+// What a phone on the network opens, and how it comes to trust the server first.
+void PrintLan(const ServerOptions& options, int port) {
+    const std::string fingerprint = shrine_server::TlsFiles(options.dataDir).CaFingerprint();
+    std::cerr << "shrine-server: phones on this network (README: a phone on the same network)\n";
+    for (const std::string& address : options.lanAddresses) {
+        const std::string origin =
+            "https://" + (address.find(':') == std::string::npos ? address : "[" + address + "]") +
+            ":" + std::to_string(port);
+        std::cerr << "  trust the CA " << origin << "/ca.crt, then open " << origin << "/\n";
+    }
+    std::cerr << "  the CA's SHA-256 fingerprint, to compare on the phone: " << fingerprint
+              << "\n  (the same file: " << (options.dataDir / "ca.pem").string() << ")\n";
+}
+
 int Serve(ServerOptions options, std::vector<std::string> args) {
+    bool lan = false;
+    bool listenGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if (arg == "--listen" && hasValue) {
+            listenGiven = true;
             if (!SplitHostPort(args[++i], options.host, options.port)) {
                 std::cerr << "serve: --listen takes HOST:PORT\n";
                 return 2;
@@ -81,8 +101,23 @@ int Serve(ServerOptions options, std::vector<std::string> args) {
             options.http.maxConnectionsPerClient = std::stoul(args[++i]);
         } else if (arg == "--quiet") {
             options.requestLog = nullptr;
+        } else if (arg == "--lan") {
+            lan = true;
         } else {
             std::cerr << "serve: unknown argument " << arg << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (lan) {
+        // Every IPv4 address unless told otherwise; the certificate names the private ones.
+        if (!listenGiven) {
+            options.host = "0.0.0.0";
+        }
+        try {
+            options.lanAddresses = shrine_server::PrivateNetwork::ForListener(
+                options.host, shrine_server::PrivateNetwork::AddressesOfThisMachine());
+        } catch (const std::invalid_argument& error) {
+            std::cerr << "serve: " << error.what() << "\n";
             return 2;
         }
     }
@@ -102,6 +137,9 @@ int Serve(ServerOptions options, std::vector<std::string> args) {
     if (server.MetricsPort() > 0) {
         std::cerr << "shrine-server metrics on http://" << options.metricsHost << ":"
                   << server.MetricsPort() << "/metrics and /health\n";
+    }
+    if (lan) {
+        PrintLan(options, port);
     }
     // SIGHUP, or an hour gone by: the certificate is renewed if due and read again (so
     // that one an operator put in the data folder takes effect without a restart).

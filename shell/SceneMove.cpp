@@ -12,13 +12,13 @@ void SceneMove::Start() {
         .Subscribe([this] {
             ad_flg = false;
             if (FadeManager* fade = FadeManager::Instance())
-                fade->LoadScene(_SceneName, FadeManager::kSceneFade);
+                fade->LoadScene(sceneName_, FadeManager::kSceneFade);
         })
         .AddTo(*this);
 }
 
 void SceneMove::Fields(engine::FieldList<SceneMove>& fields) {
-    fields.Add("_SceneName", &SceneMove::_SceneName);
+    fields.Add("_SceneName", &SceneMove::sceneName_);
 }
 
 }  // namespace Lib

@@ -8,12 +8,15 @@
 #include <concepts>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/LayoutNode.h"
 #include "engine/core/Math.h"
@@ -52,12 +55,14 @@ struct FieldCodec<Color> {
     static void Decode(const LayoutNode& node, Color& out, LoadContext& ctx);
 };
 
+// The index of the value `node` names among `names`; fails on any other text.
+size_t DecodeEnumIndex(const LayoutNode& node, std::span<const std::string_view> names,
+                       LoadContext& ctx);
+
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static void Decode(const LayoutNode& node, V& out, LoadContext& ctx) {
-        int value = 0;
-        FieldCodec<int>::Decode(node, value, ctx);
-        out = static_cast<V>(value);
+        out = static_cast<V>(DecodeEnumIndex(node, EnumNames<V>::kNames, ctx));
     }
 };
 

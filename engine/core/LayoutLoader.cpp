@@ -84,6 +84,20 @@ void FieldCodec<Color>::Decode(const LayoutNode& node, Color& out, LoadContext& 
         FieldCodec<float>::Decode(node[3], out.a, ctx);
 }
 
+size_t DecodeEnumIndex(const LayoutNode& node, std::span<const std::string_view> names,
+                       LoadContext& ctx) {
+    if (node.IsScalar()) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == node.Text())
+                return i;
+        }
+    }
+    std::string choices;
+    for (std::string_view name : names)
+        choices += (choices.empty() ? "" : ", ") + std::string(name);
+    ctx.Fail("expected one of " + choices + ", got " + node.Describe());
+}
+
 void FieldCodec<std::shared_ptr<Prefab>>::Decode(const LayoutNode& node,
                                                  std::shared_ptr<Prefab>& out, LoadContext& ctx) {
     std::string path;

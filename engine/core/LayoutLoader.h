@@ -14,8 +14,9 @@
 //     - prefab: Prefabs/MenuItem   # a template placed here; name, active, position,
 //       name: Item1                # rotation, scale and rect may be overridden
 //
-// Object references are paths of names from the file's roots. An unknown component,
-// field, key or reference fails the load, naming the file, the object and the field.
+// Object references are paths of names from the file's roots; enum values are names
+// (`alignment: MiddleLeft`, see EnumNames.h). An unknown component, field, key, reference
+// or enum name fails the load, naming the file, the object and the field.
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,10 @@
 #include "engine/input/Input.h"
 
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -8,6 +13,7 @@ struct PointerState {
     bool taken = false;  // by the interface, until the next press
     Vector2 position;
     std::vector<PointerEvent> posted;
+    std::set<std::string> wrongAsks;  // each logged once: a poll asks every frame
 };
 
 PointerState& State() {
@@ -15,16 +21,26 @@ PointerState& State() {
     return state;
 }
 
+// A phone has no second button: asking for one is a mistake in the caller, not a press.
+bool IsPointer(int button, const char* query) {
+    if (button == 0)
+        return true;
+    const std::string ask = std::string("Input::") + query + "(" + std::to_string(button) + ")";
+    if (State().wrongAsks.insert(ask).second)
+        Log::Error(ask + ": only button 0, the primary pointer, exists; it reads as never pressed");
+    return false;
+}
+
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) {
-    return button == 0 && State().down && !State().taken;
+    return IsPointer(button, "GetMouseButtonDown") && State().down && !State().taken;
 }
 bool Input::GetMouseButton(int button) {
-    return button == 0 && State().held && !State().taken;
+    return IsPointer(button, "GetMouseButton") && State().held && !State().taken;
 }
 bool Input::GetMouseButtonUp(int button) {
-    return button == 0 && State().up && !State().taken;
+    return IsPointer(button, "GetMouseButtonUp") && State().up && !State().taken;
 }
 Vector2 Input::MousePosition() {
     return State().position;

@@ -22,6 +22,8 @@ struct PointerEvent {
 
 class Input {
   public:
+    // Only `button` 0, the primary pointer, exists; any other reads as never pressed and
+    // is logged as an error the first time each query asks for it.
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -17,6 +18,13 @@ enum class TextAnchor {
     LowerLeft,
     LowerCenter,
     LowerRight
+};
+
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr std::array<std::string_view, 9> kNames{
+        "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+        "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 };
 
 // A text label. Colour markup and "\n" breaks always apply; lines wrap inside the

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <unistd.h>
 
 namespace shrine::test {
@@ -25,12 +26,17 @@ int ConnectLoopback(int port) {
     return -1;
 }
 
-RawTlsClient::RawTlsClient(int port, const std::filesystem::path& caFile)
+RawTlsClient::RawTlsClient(int port, const std::filesystem::path& caFile,
+                           const std::string& verifyAs)
     : context_(SSL_CTX_new(TLS_client_method())) {
     SSL_CTX_load_verify_locations(context_, caFile.c_str(), nullptr);
     SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
     fd_ = ConnectLoopback(port);
     ssl_ = SSL_new(context_);
+    X509_VERIFY_PARAM* param = SSL_get0_param(ssl_);
+    if (!verifyAs.empty() && X509_VERIFY_PARAM_set1_ip_asc(param, verifyAs.c_str()) != 1) {
+        X509_VERIFY_PARAM_set1_host(param, verifyAs.c_str(), 0);
+    }
     SSL_set_fd(ssl_, fd_);
     connected_ = fd_ >= 0 && SSL_connect(ssl_) == 1;
 }

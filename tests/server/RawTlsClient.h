@@ -15,7 +15,9 @@ int ConnectLoopback(int port);
 
 class RawTlsClient {
   public:
-    RawTlsClient(int port, const std::filesystem::path& caFile);
+    // The certificate must be the CA's; with `verifyAs` (a host name or an address) it must
+    // also name that, as for a client that reached the server under it.
+    RawTlsClient(int port, const std::filesystem::path& caFile, const std::string& verifyAs = {});
     ~RawTlsClient();
     RawTlsClient(const RawTlsClient&) = delete;
     RawTlsClient& operator=(const RawTlsClient&) = delete;

@@ -54,6 +54,7 @@ objects:
             tint: "#FF000080"
             target: Canvas/Keeper
             numbers: [1, 2, 3]
+            mood: Busy
       - name: Keeper
         components:
           - type: Test.Other
@@ -99,6 +100,7 @@ TEST_F(Scenes, LayoutSetsFieldsAndResolvesReferences) {
     EXPECT_TRUE(recorder->flag);
     EXPECT_NEAR(recorder->tint.a, 0.5f, 0.01f);
     EXPECT_EQ(recorder->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(recorder->mood, Mood::Busy);
     EXPECT_EQ(recorder->target.Get(), engine.Find("Keeper"));
     EXPECT_EQ(engine.Find("Keeper")->GetComponent<Other>()->recorder.Get(), recorder);
     EXPECT_EQ(Calls().front(), "a.Awake") << "Awake runs once fields are set";
@@ -171,6 +173,19 @@ TEST_F(Scenes, LayoutErrorsNameTheFileObjectAndField) {
          "recorder: [X]\n",
          "field 'recorder': expected a text, got a list"},
         {"objects:\n  - name: X\n    name: Y\n", "bad.yaml:3: duplicate key 'name'"},
+        // Enums go by name only: a number, even one in range, says nothing a reader can check.
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        mood: "
+         "Sleepy\n",
+         "bad.yaml:5: object 'X': component 'Test.Recorder': field 'mood': expected one of Calm, "
+         "Busy, got 'Sleepy'"},
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        mood: 1\n",
+         "field 'mood': expected one of Calm, Busy, got '1'"},
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        mood: "
+         "busy\n",
+         "field 'mood': expected one of Calm, Busy, got 'busy'"},
+        {"objects:\n  - name: X\n    components:\n      - type: Test.Recorder\n        mood: "
+         "[Busy]\n",
+         "field 'mood': expected one of Calm, Busy, got a list"},
     };
     for (const Case& c : cases) {
         Scene scene("bad");

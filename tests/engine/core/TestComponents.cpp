@@ -12,7 +12,8 @@ void Recorder::Fields(FieldList<Recorder>& fields) {
         .Add("flag", &Recorder::flag)
         .Add("tint", &Recorder::tint)
         .Add("target", &Recorder::target)
-        .Add("numbers", &Recorder::numbers);
+        .Add("numbers", &Recorder::numbers)
+        .Add("mood", &Recorder::mood);
 }
 
 void Other::Fields(FieldList<Other>& fields) {

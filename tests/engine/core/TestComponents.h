@@ -7,11 +7,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/LayoutLoader.h"
 #include "engine/core/Ref.h"
 
 namespace shrine::test {
 using namespace engine;
+
+enum class Mood { Calm, Busy };
 
 inline std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
@@ -27,6 +30,7 @@ class Recorder : public Component {
     Color tint;
     Ref<GameObject> target;
     std::vector<int> numbers;
+    Mood mood = Mood::Calm;
 
     void Awake() override { Calls().push_back(label + ".Awake"); }
     void OnEnable() override { Calls().push_back(label + ".OnEnable"); }
@@ -57,3 +61,8 @@ class Spawner : public Component {
 void RegisterTestComponents();
 
 }  // namespace shrine::test
+
+template <>
+struct engine::EnumNames<shrine::test::Mood> {
+    static constexpr std::array<std::string_view, 2> kNames{"Calm", "Busy"};
+};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScreenOverlay.h"
 #include "tests/engine/input/EventsFixture.h"
@@ -91,6 +92,23 @@ TEST_F(Events, APressTheInterfaceTakesNeverReachesTheWorld) {
     EXPECT_EQ(world.downs, 1);
     EXPECT_EQ(world.helds, 1);
     EXPECT_EQ(world.ups, 1);
+}
+
+TEST_F(Events, AnyButtonButThePointerIsNeverPressedAndSaysSoOnce) {
+    LogCapture log;
+    Input::Post({PointerAction::Down, {450, 500}});
+    engine.Frame(1.0f / 60);
+    ASSERT_TRUE(Input::GetMouseButtonDown(0));
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(Input::GetMouseButtonDown(1));
+        EXPECT_FALSE(Input::GetMouseButton(1));
+        EXPECT_FALSE(Input::GetMouseButtonUp(-1));
+    }
+    EXPECT_EQ(log.Lines().size(), 3u) << "one line per wrong question, not per frame";
+    EXPECT_TRUE(log.Contains("Input::GetMouseButtonDown(1): only button 0, the primary pointer"));
+    EXPECT_TRUE(log.Contains("Input::GetMouseButtonUp(-1)"));
+    for (const LogLine& line : log.Lines())
+        EXPECT_EQ(line.level, LogLevel::Error) << line.text;
 }
 
 // A scene fade: its overlay covers everything, so a tap under it starts nothing, neither on
