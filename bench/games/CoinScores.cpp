@@ -1,4 +1,4 @@
-// The coin game's scores, played by the two scripted players over many seeds: how often
+// The coin game's scores, played by the scripted players over many seeds: how often
 // each score comes, the mean, the median and the share of plays that earn the ten-point
 // chance. `bench_coin_scores [SEEDS]` (200 unless told).
 
@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     engine::Log::SetEcho(engine::LogEcho::Nothing);
     app.RunHeadless(0.1);
     for (const auto& [name, style] : {std::pair{"good", CoinPlayerStyle::Good()},
-                                      std::pair{"casual", CoinPlayerStyle::Casual()}}) {
+                                      std::pair{"casual", CoinPlayerStyle::Casual()},
+                                      std::pair{"blind", CoinPlayerStyle::Blind()}}) {
         std::vector<int> scores;
         for (int seed = 1; seed <= seeds; ++seed) {
             engine::Random::Seed(static_cast<uint32_t>(seed));

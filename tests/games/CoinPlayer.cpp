@@ -49,6 +49,10 @@ CoinPlayerStyle CoinPlayerStyle::Casual() {
     return {0.35f, 0.2f, 9, 240, 0.25f, 8};
 }
 
+CoinPlayerStyle CoinPlayerStyle::Blind() {
+    return {0.22f, 0.06f, 6, 300, 0.1f, 3, true};
+}
+
 CoinPlayer::CoinPlayer(GameApp& app, CoinPlayerStyle style, unsigned seed)
     : app_(app), style_(style), random_(seed) {}
 
@@ -99,7 +103,7 @@ void CoinPlayer::Frame() {
 
 void CoinPlayer::Flick(engine::GameObject& coin) {
     const engine::Vector2 from = OnScreen(coin.Position());
-    const engine::Vector2 towards = coin.GetComponent<Coin>()->JpnFlg
+    const engine::Vector2 towards = style_.blind || coin.GetComponent<Coin>()->JpnFlg
                                         ? BoxMouth(app_.GetEngine()) - from
                                         : engine::Vector2(0, -1);
     std::normal_distribution<float> aim(0, style_.aimDegrees * std::numbers::pi_v<float> / 180);

@@ -14,9 +14,11 @@ struct CoinPlayerStyle {
     float flickPixels;      // the flick's length on the 540x960 screen
     float lengthSpread;     // its length varies by up to this share either way
     float aimDegrees;       // the standard deviation of its direction
+    bool blind = false;     // flicks everything at the box, money or not
 
     static CoinPlayerStyle Good();    // aims and flicks promptly
     static CoinPlayerStyle Casual();  // slower to react, looser aim
+    static CoinPlayerStyle Blind();   // flicks each coin at the box as soon as it shows
 };
 
 class CoinPlayer {
