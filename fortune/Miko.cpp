@@ -17,6 +17,7 @@ void Miko::Start() {
     MikoModel = Models::MikoModel{};
     lipSync_ = engine::Ref(GetComponent<engine::LipSync>());
     face_ = engine::Ref(GetComponent<engine::Expressions>());
+    gaze_ = engine::Ref(GetComponent<engine::Gaze>());
     lines_ = MikoLines::Load();
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->OnSEStarted()
@@ -169,6 +170,9 @@ void Miko::OnFreeMode() {
         component->SetEnabled(false);
     if (auto* look = LookControllerComponent.Get())
         look->SetEnabled(true);
+    // The look-at turns her whole head now; her glances would fight it.
+    if (engine::Gaze* gaze = gaze_.Get())
+        gaze->SetEnabled(false);
 }
 
 void Miko::OffFreeMode() {
@@ -179,6 +183,8 @@ void Miko::OffFreeMode() {
         component->SetEnabled(true);
     if (auto* look = LookControllerComponent.Get())
         look->SetEnabled(false);
+    if (engine::Gaze* gaze = gaze_.Get())
+        gaze->SetEnabled(true);
 }
 
 void Miko::Play(const std::string& state) {

@@ -8,6 +8,7 @@
 #include "engine/audio/LoudnessEnvelope.h"
 #include "engine/character/CharacterModel.h"
 #include "engine/character/FaceEffects.h"
+#include "engine/character/Gaze.h"
 #include "engine/character/LipSync.h"
 #include "engine/character/LookAtController.h"
 #include "engine/character/PhysicsController.h"
@@ -20,7 +21,7 @@ namespace Chara {
 
 // The shrine maiden on the home screen: her greeting, her reactions to taps on her sleeves,
 // her hand and her face, random voice lines, and free mode (she follows the pointer instead of
-// playing her motions).
+// playing her motions). Outside free mode her eyes follow the pointer over her motions.
 class Miko : public SingletonComponent<Miko> {
   public:
     static constexpr size_t kMaxHits = 4;
@@ -69,6 +70,7 @@ class Miko : public SingletonComponent<Miko> {
 
     engine::Ref<engine::LipSync> lipSync_;
     engine::Ref<engine::Expressions> face_;
+    engine::Ref<engine::Gaze> gaze_;
     MikoLines lines_;
     // Worked out from each clip the first time it is spoken.
     std::map<std::string, std::shared_ptr<const engine::LoudnessEnvelope>> envelopes_;

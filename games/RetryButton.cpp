@@ -31,7 +31,17 @@ void RetryButton::Start() {
         .AddTo(*this);
 }
 
+void RetryButton::ShowResult(const std::string& summary) {
+    engine::Text* line = RetryText.Get();
+    if (!line)
+        return;
+    if (question_.empty())
+        question_ = line->text;
+    line->text = summary + "\n" + question_;
+}
+
 void RetryButton::Fields(engine::FieldList<RetryButton>& fields) {
     fields.Add("retry_button", &RetryButton::retry_button)
-        .Add("return_button", &RetryButton::return_button);
+        .Add("return_button", &RetryButton::return_button)
+        .Add("RetryText", &RetryButton::RetryText);
 }

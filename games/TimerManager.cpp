@@ -9,6 +9,7 @@
 #include "engine/core/Observable.h"
 #include "fortune/RewardAdScript.h"
 #include "games/CoinManager.h"
+#include "games/RetryButton.h"
 #include "shell/AudioManager.h"
 #include "shell/DialogManager.h"
 
@@ -96,11 +97,23 @@ void TimerManager::Play(float deltaTime) {
     TimeText->text = kRemaining + std::to_string(EndSeconds);
 }
 
+std::string TimerManager::SummaryText(int points) {
+    if (points >= kAdPoints)
+        return std::to_string(points) + "ポイント獲得！\nおみくじを引くチャンス！";
+    return std::to_string(points) + "ポイント\nあと" + std::to_string(kAdPoints - points) +
+           "ポイントでチャンス！";
+}
+
 void TimerManager::EndPlay() {
-    if (CoinManager* coins = CoinManager::Instance())
+    CoinManager* coins = CoinManager::Instance();
+    if (coins)
         coins->DeleteCoinObject();
     start_flg = false;
     text->text = "終わり！";
+    if (engine::Text* summary = Summary.Get()) {
+        summary->text = SummaryText(coins ? coins->GetPoint() : 0);
+        summary->gameObject().SetActive(true);
+    }
     TimerPanel->SetActive(true);
     engine::TimerAfter(kEndDelay).Subscribe([this] { AfterPlay(); }).AddTo(*this);
 }
@@ -113,8 +126,17 @@ void TimerManager::AfterPlay() {
             home->SetActive(true);
         return;
     }
-    if (Manager::DialogManager* dialogs = Manager::DialogManager::Instance())
-        dialogs->SwitchRetryPanel();
+    Manager::DialogManager* dialogs = Manager::DialogManager::Instance();
+    if (!dialogs)
+        return;
+    // The result moves into the panel, above the veil that dims the scene.
+    engine::GameObject* panel = dialogs->RetryiPanel.Get();
+    if (RetryButton* retry = panel ? panel->GetComponent<RetryButton>() : nullptr) {
+        retry->ShowResult(SummaryText(coins ? coins->GetPoint() : 0));
+        if (engine::Text* summary = Summary.Get())
+            summary->gameObject().SetActive(false);
+    }
+    dialogs->SwitchRetryPanel();
 }
 
 // In every build: the chance the instructions promise is the ad, then the extra draw.
@@ -135,5 +157,6 @@ void TimerManager::Fields(engine::FieldList<TimerManager>& fields) {
         .Add("TimerPanel", &TimerManager::TimerPanel)
         .Add("button_start", &TimerManager::button_start)
         .Add("HomeButton", &TimerManager::HomeButton)
+        .Add("Summary", &TimerManager::Summary)
         .Add("totalTime", &TimerManager::totalTime);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "shell/SceneMove.h"
@@ -20,6 +22,8 @@ class TimerManager : public SingletonComponent<TimerManager> {
     // Layout: shown under "終わり！" after a play that earned the ad request, which today
     // shows no ad, so the player always has a way on.
     engine::Ref<engine::GameObject> HomeButton;
+    // Layout: the play's score and whether it earned the chance, shown from its end on.
+    engine::Ref<engine::Text> Summary;
     bool flg = false;        // the countdown runs
     float totalTime = 4;     // layout: countdown seconds
     float EndTime = 0;       // play seconds left
@@ -32,6 +36,8 @@ class TimerManager : public SingletonComponent<TimerManager> {
     void Update() override;
 
     bool GetStartFlg() const { return start_flg; }
+    // What the end of a play of `points` tells the player.
+    static std::string SummaryText(int points);
     // The request after a play of ten points or more.
     void AdShow();
 

@@ -2,6 +2,7 @@
 
 #include "engine/character/CharacterModel.h"
 #include "engine/character/FaceEffects.h"
+#include "engine/character/Gaze.h"
 #include "engine/character/LipSync.h"
 #include "engine/character/LookAtController.h"
 #include "engine/character/PhysicsController.h"
@@ -16,6 +17,7 @@ void RegisterCharacterComponents() {
     ComponentRegistry::Register<Expressions>("Character.Expressions");
     ComponentRegistry::Register<Blink>("Character.Blink");
     ComponentRegistry::Register<Breath>("Character.Breath");
+    ComponentRegistry::Register<Gaze>("Character.Gaze");
     ComponentRegistry::Register<PhysicsController>("Character.PhysicsController");
 }
 

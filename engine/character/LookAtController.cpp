@@ -9,20 +9,8 @@
 
 namespace engine {
 
-const LookTarget* LookAtController::FindTarget() const {
-    const GameObject* target = Target.Get();
-    if (!target)
-        return nullptr;
-    for (const auto& component : target->Components()) {
-        if (auto* look = dynamic_cast<const LookTarget*>(component.get());
-            look && component->IsActiveAndEnabled())
-            return look;
-    }
-    return nullptr;
-}
-
 void LookAtController::Drive(ModelPose& pose, float deltaTime) {
-    const LookTarget* target = FindTarget();
+    const LookTarget* target = FindLookTarget(Target.Get());
     const Vector3 goal = target && target->IsActive() ? target->GetPosition() : Vector3{};
     const ModelData& data = pose.Data();
     // Frame-rate independent easing: the same share of the way per second at any rate.

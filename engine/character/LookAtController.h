@@ -6,8 +6,6 @@
 
 namespace engine {
 
-class LookTarget;
-
 // Eases the model's head, eye and body parameters (the model file's lookAt bindings)
 // towards its target's position; an inactive or missing target counts as the centre.
 // Disabled, it hands them back at their rest values, for the motions to move again.
@@ -19,9 +17,6 @@ class LookAtController : public Component, public ParameterDriver {
     void OnDisable() override;
 
     static void Fields(FieldList<LookAtController>& fields);
-
-  private:
-    const LookTarget* FindTarget() const;
 };
 
 }  // namespace engine

@@ -170,7 +170,8 @@ class Reader {
         }
     }
 
-    void ReadLookAt(const LayoutNode& list) {
+    std::vector<LookAtBinding> ReadLookAt(const LayoutNode& list) {
+        std::vector<LookAtBinding> bindings;
         for (const LayoutNode& item : list.Items()) {
             LookAtBinding b;
             b.parameter = Text(Need(item, "parameter"));
@@ -180,8 +181,9 @@ class Reader {
                 Fail(item, "axis is x or y");
             b.vertical = axis == "y";
             b.scale = Float(Need(item, "scale"));
-            data.lookAt.push_back(b);
+            bindings.push_back(b);
         }
+        return bindings;
     }
 
     void ReadPendulums(const LayoutNode& list) {
@@ -234,9 +236,11 @@ ModelData ModelData::Parse(const LayoutNode& root, const std::string& file) {
     if (auto* list = ListOf(reader, root, "drawables"))
         reader.ReadDrawables(*list);
     if (auto* list = ListOf(reader, root, "lookAt"))
-        reader.ReadLookAt(*list);
+        reader.data.lookAt = reader.ReadLookAt(*list);
     if (const LayoutNode* speed = root.Find("lookAtSpeed"))
         reader.data.lookAtSpeed = reader.Float(*speed);
+    if (auto* list = ListOf(reader, root, "gaze"))
+        reader.data.gaze = reader.ReadLookAt(*list);
     if (auto* list = ListOf(reader, root, "pendulums"))
         reader.ReadPendulums(*list);
     return std::move(reader.data);

@@ -12,6 +12,7 @@
 //     - {name: ArtMesh72, image: Image/miko/sleeve_left, rect: [x, y, w, h],
 //        grid: [3, 4], parent: ArmL, opacity: {ParamEyeOpen: [0.4, 0.6]}}
 //   lookAt: [{parameter: ParamAngleX, axis: x, scale: 30}], lookAtSpeed: 6
+//   gaze: [{parameter: ParamEyeBallX, axis: x, scale: 1}]   # over the motions, see Gaze.h
 //   pendulums: [{output: ParamHairSwing, inputs: {ParamAngleX: 0.5}, length: 1.2,
 //                damping: 2, scale: 20}]
 // Drawables are drawn in file order, the first at the back.
@@ -81,6 +82,7 @@ struct ModelData {
     std::vector<ModelDrawable> drawables;
     std::vector<LookAtBinding> lookAt;
     float lookAtSpeed = 6;
+    std::vector<LookAtBinding> gaze;
     std::vector<PendulumRig> pendulums;
 
     // Reads the resource at `path` ("Character/miko/model"); throws LayoutError with the

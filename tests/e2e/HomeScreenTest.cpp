@@ -235,11 +235,13 @@ TEST_F(HomeScreen, FreeModeStopsHerMotionsAndTwiceComesBack) {
     EXPECT_FALSE(Miko().FreeModeFlg);
     EXPECT_EQ(startStates(), atStart) << "twice is back where she started";
     EXPECT_TRUE(Game().Log().Contains("FreeModeOff"));
-    // The sleeve's startled motion plays out first; her idle motion moves neither.
-    Game().Run(2.0f);
+    // The sleeve's startled motion plays out first; her idle motion moves neither, and her
+    // glance at the menu's button ends once the pointer has rested.
+    Game().Run(3.5f);
     EXPECT_EQ(Animator().CurrentState(), "idle");
     for (const char* parameter : {"ParamAngleX", "ParamAngleY", "ParamEyeBallX", "ParamEyeBallY"})
-        EXPECT_EQ(pose.Get(parameter), 0) << parameter << ": her head and eyes are handed back";
+        EXPECT_NEAR(pose.Get(parameter), 0, 1e-3f)
+            << parameter << ": her head and eyes are handed back";
 
     Game().Tap("AnimatorButton");
     EXPECT_FALSE(Animator().Enabled());

@@ -71,26 +71,41 @@ struct EndCase {
     int points;
     bool retryPanel;
     bool homeButton;
+    const char* summary;
 };
 
 class CoinGameEnd : public CoinGameFixture, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(CoinGameEnd, TheScoreDecidesWhatFollows) {
+    EXPECT_FALSE(Active("TimerPanel/Summary"));
     StartPlay();
     Coins().UpdatePoint(GetParam().points, true);
     Timer().EndTime = 0.1f;
     ASSERT_TRUE(Until([&] { return TextOf("TimerPanel/text") == "終わり！"; }, 600));
+    EXPECT_TRUE(Active("TimerPanel/Summary"));
+    EXPECT_EQ(TextOf("TimerPanel/Summary"), GetParam().summary);
     Run(0.78);
     EXPECT_FALSE(Active("DialogCanvas/RetryiPanel"));
     EXPECT_FALSE(Active("TimerPanel/HomeButton"));
     Run(0.04);
     EXPECT_EQ(Active("DialogCanvas/RetryiPanel"), GetParam().retryPanel);
     EXPECT_EQ(Active("TimerPanel/HomeButton"), GetParam().homeButton);
+    if (GetParam().retryPanel) {
+        // Above the veil: in the panel, over its question.
+        EXPECT_FALSE(Active("TimerPanel/Summary"));
+        EXPECT_EQ(TextOf("RetryiPanel/Frame/RetryText"),
+                  std::string(GetParam().summary) + "\nもう一度挑戦しますか？");
+    } else {
+        EXPECT_TRUE(Active("TimerPanel/Summary")) << "it stays under the home button";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, CoinGameEnd,
-                         ::testing::Values(EndCase{9, true, false}, EndCase{10, false, true},
-                                           EndCase{0, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Scores, CoinGameEnd,
+    ::testing::Values(EndCase{9, true, false, "9ポイント\nあと1ポイントでチャンス！"},
+                      EndCase{10, false, true, "10ポイント獲得！\nおみくじを引くチャンス！"},
+                      EndCase{14, false, true, "14ポイント獲得！\nおみくじを引くチャンス！"},
+                      EndCase{0, true, false, "0ポイント\nあと10ポイントでチャンス！"}));
 
 TEST_F(CoinGame, AMoneyCoinInTheBoxScoresWithItsSoundAndSparkle) {
     StartPlay();
@@ -261,11 +276,11 @@ TEST_P(CoinGameChance, TenPointsAskForTheAdAndAWatchedOneDraws) {
 using Kind = engine::ads::AdOutcome::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, CoinGameChance,
-    ::testing::Values(ChanceCase{"finished", {Kind::Finished}, true, false},
-                      ChanceCase{"skipped", {Kind::Skipped}, false, false},
-                      ChanceCase{"no_stock", {Kind::NoStock}, false, false},
-                      ChanceCase{"failed", {Kind::Failed, engine::ads::AdFailure::NoAdInStock},
-                                 false, true}),
+    ::testing::Values(
+        ChanceCase{"finished", {Kind::Finished}, true, false},
+        ChanceCase{"skipped", {Kind::Skipped}, false, false},
+        ChanceCase{"no_stock", {Kind::NoStock}, false, false},
+        ChanceCase{"failed", {Kind::Failed, engine::ads::AdFailure::NoAdInStock}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class CoinGameRetry : public CoinGameFixture {

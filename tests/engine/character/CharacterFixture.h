@@ -40,6 +40,9 @@ drawables:
 lookAtSpeed: 1000
 lookAt:
   - {parameter: Turn, axis: x, scale: 90}
+gaze:
+  - {parameter: Turn, axis: x, scale: 10}
+  - {parameter: Lift, axis: y, scale: 20}
 pendulums:
   - {output: Swing, inputs: {Turn: 0.01}, length: 1, damping: 3, scale: 20}
 )";
