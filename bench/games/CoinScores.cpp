@@ -1,6 +1,6 @@
 // The coin game's scores, played by the scripted players over many seeds: how often
 // each score comes, the mean, the median and the share of plays that earn the ten-point
-// chance. `bench_coin_scores [SEEDS]` (200 unless told).
+// chance. `bench_coin_scores [SEEDS]` (200 unless told; one when SHRINE_BENCH_ONCE is set).
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +37,9 @@ void Report(const char* name, std::vector<int> scores) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int seeds = argc > 1 ? std::atoi(argv[1]) : 200;
+    // The test run that only checks it still works passes benchmark flags, not a count.
+    const int asked = argc > 1 ? std::atoi(argv[1]) : 0;
+    const int seeds = std::getenv("SHRINE_BENCH_ONCE") ? 1 : asked > 0 ? asked : 200;
     shrine::test::TempDir dir;
     AppOptions options;
     options.headless = true;
