@@ -20,7 +20,9 @@ struct HttpRequest {
     // curl sends a request again by itself when a kept-alive connection it reused dies
     // before a byte of the reply, even after the server acted on it. Only a request whose
     // repeat changes nothing (a read, or a write under an idempotency key) may take that
-    // chance; any other goes over a new connection, which curl never resends on.
+    // chance; any other goes over a new connection, which curl never resends on. The
+    // desktop transport also sends a resendable request once more when a new connection
+    // closes without a byte of reply, so a lost reply is retried whatever the timing.
     bool resendable = false;
 };
 

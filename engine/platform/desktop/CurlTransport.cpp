@@ -26,6 +26,8 @@ struct Transfer {
     std::string statusLine;
     char errorText[CURL_ERROR_SIZE] = {};
     HttpTransport::Done done;
+    bool resendable = false;
+    bool resent = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -144,6 +146,7 @@ class CurlTransport final : public HttpTransport {
             Check(curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle_.c_str()), "CA bundle");
         }
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+        t.resendable = request.resendable;
         // The new connection joins the pool afterwards, so later requests still reuse one.
         if (!request.resendable)
             curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
@@ -195,6 +198,18 @@ class CurlTransport final : public HttpTransport {
         }
     }
 
+    // A connection closed before a byte of the reply: curl sends again by itself only when
+    // the connection was a reused one, so whether a lost reply is retried would hang on
+    // timing. A request that may be repeated is sent once more, always.
+    bool ResendOnce(Transfer& t, CURLcode result) {
+        if (result != CURLE_GOT_NOTHING || !t.resendable || t.resent)
+            return false;
+        t.resent = true;
+        t.errorText[0] = '\0';
+        curl_multi_remove_handle(multi_, t.easy);
+        return curl_multi_add_handle(multi_, t.easy) == CURLM_OK;
+    }
+
     void CollectFinished() {
         std::vector<std::unique_ptr<Transfer>> finished;
         int queued = 0;
@@ -206,6 +221,8 @@ class CurlTransport final : public HttpTransport {
             auto it = std::find_if(active_.begin(), active_.end(),
                                    [easy](const auto& t) { return t->easy == easy; });
             if (it == active_.end())
+                continue;
+            if (ResendOnce(**it, result))
                 continue;
             Finish(**it, result);
             curl_multi_remove_handle(multi_, easy);

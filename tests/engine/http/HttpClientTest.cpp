@@ -133,6 +133,37 @@ TEST_F(HttpClientTest, DroppedConnectionIsANetworkError) {
     EXPECT_TRUE(response.body.empty());
 }
 
+// A connection closed before a byte of the reply, on a new connection, where curl would
+// never send again: a request that may be repeated goes once more, any other fails.
+TEST_F(HttpClientTest, ACutOnANewConnectionIsSentOnceMoreOnlyWhenTheRequestMayBeRepeated) {
+    const struct {
+        bool resendable;
+        int cuts;
+        bool answered;
+        size_t sent;
+    } cases[] = {{false, 1, false, 1}, {true, 1, true, 2}, {true, 2, false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cuts) + " cuts, resendable " +
+                     std::to_string(c.resendable));
+        HttpClient fresh;  // no kept-alive connection
+        fresh.SetCaBundle(server.CaFile());
+        for (int i = 0; i < c.cuts; ++i)
+            server.QueueReply({.cut = true});
+        server.QueueReply({.body = "answer"});
+        const size_t before = server.Requests().size();
+        HttpRequest request = Post("x");
+        request.resendable = c.resendable;
+        auto task = fresh.Send(std::move(request));
+        ASSERT_TRUE(fresh.Wait(task));
+        const HttpResponse& response = task.Result();
+        EXPECT_EQ(response.networkError, !c.answered);
+        EXPECT_EQ(response.body, c.answered ? "answer" : "");
+        EXPECT_EQ(server.Requests().size() - before, c.sent);
+        if (!c.answered)
+            Run(Post("x"));  // takes the answer left queued
+    }
+}
+
 TEST_F(HttpClientTest, ManyRequestsAtOnceCompleteOnThePollingThread) {
     server.SetDefaultReply({.body = "ok", .delay = 20ms});
     const auto pollingThread = std::this_thread::get_id();
