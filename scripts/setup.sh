@@ -10,7 +10,7 @@ packages=(
   libbox2d-dev libcurl4-openssl-dev libicu-dev libsqlite3-dev libsodium-dev
   nlohmann-json3-dev libyaml-dev libcpp-httplib-dev libssl-dev libfontconfig-dev libstb-dev libfast-float-dev
   libboost1.81-dev libpq-dev prometheus-cpp-dev
-  fonts-noto-cjk clang libclang-rt-14-dev
+  fonts-noto-cjk clang libclang-rt-14-dev clang-format-14
   postgresql-15 nginx
 )
 if [[ "${SHRINE_SETUP_BENCH:-0}" == 1 ]]; then packages+=(wrk valgrind); fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
-#   scripts/test.sh             normal build in build/
+#   scripts/test.sh             format and commit check (scripts/lint.sh), normal build in build/
 #   scripts/test.sh --release   release build in build-release/: what players get
 #   scripts/test.sh --sanitize  AddressSanitizer + UBSan build in build-asan/
 #   scripts/test.sh --thread    ThreadSanitizer build in build-tsan/: the suites with threads
@@ -36,6 +36,8 @@ case "$mode" in
 esac
 
 scripts/setup.sh
+# Formatting and commit subjects once, with the normal run.
+[[ -z "$mode" ]] && scripts/lint.sh
 cmake -S . -B "$build" -G Ninja "${settings[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"
 
