@@ -14,7 +14,7 @@ struct AppOptions {
     std::string caFile;       // CA bundle for it (development builds' command line only)
     int width = 540, height = 960;
     bool fullscreen = false;
-    bool verbose = false;     // the debug log on the console too (headless runs always)
+    bool verbose = false;  // the debug log on the console too (headless runs always)
     std::string firstScene = "LoginScene";
 };
 

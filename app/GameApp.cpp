@@ -25,8 +25,9 @@
 
 GameApp::GameApp(const AppOptions& options)
     : platform_(engine::Platform::Create(options.headless)) {
-    std::filesystem::path dataDir = options.dataDir.empty() ? engine::AppDataFolder(kDataFolder)
-                                                            : std::filesystem::path(options.dataDir);
+    std::filesystem::path dataDir = options.dataDir.empty()
+                                        ? engine::AppDataFolder(kDataFolder)
+                                        : std::filesystem::path(options.dataDir);
     engine::Store::Open(dataDir);
     // A player sees errors; the whole debug log is in the data folder.
     engine::Log::SetFile(dataDir / "shrine.log");
@@ -35,8 +36,9 @@ GameApp::GameApp(const AppOptions& options)
     engine_ = std::make_unique<engine::Engine>();
     platform_->ServeHttp(engine::HttpClient::Shared(), *engine_);
     engine::Engine* engine = engine_.get();
-    display_ = platform_->OpenDisplay(
-        {.title = kTitle, .size = {options.width, options.height}, .fullscreen = options.fullscreen});
+    display_ = platform_->OpenDisplay({.title = kTitle,
+                                       .size = {options.width, options.height},
+                                       .fullscreen = options.fullscreen});
     audio_ = platform_->OpenAudio([engine] { return engine->GetTime().time; });
     engine::Audio::SetDevice(audio_.get());
     platform_->ServeAds(engine::ads::VideoAdSdk::Shared());

@@ -45,10 +45,9 @@ std::vector<FortuneMasterData::Row> FortuneMasterData::Parse(std::string_view te
         std::string_view line = text.substr(start, end - start);
         Row fields = SplitFields(line);
         if (fields.size() < size) {
-            throw FortuneDataError(std::string(kResourcePath) + ": row " +
-                                   std::to_string(rows.size()) + " has " +
-                                   std::to_string(fields.size()) + " fields, needs " +
-                                   std::to_string(size));
+            throw FortuneDataError(
+                std::string(kResourcePath) + ": row " + std::to_string(rows.size()) + " has " +
+                std::to_string(fields.size()) + " fields, needs " + std::to_string(size));
         }
         std::string logged;
         for (size_t i = 0; i < size; ++i)

@@ -9,8 +9,7 @@
 
 namespace Game {
 
-void PendingFortune::Draw(int32_t id, std::string grade, std::string description,
-                          int32_t point) {
+void PendingFortune::Draw(int32_t id, std::string grade, std::string description, int32_t point) {
     Base::OmikujiData::OmikujiData_d(id, std::move(grade), std::move(description), point);
     PrefKeys::Write(PrefKeys::PendingFortuneId, Base::OmikujiData::GetId());
     PrefKeys::Write(PrefKeys::PendingFortuneGrade, Base::OmikujiData::getGrade());

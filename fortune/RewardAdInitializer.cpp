@@ -84,8 +84,8 @@ void RewardAdInitializer::HandleOnStartAd(const std::string& zoneId) {
     engine::Log::Info("StartAd " + zoneId);
 }
 
-void RewardAdInitializer::HandleOnFinishedAd(const std::string& zoneId, int playtime,
-                                             bool skipped, const std::string& rewardParam) {
+void RewardAdInitializer::HandleOnFinishedAd(const std::string& zoneId, int playtime, bool skipped,
+                                             const std::string& rewardParam) {
     engine::Log::Info("視聴完了");
     engine::Log::Info("zoneId:" + zoneId + " playtime:" + std::to_string(playtime) +
                       " skipped:" + (skipped ? "true" : "false") + " rewardParam:" + rewardParam);

@@ -51,8 +51,8 @@ void ObstacleManager::FixedUpdate() {
     // A copy: a contact callback of this step may not change the list, but a spawn may.
     const auto children = obstacles_->Children();
     for (const auto& child : children) {
-        const engine::Vector3 along = engine::RotateZ(engine::Vector3(-speed_ * step, 0, 0),
-                                                      child->Rotation());
+        const engine::Vector3 along =
+            engine::RotateZ(engine::Vector3(-speed_ * step, 0, 0), child->Rotation());
         child->SetPosition(child->Position() + along);
     }
 }

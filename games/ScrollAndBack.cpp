@@ -6,8 +6,8 @@
 void ScrollAndBack::FixedUpdate() {
     engine::GameObject& strip = gameObject();
     const float step = speed_ * engine::Engine::Current().GetTime().fixedDeltaTime;
-    engine::Vector3 at = strip.Position() + engine::RotateZ(engine::Vector3(-step, 0, 0),
-                                                            strip.Rotation());
+    engine::Vector3 at =
+        strip.Position() + engine::RotateZ(engine::Vector3(-step, 0, 0), strip.Rotation());
     if (at.x <= endPositionX_)
         at.x = startPositionX_ - (endPositionX_ - at.x);
     strip.SetPosition(at);

@@ -23,9 +23,7 @@ void TermView::Awake() {
     Api = GetComponent<Commons::Api::RegisterLoginTokenApi>();
     CApi = GetComponent<Commons::Api::CreateUserApi>();
     AApi = GetComponent<Commons::Api::AuthenticationApi>();
-    TermViewButton->ThrottledClicks(1.0f)
-        .Subscribe([this] { OpenFullTerms(); })
-        .AddTo(*this);
+    TermViewButton->ThrottledClicks(1.0f).Subscribe([this] { OpenFullTerms(); }).AddTo(*this);
     NotConsentButton->OnClickAsObservable().Subscribe(&ToggleTermPanel).AddTo(*this);
     ListenForConsent();
 }

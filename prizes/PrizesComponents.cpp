@@ -15,7 +15,8 @@ void RegisterPrizesComponents() {
     ComponentRegistry::Register<PrizeList::PrizeListView>("PrizeList.PrizeListView");
     ComponentRegistry::Register<Prize::PrizeView>("Prize.PrizeView");
     ComponentRegistry::Register<Prize::ApplyView>("Prize.ApplyView");
-    ComponentRegistry::Register<Script::Manager::PrizeListManager>("Script.Manager.PrizeListManager");
+    ComponentRegistry::Register<Script::Manager::PrizeListManager>(
+        "Script.Manager.PrizeListManager");
     ComponentRegistry::Register<LotteryResultList::LotteryResultListView>(
         "LotteryResultList.LotteryResultListView");
     ComponentRegistry::Register<LotteryResult::PrizeView>("LotteryResult.PrizeView");

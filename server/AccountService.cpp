@@ -40,9 +40,9 @@ std::string AccountService::IssueLoginToken(ApiRequest& request) {
     // Parallel requests from one client count one after the other, on any server.
     db.TakeTurn("login-tokens:" + client);
     {
-        auto recent = db.Query(
-            "SELECT COUNT(*) FROM login_tokens WHERE client_hash = ? AND created_at > ?", client,
-            request.now - 3600);
+        auto recent =
+            db.Query("SELECT COUNT(*) FROM login_tokens WHERE client_hash = ? AND created_at > ?",
+                     client, request.now - 3600);
         recent.Step();
         if (recent.Int(0) >= limits.loginTokensPerHour) {
             throw ApiFailure(kResultDisplay, "too many login tokens for this client");
@@ -88,8 +88,7 @@ Json AccountService::CreateUser(ApiRequest& request) {
         }
         if (!token.IsNull(0)) {
             unfinished = token.Text(0);
-        } else if (request.now - token.Int(2) >
-                   request.state.settings.limits.unusedTokenSeconds) {
+        } else if (request.now - token.Int(2) > request.state.settings.limits.unusedTokenSeconds) {
             // Forgotten like the unused tokens that the next issue clears away.
             throw ApiFailure(kResultErrorReload, "login token unused for too long");
         }
@@ -111,9 +110,10 @@ Json AccountService::CreateUser(ApiRequest& request) {
         return CreateUserArgs(request.state.settings, unfinished, kNameOk);
     }
     const std::string accountId = Secrets::NewAccountId();
-    db.Query("INSERT INTO accounts (id, name, name_key, name_capitals_key, login_hash, "
-             "created_at) VALUES (?, ?, ?, ?, ?, ?)",
-             accountId, name, looks.small, looks.capitals, loginHash, request.now)
+    db.Query(
+          "INSERT INTO accounts (id, name, name_key, name_capitals_key, login_hash, "
+          "created_at) VALUES (?, ?, ?, ?, ?, ?)",
+          accountId, name, looks.small, looks.capitals, loginHash, request.now)
         .Run();
     db.Query("UPDATE login_tokens SET account_id = ? WHERE hash = ?", accountId, loginHash).Run();
     return CreateUserArgs(request.state.settings, accountId, kNameOk);
@@ -135,10 +135,11 @@ Json AccountService::Authenticate(ApiRequest& request) {
     // The new session replaces the old one: a second device logging in ends the first.
     // Coins and records claimed from now on are earned in play from here, unless an
     // earlier claim already marks where.
-    db.Query("UPDATE accounts SET session_hash = ?1, session_used_at = ?2, "
-             "coins_earned_from = COALESCE(coins_earned_from, ?2), "
-             "record_earned_from = COALESCE(record_earned_from, ?2) WHERE id = ?3",
-             Secrets::Hash(sessionToken), request.now, accountId)
+    db.Query(
+          "UPDATE accounts SET session_hash = ?1, session_used_at = ?2, "
+          "coins_earned_from = COALESCE(coins_earned_from, ?2), "
+          "record_earned_from = COALESCE(record_earned_from, ?2) WHERE id = ?3",
+          Secrets::Hash(sessionToken), request.now, accountId)
         .Run();
     Json args;
     args["sessionToken"] = sessionToken;

@@ -258,8 +258,7 @@ void AdminCommands::Prize(Line& line, std::ostream& out) {
         line.Done();
         if (price <= 0 || price > PrizeService::kMaxPrice || winners <= 0) {
             throw UsageError("the price must be between 1 and " +
-                             std::to_string(PrizeService::kMaxPrice) +
-                             " and winners positive");
+                             std::to_string(PrizeService::kMaxPrice) + " and winners positive");
         }
         const int64_t id = database_.Write(
             [&](Connection& db) { return DemoContent::AddPrize(db, week, name, price, winners); });

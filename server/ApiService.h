@@ -52,8 +52,7 @@ class ApiService {
     // The reply at once, or nothing when the request is a write: its reply then goes to later.
     // peer is the client's address.
     std::optional<ApiReply> Handle(std::string_view method, std::string_view path,
-                                   std::string_view body, std::string_view peer,
-                                   LaterReply later);
+                                   std::string_view body, std::string_view peer, LaterReply later);
     // What a request that failed inside the server hears.
     static ApiReply InternalError(const std::exception& error);
 

@@ -13,10 +13,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
-#include <optional>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -55,15 +55,15 @@ std::shared_ptr<asio::ssl::context> MakeTls(const TlsCredentials& credentials) {
         SSL_CTX_set_cipher_list(tls, "ECDHE+AESGCM:ECDHE+CHACHA20") != 1) {
         throw std::runtime_error("TLS set-up failed: protocol or cipher settings refused");
     }
-    SSL_CTX_set_options(tls, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION |
-                                 SSL_OP_CIPHER_SERVER_PREFERENCE);
+    SSL_CTX_set_options(
+        tls, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE);
     SSL_CTX_set_alpn_select_cb(tls, SelectHttp11, nullptr);
     try {
         context.use_certificate_chain_file(credentials.certificateChain.string());
         context.use_private_key_file(credentials.privateKey.string(), asio::ssl::context::pem);
     } catch (const boost::system::system_error& error) {
-        throw std::runtime_error("TLS set-up failed with " +
-                                 credentials.certificateChain.string() + ": " + error.what());
+        throw std::runtime_error("TLS set-up failed with " + credentials.certificateChain.string() +
+                                 ": " + error.what());
     }
     return made;
 }
@@ -177,12 +177,12 @@ struct HttpServer::Impl {
         waitingForRoom = false;
         const size_t thread = LeastLoaded();
         acceptPending = true;
-        acceptor->async_accept(contexts[thread]->get_executor(),
-                               [this, thread](boost::system::error_code error,
-                                              HttpSession::Socket socket) {
-                                   acceptPending = false;
-                                   OnAccept(error, std::move(socket), thread);
-                               });
+        acceptor->async_accept(
+            contexts[thread]->get_executor(),
+            [this, thread](boost::system::error_code error, HttpSession::Socket socket) {
+                acceptPending = false;
+                OnAccept(error, std::move(socket), thread);
+            });
     }
 
     void OnAccept(boost::system::error_code error, HttpSession::Socket socket, size_t thread) {
@@ -339,8 +339,8 @@ int HttpServer::Start(const std::string& host, int port) {
     const std::string where = host + ":" + std::to_string(port);
     try {
         tcp::resolver resolver(*impl.contexts.front());
-        const auto found = resolver.resolve(host, std::to_string(port),
-                                            tcp::resolver::passive | tcp::resolver::numeric_service);
+        const auto found = resolver.resolve(
+            host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service);
         const tcp::endpoint endpoint = *found.begin();
         impl.acceptor->open(endpoint.protocol());
         impl.acceptor->set_option(asio::socket_base::reuse_address(true));

@@ -115,8 +115,7 @@ void HttpSession::ReadHead() {
         Refuse(431, "request head too large");
         return;
     }
-    const bool moreNeeded =
-        buffer_.size() == 0 || (buffer_.size() == 1 && *bytes == '\r');
+    const bool moreNeeded = buffer_.size() == 0 || (buffer_.size() == 1 && *bytes == '\r');
     if (!moreNeeded) {
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = shared_from_this()](ErrorCode error, size_t used) {
@@ -208,22 +207,20 @@ void HttpSession::OnHead(ErrorCode error, size_t used) {
         return;
     }
     continue_ = {http::status::continue_, head.version()};
-    http::async_write(stream_, continue_,
-                      [self = shared_from_this()](ErrorCode failed, size_t) {
-                          if (!failed) {
-                              self->ReadBody();
-                          }
-                      });
+    http::async_write(stream_, continue_, [self = shared_from_this()](ErrorCode failed, size_t) {
+        if (!failed) {
+            self->ReadBody();
+        }
+    });
 }
 
 void HttpSession::ReadBody() {
     Tcp().expires_at(deadline_);
     // Piece by piece, so that what the body limit leaves out (chunk lines, trailers) is
     // counted as it comes.
-    http::async_read_some(stream_, buffer_, *parser_,
-                          [self = shared_from_this()](ErrorCode error, size_t used) {
-                              self->OnBody(error, used);
-                          });
+    http::async_read_some(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](ErrorCode error, size_t used) { self->OnBody(error, used); });
 }
 
 void HttpSession::OnBody(ErrorCode error, size_t used) {
@@ -259,8 +256,9 @@ void HttpSession::Handle() {
     request.acceptEncoding = std::string(message[http::field::accept_encoding]);
     request.ifNoneMatch = std::string(message[http::field::if_none_match]);
     LaterReply later = [self = shared_from_this()](HttpAnswer answer) {
-        asio::post(self->stream_.get_executor(),
-                   [self, answer = std::move(answer)]() mutable { self->Answer(std::move(answer)); });
+        asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
+            self->Answer(std::move(answer));
+        });
     };
     if (auto answer = shared_.handler(request, std::move(later))) {
         Answer(std::move(*answer));

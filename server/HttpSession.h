@@ -4,8 +4,8 @@
 // are answered one after another, so pipelined ones keep their order. Only HttpServer's
 // sources include this header: it pulls in Beast.
 
-#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>

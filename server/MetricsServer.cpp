@@ -66,12 +66,11 @@ struct MetricsServer::Impl {
                 reply.result(http::status::not_found);
             }
             reply.prepare_payload();
-            http::async_write(stream, reply,
-                              [self = shared_from_this()](beast::error_code, size_t) {
-                                  beast::error_code ignored;
-                                  self->stream.socket().shutdown(tcp::socket::shutdown_both,
-                                                                 ignored);
-                              });
+            http::async_write(
+                stream, reply, [self = shared_from_this()](beast::error_code, size_t) {
+                    beast::error_code ignored;
+                    self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                });
         }
 
         beast::tcp_stream stream;

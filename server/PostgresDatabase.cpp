@@ -203,7 +203,8 @@ PostgresConnection::PostgresConnection(const std::string& conninfo, Options opti
         throw DatabaseError(message);
     }
     // The migrations' notices ("already exists, skipping") are not for the server's log.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
 }
 
 PostgresConnection::~PostgresConnection() {

@@ -149,7 +149,7 @@ std::vector<std::string> PrivateNetwork::ForListener(std::string_view host,
     const bool loopback = canonical && (*canonical == "::1" || canonical->starts_with("127."));
     throw std::invalid_argument(
         "--lan serves the local network, but --listen " + named +
-        (loopback ? " is loopback, which a phone cannot reach"
+        (loopback    ? " is loopback, which a phone cannot reach"
          : canonical ? " is a public address, which the local CA cannot vouch for"
                      : " is no address") +
         ": give 0.0.0.0, :: or a private address of this machine (" + Ranges() + ")");

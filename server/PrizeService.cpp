@@ -3,10 +3,10 @@
 #include <limits>
 #include <optional>
 
+#include "engine/mail/MailAddress.h"
 #include "server/ApiFailure.h"
 #include "server/JapanWeek.h"
 #include "server/Ledger.h"
-#include "engine/mail/MailAddress.h"
 
 namespace shrine_server {
 

@@ -86,8 +86,8 @@ std::string RecordService::Ranking(ApiRequest& request) {
     const auto load = [&] { return CachedRanking::Load(request.connection, request.committed); };
     // While one record changes many times a second, one request reloads and the others
     // answer from the copy of a change ago.
-    const auto ranking =
-        request.committed ? ranking_.GetSharingTheLoad(generation, load) : ranking_.Get(generation, load);
+    const auto ranking = request.committed ? ranking_.GetSharingTheLoad(generation, load)
+                                           : ranking_.Get(generation, load);
     // The player's own row came with the counters the ranking was chosen by.
     Json mine = Json::array();
     if (request.account->best) {

@@ -1,7 +1,7 @@
 #pragma once
 // One line per request: time, path, HTTP status, request id, result code, duration and,
-// for a refusal, why. Never a body, a token or a mail address: those only travel in bodies. What comes
-// from the client is escaped, so a path cannot forge a line or drive a terminal.
+// for a refusal, why. Never a body, a token or a mail address: those only travel in bodies. What
+// comes from the client is escaped, so a path cannot forge a line or drive a terminal.
 
 #include <cstdio>
 #include <string>

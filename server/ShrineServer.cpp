@@ -23,11 +23,11 @@
 #include "server/Metrics.h"
 #include "server/MetricsServer.h"
 #include "server/NameKeys.h"
-#include "server/StaticSite.h"
 #include "server/RequestLog.h"
 #include "server/Schema.h"
 #include "server/Secrets.h"
 #include "server/Settings.h"
+#include "server/StaticSite.h"
 #include "server/TlsFiles.h"
 
 namespace shrine_server {
@@ -74,8 +74,7 @@ void ReportTls(TlsFiles::Outcome outcome, const TlsFiles& files) {
                          files.ServerCertificate().c_str());
             break;
         case TlsFiles::Outcome::NewAuthority:
-            std::fprintf(stderr,
-                         "shrine-server: made a new local CA; clients must now trust %s\n",
+            std::fprintf(stderr, "shrine-server: made a new local CA; clients must now trust %s\n",
                          files.CaCertificate().c_str());
             break;
         case TlsFiles::Outcome::Kept:
@@ -186,8 +185,8 @@ std::optional<HttpAnswer> ShrineServer::Impl::Handle(const HttpRequest& request,
                                                      const LaterReply& later) {
     const auto start = std::chrono::steady_clock::now();
     // Other methods there are the site's (or the API's) to refuse.
-    const bool authority = !options.lanAddresses.empty() && request.path == kAuthorityPath &&
-                           request.method == "GET";
+    const bool authority =
+        !options.lanAddresses.empty() && request.path == kAuthorityPath && request.method == "GET";
     if (authority || (site && !request.path.starts_with("/api/"))) {
         HttpAnswer answer = authority ? Authority() : site->Serve(request);
         if (log.Enabled()) {

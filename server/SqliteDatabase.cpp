@@ -112,8 +112,7 @@ Cursor& SqliteConnection::Prepare(std::string_view sql) {
                            &stmt, nullptr) != SQLITE_OK) {
         Fail(db_, "preparing " + std::string(sql));
     }
-    return *cache_.emplace(std::string(sql), std::make_unique<CachedStatement>(stmt))
-                .first->second;
+    return *cache_.emplace(std::string(sql), std::make_unique<CachedStatement>(stmt)).first->second;
 }
 
 void SqliteConnection::Execute(const std::string& sql) {

@@ -16,9 +16,12 @@ namespace fs = std::filesystem;
 namespace {
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -30,9 +33,11 @@ std::optional<std::string> PercentDecoded(std::string_view text) {
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size()) return std::nullopt;
+        if (i + 2 >= text.size())
+            return std::nullopt;
         const int high = HexValue(text[i + 1]), low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
+        if (high < 0 || low < 0)
+            return std::nullopt;
         out += static_cast<char>(high * 16 + low);
         i += 2;
     }
@@ -44,8 +49,10 @@ bool IsInside(const fs::path& file, const fs::path& root) {
 }
 
 std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     return text;
 }
 
@@ -66,15 +73,18 @@ bool Accepts(std::string_view header, std::string_view coding) {
                 std::from_chars(param.data() + 2, param.data() + param.size(), weight);
             }
         }
-        if (name == coding) return weight > 0;
-        if (name == "*") byWildcard = weight > 0;
+        if (name == coding)
+            return weight > 0;
+        if (name == "*")
+            byWildcard = weight > 0;
     }
     return byWildcard;
 }
 
 std::optional<std::string> ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -97,9 +107,11 @@ StaticSite::StaticSite(const fs::path& root) {
 }
 
 std::optional<fs::path> StaticSite::Resolve(std::string_view path) const {
-    if (path.empty() || path.front() != '/') return std::nullopt;
+    if (path.empty() || path.front() != '/')
+        return std::nullopt;
     const auto decoded = PercentDecoded(path);
-    if (!decoded) return std::nullopt;
+    if (!decoded)
+        return std::nullopt;
     fs::path file = root_;
     std::string_view rest = *decoded;
     while (!rest.empty()) {
@@ -108,20 +120,23 @@ std::optional<fs::path> StaticSite::Resolve(std::string_view path) const {
         const std::string_view segment = rest.substr(0, slash);
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
         if (segment.empty()) {
-            if (rest.empty()) break;  // a trailing slash
+            if (rest.empty())
+                break;  // a trailing slash
             return std::nullopt;
         }
         // Dots lead out of the folder or into hidden files; the others are no file names.
-        if (segment.front() == '.' || segment.find_first_of(std::string_view("\\\0", 2)) !=
-                                          std::string_view::npos) {
+        if (segment.front() == '.' ||
+            segment.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos) {
             return std::nullopt;
         }
         file /= fs::path(std::string(segment));
     }
     std::error_code error;
-    if (fs::is_directory(file, error)) file /= "index.html";
+    if (fs::is_directory(file, error))
+        file /= "index.html";
     fs::path real = fs::canonical(file, error);
-    if (error || !IsInside(real, root_) || !fs::is_regular_file(real, error)) return std::nullopt;
+    if (error || !IsInside(real, root_) || !fs::is_regular_file(real, error))
+        return std::nullopt;
     return real;
 }
 
@@ -144,7 +159,8 @@ std::string_view StaticSite::ContentType(const fs::path& file) {
     }};
     const std::string extension = file.extension().string();
     for (const auto& [ending, type] : kTypes) {
-        if (extension == ending) return type;
+        if (extension == ending)
+            return type;
     }
     return "application/octet-stream";
 }
@@ -156,7 +172,8 @@ HttpAnswer StaticSite::Serve(const HttpRequest& request) const {
         return answer;
     }
     const auto file = Resolve(request.path);
-    if (!file) return Plain(404, "not found\n");
+    if (!file)
+        return Plain(404, "not found\n");
 
     // The same file compressed ahead, when the client takes it and it is not older.
     fs::path sent = *file;
@@ -182,13 +199,15 @@ HttpAnswer StaticSite::Serve(const HttpRequest& request) const {
     HttpAnswer answer;
     answer.contentType = std::string(ContentType(*file));
     answer.headers = {{"ETag", etag}, {"Cache-Control", "no-cache"}, {"Vary", "Accept-Encoding"}};
-    if (!encoding.empty()) answer.headers.emplace_back("Content-Encoding", encoding);
+    if (!encoding.empty())
+        answer.headers.emplace_back("Content-Encoding", encoding);
     if (request.ifNoneMatch == etag) {
         answer.status = 304;
         return answer;
     }
     auto body = ReadFile(sent);
-    if (!body) return Plain(404, "not found\n");
+    if (!body)
+        return Plain(404, "not found\n");
     answer.body = std::move(*body);
     return answer;
 }

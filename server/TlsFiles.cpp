@@ -166,12 +166,13 @@ Result ReadPem(const std::filesystem::path& path, Read read) {
 }
 
 Cert ReadCert(const std::filesystem::path& path) {
-    return ReadPem<Cert>(path, [](FILE* file) { return PEM_read_X509(file, nullptr, nullptr, nullptr); });
+    return ReadPem<Cert>(path,
+                         [](FILE* file) { return PEM_read_X509(file, nullptr, nullptr, nullptr); });
 }
 
 Key ReadKey(const std::filesystem::path& path) {
-    return ReadPem<Key>(path,
-                        [](FILE* file) { return PEM_read_PrivateKey(file, nullptr, nullptr, nullptr); });
+    return ReadPem<Key>(
+        path, [](FILE* file) { return PEM_read_PrivateKey(file, nullptr, nullptr, nullptr); });
 }
 
 bool ValidUntilAfter(X509* cert, std::time_t when) {

@@ -226,8 +226,9 @@ int main(int argc, char** argv) {
             args.erase(args.begin(), args.begin() + 2);
         }
         if (options.dataDir.empty())
-            throw std::runtime_error("no data folder: neither XDG_DATA_HOME nor HOME is set; "
-                                     "give one with --data-dir");
+            throw std::runtime_error(
+                "no data folder: neither XDG_DATA_HOME nor HOME is set; "
+                "give one with --data-dir");
         return mode == "serve" ? Serve(options, args) : Admin(options, args);
     } catch (const std::exception& error) {
         std::cerr << "shrine-server " << mode << ": " << error.what() << "\n";

@@ -155,8 +155,7 @@ BENCHMARK(Result)->Apply(SceneFrames);
 void PressToReveal(benchmark::State& state) {
     QuietGame game("LoginScene");
     game.Run(30);
-    double coldWorst = 0, coldFirstVisible = 0, worst = 0, firstVisible = 0, beyond = 0,
-           total = 0;
+    double coldWorst = 0, coldFirstVisible = 0, worst = 0, firstVisible = 0, beyond = 0, total = 0;
     int coldBlackFrames = 0, presses = 0;
     for (auto _ : state) {
         state.PauseTiming();

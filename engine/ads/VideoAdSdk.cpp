@@ -115,9 +115,8 @@ void VideoAdSdk::Show(const std::string& zoneId) {
         Finish(zoneId, skipped ? kSkippedPlaytime : kFullPlaytime, skipped);
         return;
     }
-    presenter(zoneId, [this, zoneId](int playtime, bool skipped) {
-        Finish(zoneId, playtime, skipped);
-    });
+    presenter(zoneId,
+              [this, zoneId](int playtime, bool skipped) { Finish(zoneId, playtime, skipped); });
 }
 
 void VideoAdSdk::RaiseFailed(const std::string& zoneId, AdFailure reason) {

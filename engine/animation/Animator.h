@@ -19,7 +19,7 @@ class AnimatedProperties;
 // nothing and its time stands still.
 class Animator : public Component {
   public:
-    std::string controller;  // layout: resource path of the motion file
+    std::string controller;   // layout: resource path of the motion file
     float crossFade = 0.25f;  // layout: seconds a new state takes to take over
 
     void Awake() override;

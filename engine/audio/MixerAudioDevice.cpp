@@ -150,8 +150,7 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& cl
     const PcmFormat own{AUDIO_S16SYS, clip->Channels(), clip->SampleRate()};
     const PcmFormat device{deviceFormat_, deviceChannels_, deviceFrequency_};
     // A clip in the device's format plays from its own samples (the mixer only reads them).
-    if (own.format == device.format && own.channels == device.channels &&
-        own.rate == device.rate) {
+    if (own.format == device.format && own.channels == device.channels && own.rate == device.rate) {
         entry.chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(samples), static_cast<Uint32>(bytes));
         if (entry.chunk == nullptr) {
             Log::Error("audio: cannot load '" + clip->Name() + "': " + Mix_GetError());

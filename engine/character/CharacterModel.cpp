@@ -193,8 +193,9 @@ void CharacterModel::DrawWorld(SceneRenderer& renderer, render::Painter& painter
                 {{screen.x, canvasHeight - screen.y}, {255, 255, 255, alpha}, {uv.x, uv.y}});
         }
         mesh.indices.clear();
-        ForEachTriangle(
-            d, [&](int a, int b, int c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); });
+        ForEachTriangle(d, [&](int a, int b, int c) {
+            mesh.indices.insert(mesh.indices.end(), {a, b, c});
+        });
     }
     meshes_.resize(count);
     picture_.Update(renderer.Device(), painter.CanvasSize(), meshes_, renderer.Resets());

@@ -118,8 +118,8 @@ void GameObject::SetAsLastSibling() {
     if (!parent_)
         return;
     auto& siblings = parent_->children_;
-    auto self = std::find_if(siblings.begin(), siblings.end(),
-                             [&](auto& c) { return c.get() == this; });
+    auto self =
+        std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
     std::rotate(self, self + 1, siblings.end());
 }
 

@@ -82,8 +82,7 @@ SceneRenderer::SceneRenderer(Engine& engine, render::Display& display)
     const Size canvas = display_.CanvasSize();
     Screen::Set(canvas.w, canvas.h,
                 {0, 0, static_cast<float>(canvas.w), static_cast<float>(canvas.h)});
-    renderHook_ =
-        engine_.AddHook(FramePhase::Render, [this] { Render(drawEveryFrame_, false); });
+    renderHook_ = engine_.AddHook(FramePhase::Render, [this] { Render(drawEveryFrame_, false); });
 }
 
 SceneRenderer::~SceneRenderer() {

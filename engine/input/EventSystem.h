@@ -71,7 +71,7 @@ class EventSystem {
     Ref<GameObject> dragTarget_;
     Ref<ScrollList> scrollTarget_;
     bool scrolling_ = false;
-    bool dragged_ = false;  // the drag target has had OnDrag since the press
+    bool dragged_ = false;         // the drag target has had OnDrag since the press
     bool pressUnderFade_ = false;  // the current press began under a scene fade: dropped
     Vector2 pressPosition_, lastPosition_;
     Ref<InputField> focused_;

@@ -77,7 +77,8 @@ class FieldReader {
     }
 
     std::string MemberPath(std::string_view name) const {
-        return object_.Path().empty() ? std::string(name) : object_.Path() + "." + std::string(name);
+        return object_.Path().empty() ? std::string(name)
+                                      : object_.Path() + "." + std::string(name);
     }
 
     const JsonObject& object_;

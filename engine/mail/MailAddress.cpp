@@ -9,8 +9,8 @@ bool AsciiLetterOrDigit(char c) {
 }
 
 bool LocalChar(char c) {
-    return AsciiLetterOrDigit(c) || std::string_view(".!#$%&'*+/=?^_`{|}~-").find(c) !=
-                                        std::string_view::npos;
+    return AsciiLetterOrDigit(c) ||
+           std::string_view(".!#$%&'*+/=?^_`{|}~-").find(c) != std::string_view::npos;
 }
 
 // One to 63 letters, digits and hyphens, neither first nor last a hyphen.

@@ -28,7 +28,8 @@ SDL_Rect FieldInWindow(const InputField& field, const render::Display& display) 
     const Vector2 bottomRight =
         display.Layout().CanvasToWindow({(rect.x + rect.width) * scale, rect.y * scale});
     return {static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
-            static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+            static_cast<int>(bottomRight.x - topLeft.x),
+            static_cast<int>(bottomRight.y - topLeft.y)};
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ void MeshPicture::Render(SDL_Renderer* renderer, const std::vector<Mesh>& meshes
         coverage_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, box.w, box.h));
         // No alpha of its own: added, it counts as opaque.
-        colour_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                        SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+        colour_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                        box.w, box.h));
         if (!coverage_ || !colour_)
             Check(-1, "SDL_CreateTexture (render target)");
         Check(SDL_SetTextureBlendMode(colour_.get(), SDL_BLENDMODE_ADD), "SDL_SetTextureBlendMode");

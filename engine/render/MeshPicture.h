@@ -34,8 +34,7 @@ class MeshPicture {
     // Renders `meshes` into the targets unless the picture there shows them already;
     // `resets` counts the renderer's resets so far. Keeps the renderer's target, viewport
     // and clip as they were.
-    void Update(SDL_Renderer* renderer, Size canvas, const std::vector<Mesh>& meshes,
-                int resets);
+    void Update(SDL_Renderer* renderer, Size canvas, const std::vector<Mesh>& meshes, int resets);
     // Puts the picture on the canvas (nothing when the meshes cover none of it).
     void Draw(Painter& painter) const;
     // Renders into the targets so far.

@@ -111,8 +111,8 @@ SvgDocument& TextureCache::LoadSvg(const std::string& path) {
     return *found->second;
 }
 
-TexturePtr TextureCache::RasteriseSvg(const std::string& path, SvgDocument& svg,
-                                      Raster& raster, FillBudget* budget) {
+TexturePtr TextureCache::RasteriseSvg(const std::string& path, SvgDocument& svg, Raster& raster,
+                                      FillBudget* budget) {
     const Size pixels = raster.size;
     // Every band is the whole document clipped to its rows, so a raster comes out the same
     // however many frames it took.

@@ -70,8 +70,8 @@ class Graph {
     friend class GraphReader;
     int32_t rootId_ = 0;
     bool nullRoot_ = false;
-    std::vector<Object> objects_;  // in stream order
-    std::vector<Value> values_;    // every class object's, one run each
+    std::vector<Object> objects_;                    // in stream order
+    std::vector<Value> values_;                      // every class object's, one run each
     std::unordered_map<int32_t, size_t> positions_;  // id to its place in objects_
     std::deque<ClassInfo> classes_;
 };

@@ -14,8 +14,8 @@ Observable<> Button::ThrottledClicks(float seconds) {
     Ref<Button> self(this);
     return OnClickAsObservable().ThrottleFirst(seconds).Do([self, seconds] {
         if (Button* button = self.Get()) {
-            button->restsUntil_ = std::max(button->restsUntil_,
-                                           Engine::Current().GetTime().time + seconds);
+            button->restsUntil_ =
+                std::max(button->restsUntil_, Engine::Current().GetTime().time + seconds);
         }
     });
 }

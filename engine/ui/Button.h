@@ -28,7 +28,7 @@ class Button : public Selectable {
 
   private:
     Subject<> clicks_;
-    double restsUntil_ = 0;  // engine time the last taken window ends
+    double restsUntil_ = 0;                // engine time the last taken window ends
     std::vector<PersistentCall> onClick_;  // bound in the layout
 };
 

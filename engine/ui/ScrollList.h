@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace engine {
 

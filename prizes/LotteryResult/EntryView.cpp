@@ -70,7 +70,8 @@ engine::Task<void> EntryView::Entry() {
         co_return;
     }
     const bool accepted = reply.args.entryFlg && reply.args.errorCode == 0;
-    Prizes::ShowInfo(accepted ? "申請完了しました。" : "エラーが発生しました\n再度申請してください。");
+    Prizes::ShowInfo(accepted ? "申請完了しました。"
+                              : "エラーが発生しました\n再度申請してください。");
     engine::Log::Info("receipt answered");
     Other::ActivityIndicator::HideIfPresent();
     if (!accepted)

@@ -13,8 +13,8 @@ engine::Task<void> LotteryResultListController::Execute(
     Contract::LotteryResultListData results = co_await call;
     const auto& list = results.args.lotteryResultList;
     engine::Log::Info(list.empty() ? "lottery results: none" : "lottery results: some");
-    const bool won = std::any_of(list.begin(), list.end(),
-                                 [](const auto& result) { return result.winnerFlg; });
+    const bool won =
+        std::any_of(list.begin(), list.end(), [](const auto& result) { return result.winnerFlg; });
     LotteryResultListView* view = View.Get();
     if (!view)
         co_return;

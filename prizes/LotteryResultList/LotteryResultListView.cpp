@@ -57,21 +57,22 @@ void LotteryResultListView::CreateObj(const Contract::LotteryResultListData& dat
     auto prefab = engine::LayoutLoader::LoadPrefab("Prefabs/EntryButton");
     for (const auto& result : data.args.lotteryResultList) {
         engine::Log::Info(std::to_string(result.prizeId));
-        engine::LayoutLoader::InstantiateWith(*prefab, Content.Get(), [&](engine::GameObject& entry) {
-            engine::ChildText(entry, 0).text = result.prizeName;
-            engine::ChildText(entry, 1).text = result.entryFlg ? "申請済み" : "未申請";
-            // Which of the listed prizes were won: the claim label alone does not say.
-            engine::ChildText(entry, "WinMark").text = result.winnerFlg ? "当選" : "落選";
-            auto* view = entry.GetComponent<LotteryResult::PrizeView>();
-            if (!view)
-                view = &entry.AddComponent<LotteryResult::PrizeView>();
-            view->PrizeId = result.prizeId;
-            view->PrizeName = result.prizeName;
-            view->WinnerFlg = result.winnerFlg;
-            view->EntryFlg = result.entryFlg;
-            view->PreferFlg = result.preferFlg;
-            view->BackGroungPanel = BackGroungPanel;
-        });
+        engine::LayoutLoader::InstantiateWith(
+            *prefab, Content.Get(), [&](engine::GameObject& entry) {
+                engine::ChildText(entry, 0).text = result.prizeName;
+                engine::ChildText(entry, 1).text = result.entryFlg ? "申請済み" : "未申請";
+                // Which of the listed prizes were won: the claim label alone does not say.
+                engine::ChildText(entry, "WinMark").text = result.winnerFlg ? "当選" : "落選";
+                auto* view = entry.GetComponent<LotteryResult::PrizeView>();
+                if (!view)
+                    view = &entry.AddComponent<LotteryResult::PrizeView>();
+                view->PrizeId = result.prizeId;
+                view->PrizeName = result.prizeName;
+                view->WinnerFlg = result.winnerFlg;
+                view->EntryFlg = result.entryFlg;
+                view->PreferFlg = result.preferFlg;
+                view->BackGroungPanel = BackGroungPanel;
+            });
         engine::Log::Info(result.prizeName);
     }
 }

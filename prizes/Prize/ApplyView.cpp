@@ -42,7 +42,8 @@ void ApplyView::Awake() {
     engine::ChildText(dialog, 0).text = PrizeName;
     engine::ChildText(dialog, "Image/TermText").text =
         "何口応募しますか？\n" + std::to_string(PrizePrice) +
-        "おみくじポイントを1口として応募できます。\n※抽選結果は毎週日曜日\n午後12時以降にご確認いただけます。";
+        "おみくじポイントを1口として応募できます。\n※抽選結果は毎週日曜日\n午後12時以降にご確認いた"
+        "だけます。";
     InputField = engine::Ref(&ControlWith<engine::InputField>(dialog, "InputField"));
     CloseApplyViewButton = engine::Ref(&Control(dialog, "CloseApplyViewButton"));
     ApplyButton = engine::Ref(&Control(dialog, "ApplyButton"));

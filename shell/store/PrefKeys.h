@@ -73,7 +73,8 @@ inline constexpr SecureKey<std::string_view> PendingExchangeSince{"PendingExchan
 // is 1 once its slip was on screen.
 inline constexpr SecureKey<int32_t> PendingFortuneId{"PendingFortuneId", 0};
 inline constexpr SecureKey<std::string_view> PendingFortuneGrade{"PendingFortuneGrade", ""};
-inline constexpr SecureKey<std::string_view> PendingFortuneDescription{"PendingFortuneDescription", ""};
+inline constexpr SecureKey<std::string_view> PendingFortuneDescription{"PendingFortuneDescription",
+                                                                       ""};
 inline constexpr SecureKey<int32_t> PendingFortuneShown{"PendingFortuneShown", 0};
 
 // Plain store: sound settings, a time stamp, the fortune collection.

@@ -12,13 +12,13 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/character/CharacterModel.h"
-#include "engine/character/ModelPose.h"
 #include "engine/character/LookAtController.h"
+#include "engine/character/ModelPose.h"
 #include "engine/character/PhysicsController.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/Button.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "fortune/Miko.h"
 #include "fortune/PointerLookTarget.h"
 #include "home/Button.h"
@@ -329,7 +329,8 @@ TEST_F(HomeScreen, TheInfoMenuPagesForwardAndBackAndShowsCloseOnTheLastPage) {
         auto enabled = [&](const char* path) {
             return Game().Find(path)->GetComponent<engine::Button>()->IsInteractable();
         };
-        return std::pair{enabled("InfoMenu/Frame/PrevButton"), enabled("InfoMenu/Frame/NextButton")};
+        return std::pair{enabled("InfoMenu/Frame/PrevButton"),
+                         enabled("InfoMenu/Frame/NextButton")};
     };
     SlideSideMenu();
     Game().Tap("InfoMenuButton");

@@ -33,8 +33,7 @@ class JumpGame : public E2eTest {
         if (flightShot)
             Shot(flightShot);
         EXPECT_TRUE(pilot.Fly(gaps - 1, coins, 120))
-            << "crashed after " << TheCat().RunPoint << " gaps, " << TheCat().CoinPoint
-            << " coins";
+            << "crashed after " << TheCat().RunPoint << " gaps, " << TheCat().CoinPoint << " coins";
         Game().Run(3);  // no more taps: the cat falls to the ground
         EXPECT_TRUE(Game().Active("ResultPanel"));
         return {TheCat().RunPoint, TheCat().CoinPoint};

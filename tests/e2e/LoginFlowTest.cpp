@@ -140,9 +140,7 @@ TEST_F(LoginFlow, EachRejectedNameShowsItsDialogEvenWhenTriedAgainAtOnce) {
 TEST_F(LoginFlow, TheConsentButtonIsGreyedWhileItsWindowHolds) {
     Server().Admin({"fault", "set", "login/createUser", "name-error", "9", "--count", "1"});
     Start(NewDevice());
-    auto consent = [&] {
-        return Game().Find("ConsentButton")->GetComponent<engine::Button>();
-    };
+    auto consent = [&] { return Game().Find("ConsentButton")->GetComponent<engine::Button>(); };
     Game().ConsentAs("まだ名無し");
     Game().Run(0.5f);
     // The run ended normally, so the panel closed; opened again, it still waits.

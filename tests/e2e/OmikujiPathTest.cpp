@@ -193,12 +193,21 @@ TEST_F(OmikujiLoop, AFailedTicketDrawShowsItsDialogAndKeepsTheTicket) {
         const char* text;
         const char* close;
     } cases[] = {
-        {{"code", "1"}, "ErrorLog", "ErrorLogText", "通信エラー\n時間をあけて再度実行してください。",
+        {{"code", "1"},
+         "ErrorLog",
+         "ErrorLogText",
+         "通信エラー\n時間をあけて再度実行してください。",
          "ErrorCloseButton"},
-        {{"status", "503"}, "ErrorLog", "ErrorLogText",
-         "通信エラー\n時間をあけて再度実行してください。", "ErrorCloseButton"},
-        {{"code", "2"}, "ReturnLoginPanel", "ReturnText",
-         "エラーが発生しました\nログイン画面に戻ります", nullptr},
+        {{"status", "503"},
+         "ErrorLog",
+         "ErrorLogText",
+         "通信エラー\n時間をあけて再度実行してください。",
+         "ErrorCloseButton"},
+        {{"code", "2"},
+         "ReturnLoginPanel",
+         "ReturnText",
+         "エラーが発生しました\nログイン画面に戻ります",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault[0] + " " + c.fault[1]);

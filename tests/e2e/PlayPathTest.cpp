@@ -36,8 +36,8 @@ TEST_F(PlayPath, TheReadmeExampleSignsUpAndReachesHome) {
     for (const char* script : {"first_login.yaml", "coin_game.yaml"}) {
         Start(NewDevice());
         EXPECT_EQ(Game().RunScript(scripts / script, SHRINE_E2E_SCREENSHOTS), 0) << script;
-        EXPECT_EQ(Server().TakeRequests(), (Requests{"login/registerLoginToken",
-                                                     "login/createUser", "login/authentication"}))
+        EXPECT_EQ(Server().TakeRequests(), (Requests{"login/registerLoginToken", "login/createUser",
+                                                     "login/authentication"}))
             << script;
     }
 }

@@ -9,8 +9,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/character/CharacterModel.h"
-#include "engine/graphics/CanvasTraversal.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/CanvasTraversal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"

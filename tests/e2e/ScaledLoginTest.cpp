@@ -49,8 +49,8 @@ TEST(ScaledLogin, FirstAndReturningStartsThroughNginxToTwoInstances) {
         firstSession = engine::SecurePrefs::GetString("SessionToken");
         EXPECT_FALSE(firstSession.empty());
     }
-    EXPECT_EQ(taken(), Sorted({"login/registerLoginToken", "login/createUser",
-                               "login/authentication"}));
+    EXPECT_EQ(taken(),
+              Sorted({"login/registerLoginToken", "login/createUser", "login/authentication"}));
 
     // Made on one instance, the account logs in through either; the fresh session works on
     // the other as well.

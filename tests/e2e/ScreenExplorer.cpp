@@ -143,7 +143,7 @@ std::vector<Finding> ScreenExplorer::Walk() {
 }
 
 std::vector<ScreenExplorer::Outcome> ScreenExplorer::TapEveryWay(const Taps& taps,
-                                                                const Step& wanted) {
+                                                                 const Step& wanted) {
     std::vector<Outcome> outcomes;
     // Each tap from the same state: a fresh start and the same taps again.
     for (const char* code : {"", "1", "2"}) {
@@ -170,7 +170,8 @@ std::vector<ScreenExplorer::Outcome> ScreenExplorer::TapEveryWay(const Taps& tap
 }
 
 void ScreenExplorer::FailServer(const Step& step) const {
-    for (const std::string& endpoint : std::set<std::string>(step.failing.begin(), step.failing.end()))
+    for (const std::string& endpoint :
+         std::set<std::string>(step.failing.begin(), step.failing.end()))
         server_.Admin({"fault", "set", endpoint, "code", step.failCode});
 }
 
@@ -318,8 +319,8 @@ std::vector<ScreenExplorer::Control> ScreenExplorer::Controls() {
 const ScreenExplorer::Control* ScreenExplorer::FindControl(const std::vector<Control>& controls,
                                                            const Step& step) const {
     for (const Control& control : controls) {
-        const bool named = control.path == step.control ||
-                           control.path.ends_with("/" + step.control);
+        const bool named =
+            control.path == step.control || control.path.ends_with("/" + step.control);
         if (named && control.ordinal == step.ordinal)
             return &control;
     }
@@ -361,8 +362,8 @@ std::vector<engine::GameObject*> ScreenExplorer::NewlyShown(
         if (sceneChanged && object.GetScene() != &engine.PersistentScene())
             return;
         const engine::Graphic* face = LargestFace(object);
-        if (face && Area(face->gameObject().WorldRect()) >=
-                        kPopUpShare * kCanvas.width * kCanvas.height) {
+        if (face &&
+            Area(face->gameObject().WorldRect()) >= kPopUpShare * kCanvas.width * kCanvas.height) {
             shown.push_back(&object);
         }
     });
@@ -391,17 +392,19 @@ std::map<std::string, std::string> ScreenExplorer::ShownTexts(bool seenOnly) con
             !placement.Contains(centre) || !kCanvas.Contains(centre) || IsFailureMessage(object)) {
             continue;
         }
-        const bool covered = seenOnly && std::any_of(
-            drawn.all.begin() + static_cast<long>(i) + 1, drawn.all.end(), [&](const auto& over) {
-                const engine::GameObject& above = over.first->gameObject();
-                const engine::Rect& rect = over.second.rect;
-                const bool veil = rect.Contains({kCanvas.x, kCanvas.y}) &&
-                                  rect.Contains({kCanvas.width, kCanvas.height});
-                return !dynamic_cast<const engine::Text*>(over.first) && !veil &&
-                       over.second.groupAlpha * over.first->color.a > 0.5f &&
-                       over.second.Contains(centre) && !IsUnder(&above, object) &&
-                       !IsUnder(&object, above);
-            });
+        const bool covered =
+            seenOnly &&
+            std::any_of(drawn.all.begin() + static_cast<long>(i) + 1, drawn.all.end(),
+                        [&](const auto& over) {
+                            const engine::GameObject& above = over.first->gameObject();
+                            const engine::Rect& rect = over.second.rect;
+                            const bool veil = rect.Contains({kCanvas.x, kCanvas.y}) &&
+                                              rect.Contains({kCanvas.width, kCanvas.height});
+                            return !dynamic_cast<const engine::Text*>(over.first) && !veil &&
+                                   over.second.groupAlpha * over.first->color.a > 0.5f &&
+                                   over.second.Contains(centre) && !IsUnder(&above, object) &&
+                                   !IsUnder(&object, above);
+                        });
         if (!covered)
             texts.emplace(object.Path(), text->text);
     }
@@ -417,7 +420,8 @@ void ScreenExplorer::CheckPopUps(const std::vector<engine::GameObject*>& shown,
                                  const std::string& where) {
     for (engine::GameObject* popUp : shown) {
         const engine::Graphic* face = LargestFace(*popUp);
-        const engine::Vector2 centre = face->gameObject().WorldRect().Intersection(kCanvas).Center();
+        const engine::Vector2 centre =
+            face->gameObject().WorldRect().Intersection(kCanvas).Center();
         const engine::GameObject* top = TopmostAt(centre);
         if (!IsUnderAny(top, shown)) {
             Report("pop-up under another", where,
@@ -444,7 +448,8 @@ void ScreenExplorer::CheckWaysOut(const std::vector<engine::GameObject*>& shown,
         if (panel->Children().empty() || !face)
             continue;
         // One under another is left by the one on top first.
-        const engine::Vector2 centre = face->gameObject().WorldRect().Intersection(kCanvas).Center();
+        const engine::Vector2 centre =
+            face->gameObject().WorldRect().Intersection(kCanvas).Center();
         if (!IsUnder(TopmostAt(centre), *panel))
             continue;
         const bool wayOut = std::any_of(controls.begin(), controls.end(), [&](const Control& c) {
@@ -462,7 +467,8 @@ void ScreenExplorer::Report(const std::string& kind, const std::string& where,
         return;
     findings_.push_back({kind, where, detail});
     std::filesystem::create_directories(shots_);
-    game_->App().Screenshot((shots_ / ("finding" + std::to_string(findings_.size()) + ".png")).string());
+    game_->App().Screenshot(
+        (shots_ / ("finding" + std::to_string(findings_.size()) + ".png")).string());
 }
 
 std::string ScreenExplorer::Where(const Taps& taps, const Control* last) const {

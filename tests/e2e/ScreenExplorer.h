@@ -56,8 +56,8 @@ class ScreenExplorer {
     // `startAtTitle` starts a fresh game on a copy of the same device; `toHome` are the
     // taps that log in from its title. The walk goes `maxDepth` taps from home and from
     // the title. Each finding's screen is photographed into `shots`.
-    ScreenExplorer(ServerProcess& server, std::function<GameSession&()> startAtTitle,
-                   Taps toHome, size_t maxDepth, std::filesystem::path shots);
+    ScreenExplorer(ServerProcess& server, std::function<GameSession&()> startAtTitle, Taps toHome,
+                   size_t maxDepth, std::filesystem::path shots);
 
     std::vector<Finding> Walk();
 

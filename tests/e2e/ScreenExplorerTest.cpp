@@ -44,8 +44,7 @@ class ScreenWalk : public E2eTest {
         game.ConsentAs("歩く巫女");
         game.Run(1.5f);
         ASSERT_EQ(game.Scene(), "GameScene");
-        Server().Admin(
-            {"player", "grant", "歩く巫女", "--points", "100000", "--tickets", "1000"});
+        Server().Admin({"player", "grant", "歩く巫女", "--points", "100000", "--tickets", "1000"});
         game.Tap("PrizeButton");
         game.Run(1.0f);
         ASSERT_EQ(game.Scene(), "PrizeScene");
@@ -84,8 +83,9 @@ class ScreenWalk : public E2eTest {
 
 TEST_F(ScreenWalk, EveryButtonOnEveryScreenLeadsSomewhereTheServerAgreesWith) {
     ASSERT_NO_FATAL_FAILURE(MakePlayer());
-    ScreenExplorer explorer(Server(), [this]() -> GameSession& { return AtTitle(); }, ToHome(),
-                            3, SHRINE_E2E_EXPLORER_SHOTS);
+    ScreenExplorer explorer(
+        Server(), [this]() -> GameSession& { return AtTitle(); }, ToHome(), 3,
+        SHRINE_E2E_EXPLORER_SHOTS);
     const std::vector<Finding> findings = explorer.Walk();
 
     std::string seen;

@@ -154,11 +154,10 @@ TEST_F(ServerScreens, TheRankingShowsSeveralPlayersJumpRecordsInTheServersOrder)
     Lines shown;
     for (const auto& row : Game().Find("RankingContent/Rows")->Children()) {
         engine::GameObject* badge = row->FindChild("RankImage");
-        shown.push_back(
-            (badge ? badge->GetComponent<engine::Image>()->sprite.path
-                   : engine::ChildText(*row, "RankText").text) +
-            " " + engine::ChildText(*row, "UserNameText").text + " " +
-            engine::ChildText(*row, "PointText").text);
+        shown.push_back((badge ? badge->GetComponent<engine::Image>()->sprite.path
+                               : engine::ChildText(*row, "RankText").text) +
+                        " " + engine::ChildText(*row, "UserNameText").text + " " +
+                        engine::ChildText(*row, "PointText").text);
     }
     EXPECT_EQ(shown, (Lines{"Image/rank_1 いちばん きょり:320", "Image/rank_2 にばん きょり:150",
                             "Image/rank_2 さんばん きょり:150", "4 よんばん きょり:40"}));

@@ -19,9 +19,9 @@ using FortuneData = StoreFixture;
 
 TEST(GradeTable, ExactCodesGiveTheirWordsAndAnythingElseTheResultWord) {
     const std::pair<const char*, const char*> cases[] = {
-        {"DAIKICHI", "大吉"}, {"KICHI", "吉"},     {"CHUKICHI", "中吉"}, {"SHOKICHI", "小吉"},
-        {"SUEKICHI", "末吉"}, {"KYOU", "凶"},      {"DAIKYOU", "大凶"},  {"kichi", "結果"},
-        {"", "結果"},         {"KICHI ", "結果"},  {"大吉", "結果"},
+        {"DAIKICHI", "大吉"}, {"KICHI", "吉"},    {"CHUKICHI", "中吉"}, {"SHOKICHI", "小吉"},
+        {"SUEKICHI", "末吉"}, {"KYOU", "凶"},     {"DAIKYOU", "大凶"},  {"kichi", "結果"},
+        {"", "結果"},         {"KICHI ", "結果"}, {"大吉", "結果"},
     };
     for (auto [code, word] : cases)
         EXPECT_EQ(OmikujiData::GradeText(code), word) << code;

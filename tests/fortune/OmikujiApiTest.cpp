@@ -193,7 +193,8 @@ TEST_F(DailyDraw, AFailedAdShowsTheErrorDialog) {
     PressAt({2026, 12, 24, 9, 0, 0});
     ASSERT_TRUE(Drew());
     PressAt({2026, 12, 24, 9, 0, 1});
-    sdk.ScriptOutcome({engine::ads::AdOutcome::Kind::Failed, engine::ads::AdFailure::NetworkServer});
+    sdk.ScriptOutcome(
+        {engine::ads::AdOutcome::Kind::Failed, engine::ads::AdFailure::NetworkServer});
     api->AdOkButton->Click();
     Run(0.5f);
     engine::GameObject* error = engine.Find("DialogCanvas")->FindChild("ErrorLog");

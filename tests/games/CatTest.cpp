@@ -85,8 +85,8 @@ TEST_F(CatTest, AScoreLineCountsOnePointOfDistance) {
 }
 
 TEST_F(CatTest, TheFirstObstacleEndsTheGameOnceAndNoJumpFollows) {
-    server.SetDefaultReply(
-        Reply(R"({"code":0,"args":{"coin":1,"ticket":0,"record":2,"version":"0.0.0","mainteFlg":false}})"));
+    server.SetDefaultReply(Reply(
+        R"({"code":0,"args":{"coin":1,"ticket":0,"record":2,"version":"0.0.0","mainteFlg":false}})"));
     Tap();
     AtTheCat(Course().scoreUpLineTemplate_);
     Frames(2);

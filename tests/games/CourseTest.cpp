@@ -67,8 +67,8 @@ TEST_F(CourseTest, PairsComeEveryTimeOutOfPhysicsTimeWithTheirCoins) {
 }
 
 TEST(CoinsOfPair, OneInEveryFifthPairAndOneMoreInEveryPairOfADevelopmentBuild) {
-    const std::map<int, std::pair<int, int>> expected = {
-        {1, {0, 1}}, {4, {0, 1}}, {5, {1, 2}}, {6, {0, 1}}, {10, {1, 2}}, {15, {1, 2}}};
+    const std::map<int, std::pair<int, int>> expected = {{1, {0, 1}}, {4, {0, 1}},  {5, {1, 2}},
+                                                         {6, {0, 1}}, {10, {1, 2}}, {15, {1, 2}}};
     for (const auto& [pair, coins] : expected) {
         EXPECT_EQ(ObstacleManager::CoinsOfPair(pair, false), coins.first) << pair;
         EXPECT_EQ(ObstacleManager::CoinsOfPair(pair, true), coins.second) << pair;
@@ -85,7 +85,8 @@ TEST_F(CourseTest, PairHeightsStayInTheirBoundsAndAddUpToTheTotal) {
         // The newest pair is the last two pillars: upper, then lower.
         if (pillars.size() < 2)
             continue;
-        const float upper = pillars[pillars.size() - 2]->GetComponent<engine::SpriteRenderer>()->Size().y;
+        const float upper =
+            pillars[pillars.size() - 2]->GetComponent<engine::SpriteRenderer>()->Size().y;
         const float lower = pillars.back()->GetComponent<engine::SpriteRenderer>()->Size().y;
         ASSERT_NEAR(upper + lower, 11.5f, 1e-4);
         lowest = std::min(lowest, upper);
@@ -137,7 +138,8 @@ TEST_F(CourseTest, ARecordIsSentOnlyAboveTheStoredBestAndTheServersBestIsStored)
     Frames(2);
     EXPECT_TRUE(Sent("game/record").empty());
 
-    server.QueueReply(Reply(R"({"code":0,"args":{"record":9,"version":"0.0.0","mainteFlg":false}})"));
+    server.QueueReply(
+        Reply(R"({"code":0,"args":{"record":9,"version":"0.0.0","mainteFlg":false}})"));
     Course().SetPoint(4, 0);
     Frames(2);
     ASSERT_EQ(Sent("game/record").size(), 1u);

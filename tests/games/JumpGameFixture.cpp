@@ -7,7 +7,8 @@
 
 namespace {
 
-AppOptions JumpOptions(const shrine::test::TestHttpsServer& server, const shrine::test::TempDir& root) {
+AppOptions JumpOptions(const shrine::test::TestHttpsServer& server,
+                       const shrine::test::TempDir& root) {
     AppOptions options;
     options.headless = true;
     options.dataDir = (root.Path() / "data").string();

@@ -45,8 +45,8 @@ float JumpPilot::Aim(bool forCoins) const {
             continue;
         nearest = x;
         // The line's top is the upper pillar's lower edge; the gap below it is 3.6 high.
-        const float top = line->Position().y +
-                          line->GetComponent<engine::SpriteRenderer>()->Size().y / 2;
+        const float top =
+            line->Position().y + line->GetComponent<engine::SpriteRenderer>()->Size().y / 2;
         aim = top - 2.3f;
         for (const auto& coin : course->Children()) {
             const engine::Vector3 at = coin->Position();

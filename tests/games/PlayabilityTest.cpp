@@ -16,8 +16,8 @@ TEST_F(Playability, ASimplePilotPassesFortyGapsWithEachSeed) {
         engine::Random::Seed(seed);
         app->GetEngine().LoadSceneNow("JumpGameScene");
         Tap();
-        EXPECT_TRUE(JumpPilot(*app).Fly(40, 0, 90)) << "seed " << seed << ": crashed after "
-                                        << TheCat().RunPoint << " gaps";
+        EXPECT_TRUE(JumpPilot(*app).Fly(40, 0, 90))
+            << "seed " << seed << ": crashed after " << TheCat().RunPoint << " gaps";
     }
 }
 

@@ -55,8 +55,8 @@ class LotteryResults : public ScreenTest {
         return *Object("Canvas/BackGroungPanel").Children().back();
     }
     void ReplyReceipt(bool entryFlg, int errorCode) {
-        Reply(std::string(R"("entryFlg":)") + (entryFlg ? "true" : "false") +
-              R"(,"errorCode":)" + std::to_string(errorCode));
+        Reply(std::string(R"("entryFlg":)") + (entryFlg ? "true" : "false") + R"(,"errorCode":)" +
+              std::to_string(errorCode));
     }
 };
 
@@ -160,11 +160,10 @@ TEST(MailAddress, TheFormTakesWhatTheServerTakes) {
         bool valid;
     };
     const Case cases[] = {
-        {"miko@example.jp", true},      {"MIKO@EXAMPLE.JP", true},
-        {"a@b.tokyo", true},            {"miko@example.museum", true},
-        {"a@b..jp", false},             {"mi ko@example.jp", false},
-        {"miko@example.jp ", false},    {"mikoexample.jp", false},
-        {"", false},                    {std::nullopt, false},
+        {"miko@example.jp", true},     {"MIKO@EXAMPLE.JP", true}, {"a@b.tokyo", true},
+        {"miko@example.museum", true}, {"a@b..jp", false},        {"mi ko@example.jp", false},
+        {"miko@example.jp ", false},   {"mikoexample.jp", false}, {"", false},
+        {std::nullopt, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LotteryResult::EntryView::IsMailAddress(c.input), c.valid)

@@ -41,7 +41,9 @@ class OmikujiScreens : public ScreenTest {
     void RunUntilTheStickIsOut() {
         Until([&] { return Stick().Done(); }, 600);
     }
-    engine::BloomVolume& Glow() { return *Object("PostProcess").GetComponent<engine::BloomVolume>(); }
+    engine::BloomVolume& Glow() {
+        return *Object("PostProcess").GetComponent<engine::BloomVolume>();
+    }
     // Clips started since the last call.
     std::vector<std::string> Played() {
         std::vector<std::string> clips;
@@ -308,7 +310,8 @@ TEST_F(OmikujiScreens, TheCollectionListsFortunesInDrawOrderAndShowsOneOnTap) {
     Run(0.4f);
     EXPECT_TRUE(Active("DialogCanvas/OmikujiPanel"));
     EXPECT_EQ(TextOf("OmikujiPanel/Frame/GradeText"), "中吉");
-    EXPECT_NE(TextOf("OmikujiPanel/Frame/KekkaBox/KekkaText").find("二十三の文"), std::string::npos);
+    EXPECT_NE(TextOf("OmikujiPanel/Frame/KekkaBox/KekkaText").find("二十三の文"),
+              std::string::npos);
 }
 
 TEST_F(OmikujiScreens, AFullCollectionScrolls) {
@@ -354,10 +357,9 @@ TEST_F(OmikujiScreens, TheTestAdCoversTheGameUntilItIsClosed) {
 
 TEST(CollectionBands, TenIdsAGradeFromTheBest) {
     using OmikujiList::OmikujiListView;
-    const std::pair<int, const char*> cases[] = {{1, "大吉"},  {10, "大吉"}, {11, "吉"},
-                                                 {30, "中吉"}, {31, "小吉"}, {50, "末吉"},
-                                                 {60, "凶"},   {61, "大凶"}, {70, "大凶"},
-                                                 {0, ""},      {71, ""}};
+    const std::pair<int, const char*> cases[] = {
+        {1, "大吉"}, {10, "大吉"}, {11, "吉"},   {30, "中吉"}, {31, "小吉"}, {50, "末吉"},
+        {60, "凶"},  {61, "大凶"}, {70, "大凶"}, {0, ""},      {71, ""}};
     for (auto [id, word] : cases)
         EXPECT_EQ(OmikujiListView::GradeOfId(id), word) << id;
 }

@@ -155,9 +155,10 @@ TEST_F(Prizes, TheCountStaysAtOneOrMoreAndApplyingChecksPriceTimesUnits) {
     Open({Prize(5, "御守り", 0, 10)}, 30);
     engine::GameObject& dialog = OpenDialog(0);
     EXPECT_EQ(engine::ChildText(dialog, 0).text, "御守り");
-    EXPECT_EQ(engine::ChildText(dialog, "Image/TermText").text,
-              "何口応募しますか？\n10おみくじポイントを1口として応募できます。\n※抽選結果は毎週日曜日\n"
-              "午後12時以降にご確認いただけます。");
+    EXPECT_EQ(
+        engine::ChildText(dialog, "Image/TermText").text,
+        "何口応募しますか？\n10おみくじポイントを1口として応募できます。\n※抽選結果は毎週日曜日\n"
+        "午後12時以降にご確認いただけます。");
     EXPECT_EQ(Count(dialog), "1");
     Press(dialog, "minus");
     EXPECT_EQ(Count(dialog), "1");

@@ -12,8 +12,8 @@
 namespace {
 
 std::string Entry(int rank, const std::string& name, int record) {
-    return R"({"rank":)" + std::to_string(rank) + R"(,"name":")" + name +
-           R"(","record":)" + std::to_string(record) + "}";
+    return R"({"rank":)" + std::to_string(rank) + R"(,"name":")" + name + R"(","record":)" +
+           std::to_string(record) + "}";
 }
 
 std::string Entries(const std::vector<std::string>& entries) {
@@ -48,9 +48,10 @@ class Ranking : public ScreenTest {
     std::vector<std::string> RowTexts() {
         std::vector<std::string> shown;
         for (engine::GameObject* row : Rows()) {
-            std::string mark = row->FindChild("RankImage")
-                                   ? row->FindChild("RankImage")->GetComponent<engine::Image>()->sprite.path
-                                   : engine::ChildText(*row, "RankText").text;
+            std::string mark =
+                row->FindChild("RankImage")
+                    ? row->FindChild("RankImage")->GetComponent<engine::Image>()->sprite.path
+                    : engine::ChildText(*row, "RankText").text;
             shown.push_back(mark + " " + engine::ChildText(*row, "UserNameText").text + " " +
                             engine::ChildText(*row, "PointText").text);
         }
@@ -74,8 +75,8 @@ TEST_F(Ranking, BadgesMarkRanksOneToThreeEqualRanksAlikeAndNumbersTheRest) {
     EXPECT_EQ(TakeRequests(), Lines{"game/ranking"});
     EXPECT_TRUE(Active("DialogCanvas/RankingPanel"));
     EXPECT_EQ(RowTexts(), (Lines{"Image/rank_1 みこ きょり:420", "Image/rank_2 ねこ きょり:300",
-                              "Image/rank_2 きつね きょり:300", "Image/rank_3 たぬき きょり:120",
-                              "4 からす きょり:0"}));
+                                 "Image/rank_2 きつね きょり:300", "Image/rank_3 たぬき きょり:120",
+                                 "4 からす きょり:0"}));
     EXPECT_EQ(TabPictures(), kTopSelected);
     Screenshot("ranking_top.png");
 

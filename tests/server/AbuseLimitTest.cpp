@@ -7,7 +7,9 @@ namespace {
 
 class AbuseLimitTest : public ServerSuite {
   public:
-    static std::string Shown(const Player& player) { return Admin({"player", "show", player.userId}); }
+    static std::string Shown(const Player& player) {
+        return Admin({"player", "show", player.userId});
+    }
 };
 
 TEST_F(AbuseLimitTest, ExchangeStopsAtTheDailyCoinLimitUntilTheNextDay) {
@@ -45,7 +47,8 @@ TEST_F(AbuseLimitTest, LoginTokensPerClientAreLimitedAndUnusedOnesExpire) {
     EXPECT_EQ(refused["code"], 1);
     EXPECT_FALSE(refused["args"].contains("loginToken"));
     Admin({"clock", "advance", "3601"});
-    const std::string token = Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["loginToken"];
+    const std::string token =
+        Post("login/registerLoginToken", {{"version", "1.0.0"}})["args"]["loginToken"];
     // Unused for longer than the limit, the token is gone.
     Admin({"limit", "set", "unused-token-seconds", "600"});
     Admin({"clock", "advance", "601"});
@@ -69,7 +72,7 @@ TEST_F(AbuseLimitTest, ClaimsMustFitThePlayTimeSinceTheLastOne) {
     const auto exchange = [&](int coins) {
         return Post("fortune/exchange", Session(player, {{"coin", std::to_string(coins)}}))["code"];
     };
-    EXPECT_EQ(record(10), 1);  // 15 s of play, none since the login
+    EXPECT_EQ(record(10), 1);    // 15 s of play, none since the login
     EXPECT_EQ(exchange(10), 1);  // 12.5 s
     Admin({"clock", "advance", "14"});
     EXPECT_EQ(record(10), 0);
@@ -123,11 +126,13 @@ TEST_F(AbuseLimitTest, PricesAreBoundedAndTheCostNeverOverflows) {
     // A price stored before the bound: price times units would wrap around.
     const int64_t id = std::stoll(Admin({"prize", "add", "古い", "1000"}));
     database_->Write([&](shrine_server::Connection& db) {
-        db.Query("UPDATE prizes SET price = ? WHERE id = ?", int64_t{4611686018427387904}, id).Run();
+        db.Query("UPDATE prizes SET price = ? WHERE id = ?", int64_t{4611686018427387904}, id)
+            .Run();
     });
     const Player player = NewPlayer(UniqueName("応募"));
     Grant(player, 4);
-    const Json reply = Post("prize/apply", Session(player, {{"prizeId", std::to_string(id)}, {"unit", "4"}}));
+    const Json reply =
+        Post("prize/apply", Session(player, {{"prizeId", std::to_string(id)}, {"unit", "4"}}));
     EXPECT_EQ(reply["code"], 1);
     EXPECT_EQ(Points(player), 4);
 }

@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,8 +23,8 @@
 #include <thread>
 
 #include "RawTlsClient.h"
-#include "server/ClientAddress.h"
 #include "ServerSuite.h"
+#include "server/ClientAddress.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -96,8 +96,8 @@ TEST_F(ManyConnectionsTest, IdleConnectionsAreSpreadAndNormalRequestsGoOn) {
     }
     Sockets idle;
     ASSERT_TRUE(idle.Open(Port(), kConnections));
-    ASSERT_TRUE(WaitFor([] { return Total(server_->ConnectionsPerThread()) >= kConnections; },
-                        10s));
+    ASSERT_TRUE(
+        WaitFor([] { return Total(server_->ConnectionsPerThread()) >= kConnections; }, 10s));
     const auto counts = server_->ConnectionsPerThread();
     const auto [fewest, most] = std::minmax_element(counts.begin(), counts.end());
     EXPECT_LE(*most - *fewest, kConnections / 100) << "uneven spread";
@@ -138,7 +138,8 @@ TEST_F(ThreadPerCpuTest, EachHttpThreadKeepsToItsOwnCpu) {
     std::set<int> kept;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         cpu_set_t cpus;
-        if (sched_getaffinity(std::stoi(task.path().filename().string()), sizeof cpus, &cpus) != 0 ||
+        if (sched_getaffinity(std::stoi(task.path().filename().string()), sizeof cpus, &cpus) !=
+                0 ||
             CPU_COUNT(&cpus) != 1) {
             continue;
         }
@@ -248,9 +249,9 @@ class OutOfDescriptorsTest : public ::testing::Test {
         ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
         errors_ = pipeFds[0];
         child_ = shrine::test::Spawn(
-            {"/bin/sh", "-c", "ulimit -n 256 && exec \"$0\" \"$@\"", SHRINE_SERVER_BINARY,
-             "serve", "--data-dir", dataDir_.Path().string(), "--listen", "127.0.0.1:0",
-             "--max-connections", "1000", "--quiet"},
+            {"/bin/sh", "-c", "ulimit -n 256 && exec \"$0\" \"$@\"", SHRINE_SERVER_BINARY, "serve",
+             "--data-dir", dataDir_.Path().string(), "--listen", "127.0.0.1:0", "--max-connections",
+             "1000", "--quiet"},
             pipeFds[1]);
         ::close(pipeFds[1]);
         const std::string marker = "listening on https://127.0.0.1:";

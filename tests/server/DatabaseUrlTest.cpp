@@ -41,7 +41,8 @@ TEST(DatabaseUrlTest, PlaceholdersAreNumberedAsSqliteNumbersThem) {
     };
     for (const auto& c : cases) {
         int count = 0;
-        EXPECT_EQ(shrine_server::PostgresConnection::NumberedPlaceholders(c.sql, count), c.numbered);
+        EXPECT_EQ(shrine_server::PostgresConnection::NumberedPlaceholders(c.sql, count),
+                  c.numbered);
         EXPECT_EQ(count, c.count) << c.sql;
     }
 }

@@ -10,8 +10,7 @@ namespace {
 class ExchangeKeyTest : public ServerSuite {
   protected:
     static Json Exchange(const Player& player, const std::string& coin, const std::string& key) {
-        return Post("fortune/exchange",
-                    Session(player, {{"coin", coin}, {"idempotencyKey", key}}));
+        return Post("fortune/exchange", Session(player, {{"coin", coin}, {"idempotencyKey", key}}));
     }
 };
 
@@ -32,9 +31,9 @@ TEST_F(ExchangeKeyTest, ARepeatIsAnsweredAsBeforeAndALargerTotalCountsTheNewCoin
         {"1", "", 1, 2},
     };
     for (const auto& step : steps) {
-        const Json reply = *step.key ? Exchange(player, step.coin, step.key)
-                                     : Post("fortune/exchange",
-                                            Session(player, {{"coin", step.coin}}));
+        const Json reply = *step.key
+                               ? Exchange(player, step.coin, step.key)
+                               : Post("fortune/exchange", Session(player, {{"coin", step.coin}}));
         ASSERT_EQ(reply["code"], 0) << step.coin << " " << step.key;
         EXPECT_EQ(reply["args"]["coin"], step.coins) << step.coin << " " << step.key;
         EXPECT_EQ(reply["args"]["ticket"], step.tickets) << step.coin << " " << step.key;

@@ -18,7 +18,9 @@ constexpr auto kIdle = 1500ms;
 class HttpDeadlineTest : public ServerSuite {
   public:
     static void SetUpTestSuite() {
-        StartServer({.requestDeadline = kDeadline, .idleTimeout = kIdle, .maxConnections = 0,
+        StartServer({.requestDeadline = kDeadline,
+                     .idleTimeout = kIdle,
+                     .maxConnections = 0,
                      .threads = 2});
     }
 };

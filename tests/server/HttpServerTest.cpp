@@ -8,8 +8,8 @@
 #include <regex>
 
 #include "RawTlsClient.h"
-#include "server/RequestLog.h"
 #include "ServerSuite.h"
+#include "server/RequestLog.h"
 
 namespace shrine::test {
 namespace {
@@ -58,8 +58,8 @@ TEST_F(HttpServerTest, PipelinedRequestsAreAnsweredInOrder) {
     RawTlsClient client(Port(), DataDir() / "ca.pem");
     ASSERT_TRUE(client.Connected());
     ASSERT_TRUE(client.Send(PostRequest("/api/login/home", "") + PostRequest("/api/no/such", "") +
-                "GET /api/login/home HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" +
-                PostRequest("/api/login/registerLoginToken", "version=1.0.0")));
+                            "GET /api/login/home HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" +
+                            PostRequest("/api/login/registerLoginToken", "version=1.0.0")));
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 200 OK");
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 404 Not Found");
     EXPECT_EQ(client.Receive().first, "HTTP/1.1 405 Method Not Allowed");
@@ -74,9 +74,9 @@ TEST_F(HttpServerTest, ReadsBehindAPipelinedWriteWaitForItsReply) {
     RawTlsClient client(Port(), DataDir() / "ca.pem");
     ASSERT_TRUE(client.Connected());
     ASSERT_TRUE(client.Send(PostRequest("/api/login/registerLoginToken", "version=1.0.0") +
-                PostRequest("/api/login/home", "") +
-                PostRequest("/api/login/registerLoginToken", "version=1.0.0") +
-                PostRequest("/api/no/such", "")));
+                            PostRequest("/api/login/home", "") +
+                            PostRequest("/api/login/registerLoginToken", "version=1.0.0") +
+                            PostRequest("/api/no/such", "")));
     const auto first = client.Receive();
     EXPECT_EQ(first.first, "HTTP/1.1 200 OK");
     EXPECT_TRUE(Json::parse(first.second)["args"].contains("loginToken")) << first.second;
@@ -152,9 +152,10 @@ TEST_F(HttpServerTest, UnreadableRequestGetsAStatusAndTheConnectionEnds) {
 TEST_F(HttpServerTest, ChunkedBodyWithinTheLimitsIsRead) {
     RawTlsClient client(Port(), DataDir() / "ca.pem");
     ASSERT_TRUE(client.Connected());
-    ASSERT_TRUE(client.Send(
-        "POST /api/login/registerLoginToken HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-        "Transfer-Encoding: chunked\r\n\r\n5;note=1\r\nversi\r\n8\r\non=1.0.0\r\n0\r\nT: x\r\n\r\n"));
+    ASSERT_TRUE(
+        client.Send("POST /api/login/registerLoginToken HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                    "Transfer-Encoding: "
+                    "chunked\r\n\r\n5;note=1\r\nversi\r\n8\r\non=1.0.0\r\n0\r\nT: x\r\n\r\n"));
     const auto reply = client.Receive();
     EXPECT_EQ(reply.first, "HTTP/1.1 200 OK");
     EXPECT_EQ(Json::parse(reply.second)["args"]["loginToken"].get<std::string>().size(), 64u);

@@ -191,7 +191,7 @@ TEST_F(InstancesTest, ALotteryDueOnEveryInstanceAtOnceIsDrawnOnce) {
         players.push_back(NewPlayer(UniqueName("同時")));
         Grant(players.back(), 5);
         ASSERT_EQ(Post("prize/apply", Session(players.back(), {{"prizeId", std::to_string(prize)},
-                                                                {"unit", "5"}}))["code"],
+                                                               {"unit", "5"}}))["code"],
                   0);
     }
     // Every instance has the undrawn week in its cache; then the week ends for all at once.
@@ -259,7 +259,8 @@ TEST_F(InstancesTest, AnInstanceKilledUnderLoadLosesNoAcknowledgedWrite) {
     constexpr int kAround = 10;
     constexpr int kAfter = 10;
     constexpr int kVictimLimit = 2000;  // far more than it takes to kill the instance
-    const int64_t prize = std::stoll(Admin({"prize", "add", "耐障害の景品", std::to_string(kPrice)}));
+    const int64_t prize =
+        std::stoll(Admin({"prize", "add", "耐障害の景品", std::to_string(kPrice)}));
     std::vector<Player> players;
     for (int i = 0; i < kThreads; ++i) {
         players.push_back(NewPlayer(UniqueName("耐障害")));
@@ -277,9 +278,8 @@ TEST_F(InstancesTest, AnInstanceKilledUnderLoadLosesNoAcknowledgedWrite) {
             const bool onVictim = i % 2 == 0;
             HttpClient client(onVictim ? victim : (i % 4 == 1 ? survivor : Port()),
                               DataDir() / "ca.pem");
-            const Fields fields =
-                Session(players[static_cast<size_t>(i)],
-                        {{"prizeId", std::to_string(prize)}, {"unit", "1"}});
+            const Fields fields = Session(players[static_cast<size_t>(i)],
+                                          {{"prizeId", std::to_string(prize)}, {"unit", "1"}});
             // Sends up to `count` applications; false at the first one not acknowledged.
             auto apply = [&](int count) {
                 for (int n = 0; n < count; ++n) {

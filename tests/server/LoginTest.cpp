@@ -118,12 +118,15 @@ TEST_F(LoginTest, NamesFromBeforeTheLookAlikeCheckGetTheirKeysAtStart) {
     const std::string old = UniqueName("kami");
     NewPlayer(old);
     database_->Write([&](shrine_server::Connection& db) {
-        db.Query("UPDATE accounts SET name_key = NULL, name_capitals_key = NULL WHERE name = ?", old)
+        db.Query("UPDATE accounts SET name_key = NULL, name_capitals_key = NULL WHERE name = ?",
+                 old)
             .Run();
     });
     EXPECT_EQ(CreateUser(NewLoginToken(), "KAMI" + old.substr(4))["args"]["error"], 0);
     EXPECT_EQ(shrine_server::NameKeys::FillMissing(*database_), 1);
-    EXPECT_EQ(CreateUser(NewLoginToken(), "\u043a\u0430\u043c\u0456" + old.substr(4))["args"]["error"], 5);
+    EXPECT_EQ(
+        CreateUser(NewLoginToken(), "\u043a\u0430\u043c\u0456" + old.substr(4))["args"]["error"],
+        5);
 }
 
 TEST_F(LoginTest, RejectedNameKeepsTheTokenForTheNextTry) {

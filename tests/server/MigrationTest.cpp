@@ -65,9 +65,10 @@ void AddOldPlayer(Database& database, int64_t now, bool withLedger) {
               shrine_server::Secrets::Hash("veteran-session"), now - 3600, now - 86400)
             .Run();
         if (withLedger) {
-            db.Query("INSERT INTO ledger (account_id, points, tickets, coins, reason, instance, "
-                     "created_at) VALUES ('veteran', 30, 2, 7, 'grant', 'old', ?)",
-                     now - 3600)
+            db.Query(
+                  "INSERT INTO ledger (account_id, points, tickets, coins, reason, instance, "
+                  "created_at) VALUES ('veteran', 30, 2, 7, 'grant', 'old', ?)",
+                  now - 3600)
                 .Run();
         }
         db.Query("INSERT INTO login_tokens (hash, created_at, account_id) VALUES (?, ?, 'veteran')",

@@ -96,14 +96,14 @@ TEST_F(OperationsTest, ABackupRestoredIntoAFreshFolderPlaysOn) {
     Admin({"backup", file.string()});
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(file).permissions() & (perms::group_all | perms::others_all),
-              perms::none);  // it holds mail addresses
+              perms::none);                                // it holds mail addresses
     EXPECT_NE(AdminStatus({"backup", file.string()}), 0);  // never over a file
-    Grant(player, 5);  // after the backup: not in it
+    Grant(player, 5);                                      // after the backup: not in it
 
     const TempDir fresh;
     const auto dir = fresh.Path() / "restored";
-    const std::vector<std::string> restore = {SHRINE_SERVER_BINARY, "admin", "--data-dir",
-                                              dir.string(), "restore", file.string()};
+    const std::vector<std::string> restore = {SHRINE_SERVER_BINARY, "admin",   "--data-dir",
+                                              dir.string(),         "restore", file.string()};
     ASSERT_EQ(WaitForExit(Spawn(restore)), 0);
     EXPECT_NE(WaitForExit(Spawn(restore)), 0);  // never over data
     shrine_server::ServerOptions options;
@@ -113,11 +113,12 @@ TEST_F(OperationsTest, ABackupRestoredIntoAFreshFolderPlaysOn) {
     shrine_server::ShrineServer restored(options);
     HttpClient client(restored.Start(), dir / "ca.pem");
     const auto post = [&](const std::string& endpoint, const Fields& fields) {
-        return Json::parse(client.Send("POST", "/api/" + endpoint, HttpClient::Encode(fields)).body);
+        return Json::parse(
+            client.Send("POST", "/api/" + endpoint, HttpClient::Encode(fields)).body);
     };
-    const Json login = post("login/authentication", {{"loginToken", player.loginToken},
-                                                     {"userId", player.userId},
-                                                     {"version", "1.0.0"}});
+    const Json login =
+        post("login/authentication",
+             {{"loginToken", player.loginToken}, {"userId", player.userId}, {"version", "1.0.0"}});
     ASSERT_EQ(login["code"], 0) << login;
     EXPECT_EQ(login["args"]["ticket"], 2);
     Player again = player;
@@ -138,14 +139,16 @@ TEST_F(OperationsTest, ConnectionsThatPostgresDroppedAreReplacedUnseen) {
     const auto endOthers = [] {
         auto connection = database_->Acquire();
         connection
-            ->Query("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                    "WHERE datname = current_database() AND pid <> pg_backend_pid()")
+            ->Query(
+                "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                "WHERE datname = current_database() AND pid <> pg_backend_pid()")
             .Step();
     };
     endOthers();
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Post("news/list", Session(player))["code"], 0) << i;
-        EXPECT_EQ(Post("game/record", Session(player, {{"record", std::to_string(i + 1)}}))["code"], 0)
+        EXPECT_EQ(Post("game/record", Session(player, {{"record", std::to_string(i + 1)}}))["code"],
+                  0)
             << i;
     }
     // Statements cannot hold a request or a writer without end.

@@ -28,8 +28,8 @@ TEST(PrivateNetworkTest, OnlyThePrivateRangesCount) {
 }
 
 TEST(PrivateNetworkTest, AListenerHandsPhonesThePrivateAddressesItTakes) {
-    const Addresses machine = {"127.0.0.1", "192.0.2.2", "192.168.1.5", "::1", "fd00::2",
-                               "2001:db8::7", "fe80::1"};
+    const Addresses machine = {"127.0.0.1", "192.0.2.2",   "192.168.1.5", "::1",
+                               "fd00::2",   "2001:db8::7", "fe80::1"};
     EXPECT_EQ(PrivateNetwork::ForListener("0.0.0.0", machine), Addresses({"192.168.1.5"}));
     EXPECT_EQ(PrivateNetwork::ForListener("::", machine), Addresses({"192.168.1.5", "fd00::2"}));
     EXPECT_EQ(PrivateNetwork::ForListener("192.168.1.5", machine), Addresses({"192.168.1.5"}));

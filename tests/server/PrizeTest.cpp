@@ -342,6 +342,5 @@ TEST_F(PrizeTest, ALotteryDrawnAgainFromItsSeedMatchesAndAnyChangeShows) {
     EXPECT_NE(out.find("drawn before draws were recorded"), std::string::npos) << out;
 }
 
-
 }  // namespace
 }  // namespace shrine::test

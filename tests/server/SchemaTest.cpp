@@ -37,12 +37,10 @@ std::string MappedType(std::string type) {
 
 std::string Column(const std::string& table, const std::string& column, const std::string& type,
                    bool notNull) {
-    return "column " + table + "." + column + " " + MappedType(type) +
-           (notNull ? " not null" : "");
+    return "column " + table + "." + column + " " + MappedType(type) + (notNull ? " not null" : "");
 }
 
-std::string Index(const std::string& table, const std::string& columns, bool unique,
-                  bool partial) {
+std::string Index(const std::string& table, const std::string& columns, bool unique, bool partial) {
     return "index " + table + "(" + columns + ")" + (unique ? " unique" : "") +
            (partial ? " partial" : "");
 }
@@ -77,8 +75,8 @@ Layout SqliteLayout(Connection& db) {
         "pragma_index_list(m.name) l WHERE m.type = 'table' AND l.origin != 'pk'");
     while (indexes.Step()) {
         std::string names;
-        auto parts = db.Query("SELECT name FROM pragma_index_info(?) ORDER BY seqno",
-                              indexes.Text(1));
+        auto parts =
+            db.Query("SELECT name FROM pragma_index_info(?) ORDER BY seqno", indexes.Text(1));
         while (parts.Step())
             names += (names.empty() ? "" : ",") + parts.Text(0);
         layout.push_back(Index(indexes.Text(0), names, indexes.Int(2), indexes.Int(3)));
@@ -140,10 +138,9 @@ TEST(SchemaTest, SqliteAndPostgresReachTheSameTablesColumnsTypesAndIndexes) {
 
     // What each database keeps its own way: SQLite counts migrations in user_version and
     // numbers rows itself, where PostgreSQL has a table and an identity column for them.
-    const Layout postgresOnly = {"table schema_version",
-                                 "column schema_version.version integer not null",
-                                 "column accounts.rowid integer not null",
-                                 "index accounts(rowid) unique"};
+    const Layout postgresOnly = {
+        "table schema_version", "column schema_version.version integer not null",
+        "column accounts.rowid integer not null", "index accounts(rowid) unique"};
     const auto sqliteConnection = sqlite->Acquire();
     const auto postgresConnection = postgres->Acquire();
     const Layout inSqlite = Sorted(SqliteLayout(*sqliteConnection), {});

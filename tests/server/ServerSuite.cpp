@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <ctime>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "server/AdminCommands.h"
 #include "server/JapanWeek.h"
@@ -116,8 +116,8 @@ void ServerSuite::SetUpTestSuite() {
 }
 
 void ServerSuite::StartServer(shrine_server::HttpLimits limits, std::FILE* requestLog,
-                              const std::string& trustedProxy,
-                              const std::filesystem::path& siteDir, bool metrics) {
+                              const std::string& trustedProxy, const std::filesystem::path& siteDir,
+                              bool metrics) {
     dataDir_ = std::make_unique<TempDir>();
     shrine_server::ServerOptions options;
     options.dataDir = dataDir_->Path();

@@ -1,16 +1,17 @@
 #pragma once
 // One real shrine-server per test suite: a fresh data folder, a free loopback port, its
 // own CA, the frozen test clock, and a fresh database: SQLite in the data folder, or one of
-// its own on the test cluster when SHRINE_TEST_POSTGRES names one. Requests go over HTTPS with verification on.
+// its own on the test cluster when SHRINE_TEST_POSTGRES names one. Requests go over HTTPS with
+// verification on.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>

@@ -30,7 +30,8 @@ void Write(const fs::path& file, const std::string& text) {
 
 std::optional<std::string> Header(const HttpAnswer& answer, const std::string& name) {
     for (const auto& [key, value] : answer.headers) {
-        if (key == name) return value;
+        if (key == name)
+            return value;
     }
     return std::nullopt;
 }
@@ -126,8 +127,8 @@ TEST_F(StaticSiteTest, PrecompressedFileFollowsAcceptEncoding) {
         EXPECT_EQ(answer.status, 200);
         EXPECT_EQ(answer.body, c.body);
         EXPECT_EQ(answer.contentType, "application/wasm");
-        EXPECT_EQ(Header(answer, "Content-Encoding"), c.encoding ? std::optional<std::string>(c.encoding)
-                                                                 : std::nullopt);
+        EXPECT_EQ(Header(answer, "Content-Encoding"),
+                  c.encoding ? std::optional<std::string>(c.encoding) : std::nullopt);
         EXPECT_EQ(Header(answer, "Vary"), "Accept-Encoding");
     }
 }
@@ -180,8 +181,9 @@ std::unique_ptr<TempDir> StaticSiteServerTest::site_;
 TEST_F(StaticSiteServerTest, ServesTheSiteBesideTheApi) {
     RawTlsClient client(Port(), DataDir() / "ca.pem");
     ASSERT_TRUE(client.Connected());
-    ASSERT_TRUE(client.Send("GET /shrine.wasm HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                            "Accept-Encoding: gzip\r\n\r\n"));
+    ASSERT_TRUE(
+        client.Send("GET /shrine.wasm HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                    "Accept-Encoding: gzip\r\n\r\n"));
     auto [status, body] = client.Receive();
     EXPECT_EQ(status, "HTTP/1.1 200 OK");
     EXPECT_EQ(body, "gzipped wasm");

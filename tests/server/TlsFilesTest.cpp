@@ -50,8 +50,12 @@ Result ReadPem(const std::filesystem::path& path, auto read) {
     return result;
 }
 
-Cert ReadCert(const std::filesystem::path& path) { return ReadPem<Cert>(path, PEM_read_X509); }
-Key ReadKey(const std::filesystem::path& path) { return ReadPem<Key>(path, PEM_read_PrivateKey); }
+Cert ReadCert(const std::filesystem::path& path) {
+    return ReadPem<Cert>(path, PEM_read_X509);
+}
+Key ReadKey(const std::filesystem::path& path) {
+    return ReadPem<Key>(path, PEM_read_PrivateKey);
+}
 
 void WriteCert(const std::filesystem::path& path, X509* cert) {
     FILE* file = std::fopen(path.c_str(), "w");
@@ -73,7 +77,8 @@ int Verify(const TlsFiles& files, X509* cert, const char* host, std::time_t at) 
     if (X509_VERIFY_PARAM_set1_ip_asc(param, host) != 1) {
         X509_VERIFY_PARAM_set1_host(param, host, 0);
     }
-    const int result = X509_verify_cert(context) == 1 ? X509_V_OK : X509_STORE_CTX_get_error(context);
+    const int result =
+        X509_verify_cert(context) == 1 ? X509_V_OK : X509_STORE_CTX_get_error(context);
     X509_STORE_CTX_free(context);
     X509_STORE_free(store);
     return result;
@@ -194,8 +199,8 @@ TEST(TlsFilesTest, TheServerCertificateNamesTheLanAddressesAsked) {
 
     // A certificate an operator put there is theirs: its names stay as they are.
     const Key operatorKey(EVP_EC_gen("P-256"));
-    Cert own = Signed(ReadCert(loopback.CaCertificate()).get(), operatorKey.get(),
-                      "DNS:shrine.example");
+    Cert own =
+        Signed(ReadCert(loopback.CaCertificate()).get(), operatorKey.get(), "DNS:shrine.example");
     WriteCert(loopback.ServerCertificate(), own.get());
     const std::string theirs = Read(loopback.ServerCertificate());
     EXPECT_EQ(lan.EnsureCreated(now), Outcome::Kept);
@@ -231,9 +236,8 @@ Cert OlderAuthority(const TlsFiles& files, const char* constraints) {
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
     X509V3_set_ctx(&context, old.get(), old.get(), nullptr, nullptr, 0);
-    for (const auto& [nid, value] :
-         {std::pair{NID_basic_constraints, "critical,CA:TRUE,pathlen:0"},
-          std::pair{NID_name_constraints, constraints}}) {
+    for (const auto& [nid, value] : {std::pair{NID_basic_constraints, "critical,CA:TRUE,pathlen:0"},
+                                     std::pair{NID_name_constraints, constraints}}) {
         X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
         X509_add_ext(old.get(), extension, -1);
         X509_EXTENSION_free(extension);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ServerSuite.h"
 #include "api/Contract/Authentication.h"
 #include "api/Contract/CreateUser.h"
 #include "api/Contract/ExchangeVoucherData.h"
@@ -20,7 +21,6 @@
 #include "api/Contract/RecordData.h"
 #include "api/Contract/RegisterLoginToken.h"
 #include "engine/json/JsonMapper.h"
-#include "ServerSuite.h"
 
 namespace shrine::test {
 namespace {
@@ -47,14 +47,16 @@ class WireContractTest : public ServerSuite {
 };
 
 TEST_F(WireContractTest, EveryLoginPhaseReplyMapsStrictlyOntoItsRecord) {
-    const auto token = Strict<Contract::RegisterLoginToken>("login/registerLoginToken",
-                                                            {{"version", "1.0.0"}});
-    const auto user = Strict<Contract::CreateUser>(
-        "login/createUser",
-        {{"loginToken", token.args.loginToken}, {"version", "1.0.0"}, {"name", UniqueName("契約")}});
-    const auto session = Strict<Contract::Authentication>(
-        "login/authentication",
-        {{"loginToken", token.args.loginToken}, {"userId", user.args.userId}, {"version", "1.0.0"}});
+    const auto token =
+        Strict<Contract::RegisterLoginToken>("login/registerLoginToken", {{"version", "1.0.0"}});
+    const auto user =
+        Strict<Contract::CreateUser>("login/createUser", {{"loginToken", token.args.loginToken},
+                                                          {"version", "1.0.0"},
+                                                          {"name", UniqueName("契約")}});
+    const auto session = Strict<Contract::Authentication>("login/authentication",
+                                                          {{"loginToken", token.args.loginToken},
+                                                           {"userId", user.args.userId},
+                                                           {"version", "1.0.0"}});
     EXPECT_FALSE(session.args.sessionToken.empty());
     Strict<Contract::Home>("login/home", {});
     Strict<Contract::LoginData>("login/login", {});
@@ -66,8 +68,8 @@ TEST_F(WireContractTest, EveryGameReplyMapsStrictlyOntoItsRecord) {
     const Player player = NewPlayer(UniqueName("契約"));
     Grant(player, 100, 2);
     Admin({"news", "add", "お知らせ", "全員へ"});
-    const int64_t prize = std::stoll(Admin({"prize", "add", "契約の景品", "10", "--week",
-                                            std::to_string(week)}));
+    const int64_t prize =
+        std::stoll(Admin({"prize", "add", "契約の景品", "10", "--week", std::to_string(week)}));
 
     Strict<Contract::ExchangeVoucherData>("fortune/exchange", Session(player, {{"coin", "10"}}));
     Strict<Contract::OmikujiIsDrawData>("fortune/isDraw/", Session(player));

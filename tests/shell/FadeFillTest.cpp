@@ -28,12 +28,14 @@ std::string Svg(int w, int h) {
 // A canvas with `count` pictures of 40x40 named Image/p0... and, when `background`, one
 // full-screen picture under them.
 std::string SceneOfPictures(int count, bool background) {
-    std::string yaml = "objects:\n  - name: Canvas\n    components: [{type: UI.Canvas}]\n"
-                       "    children:\n";
+    std::string yaml =
+        "objects:\n  - name: Canvas\n    components: [{type: UI.Canvas}]\n"
+        "    children:\n";
     if (background) {
-        yaml += "      - name: Background\n"
-                "        rect: {anchorMin: [0, 0], anchorMax: [1, 1], size: [0, 0]}\n"
-                "        components: [{type: UI.Image, sprite: Image/bg}]\n";
+        yaml +=
+            "      - name: Background\n"
+            "        rect: {anchorMin: [0, 0], anchorMax: [1, 1], size: [0, 0]}\n"
+            "        components: [{type: UI.Image, sprite: Image/bg}]\n";
     }
     for (int i = 0; i < count; ++i) {
         yaml += "      - name: P" + std::to_string(i) +

@@ -12,15 +12,14 @@
 
 namespace shrine::test {
 
-ServerProcess::ServerProcess(std::filesystem::path dataDir, std::string database,
-                             bool requestLog)
+ServerProcess::ServerProcess(std::filesystem::path dataDir, std::string database, bool requestLog)
     : dataDir_(std::move(dataDir)), database_(std::move(database)) {
     std::filesystem::create_directories(dataDir_);
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
-    std::vector<std::string> command{SHRINE_SERVER_BINARY, "serve",      "--data-dir",
-                                     dataDir_.string(),    "--listen",   "127.0.0.1:0",
+    std::vector<std::string> command{SHRINE_SERVER_BINARY, "serve",    "--data-dir",
+                                     dataDir_.string(),    "--listen", "127.0.0.1:0",
                                      "--test-clock"};
     if (!database_.empty()) {
         command.insert(command.end(), {"--database", database_});

@@ -35,7 +35,8 @@ TEST(Loudness, SilenceIsGatedOutAndBassCountsLess) {
     // seconds of silence would otherwise pull it down by 6 LU.
     EXPECT_NEAR(IntegratedLoudness(std::vector<std::vector<float>>{tone}, kRate), -23.01, 0.3);
     // The K-weighting's high-pass: 40 Hz reads well below 1 kHz at the same level.
-    const double bass = IntegratedLoudness(std::vector<std::vector<float>>{Sine(40, 0.1, 3)}, kRate);
+    const double bass =
+        IntegratedLoudness(std::vector<std::vector<float>>{Sine(40, 0.1, 3)}, kRate);
     EXPECT_LT(bass, -24.0);
     const std::vector<std::vector<float>> silent{std::vector<float>(kRate)};
     EXPECT_EQ(IntegratedLoudness(silent, kRate), -70.0);

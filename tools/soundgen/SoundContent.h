@@ -14,12 +14,12 @@ namespace soundgen {
 // three parts, that loops without a seam.
 Channels Nobara();
 
-Buffer Hyoushigi();  // two wooden clapper strikes
-Buffer CoinChime();  // bright two-note coin chime
-Buffer Kick();       // dull thud
-Buffer Jump();       // quick rising spring
-Buffer KujiShake();  // sticks rattling in a heavy box shaken hard
-Buffer KujiStick();  // a stick sliding out of the box's hole
+Buffer Hyoushigi();    // two wooden clapper strikes
+Buffer CoinChime();    // bright two-note coin chime
+Buffer Kick();         // dull thud
+Buffer Jump();         // quick rising spring
+Buffer KujiShake();    // sticks rattling in a heavy box shaken hard
+Buffer KujiStick();    // a stick sliding out of the box's hole
 Buffer Celebration();  // a rising run of small bells for the top grade
 Buffer Musubi();       // a slip folded and tied, one soft bell
 

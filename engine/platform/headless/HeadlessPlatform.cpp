@@ -14,8 +14,9 @@ HeadlessPlatform::HeadlessPlatform() {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("Platform: SDL_InitSubSystem(events): ") +
                                  SDL_GetError());
-    Log::Info("platform: headless: no window, sound, vibration or input method; frames on "
-              "the manual clock");
+    Log::Info(
+        "platform: headless: no window, sound, vibration or input method; frames on "
+        "the manual clock");
 }
 
 HeadlessPlatform::~HeadlessPlatform() {

@@ -13,6 +13,7 @@ std::filesystem::path AppDataFolder(std::string_view app) {
 // Copies the folder out to IndexedDB. The copy finishes in the background; a save made
 // meanwhile is copied once more after it, since IDBFS runs one sync at a time.
 void PersistDataFolder() {
+    // clang-format off
     EM_ASM({
         var sync = Module.shrineSync || (Module.shrineSync = {running : false, again : false});
         if (sync.running) {
@@ -33,6 +34,7 @@ void PersistDataFolder() {
             });
         })();
     });
+    // clang-format on
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(void, MarkFirstFrameJs, (), { performance.mark('shrine-first-frame'); });
+// clang-format on
 
 // Ten seconds of frames at 60 Hz; recording one is a store, so it stays on in every build.
 std::array<float, 600> ring;

@@ -18,10 +18,13 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, CanVibrateJs, (), { return typeof navigator.vibrate == 'function' ? 1 : 0; });
+// clang-format on
 
 // The page's safe area (CSS env(safe-area-inset-*), measured by web/index.html's probe) in
 // page pixels from the top-left: left, top, right, bottom edges.
+// clang-format off
 EM_JS(void, SafeAreaJs, (float* edges), {
     const probe = document.getElementById('safe-area');
     const box = probe ? probe.getBoundingClientRect() : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
@@ -30,7 +33,10 @@ EM_JS(void, SafeAreaJs, (float* edges), {
     HEAPF32[(edges >> 2) + 2] = box.right;
     HEAPF32[(edges >> 2) + 3] = box.bottom;
 });
+// clang-format on
+// clang-format off
 EM_JS(void, VibrateJs, (int ms), { navigator.vibrate(ms); });
+// clang-format on
 
 }  // namespace
 
@@ -113,7 +119,8 @@ int WebPlatform::RunLoop() {
             auto& platform = *static_cast<WebPlatform*>(self);
             const double now = emscripten_get_now();
             // A page out of sight gets no animation frames: the time away is no step.
-            const float dt = static_cast<float>(std::min((now - platform.lastFrameMs_) / 1000, 0.1));
+            const float dt =
+                static_cast<float>(std::min((now - platform.lastFrameMs_) / 1000, 0.1));
             platform.lastFrameMs_ = now;
             const bool goOn = platform.Frame(dt);
             RecordFrameTime(emscripten_get_now() - now);

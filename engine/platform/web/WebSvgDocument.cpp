@@ -15,6 +15,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, shrine_svg_size, (const char* file, double* width, double* height), {
     const svg = Module.shrineSvgs[UTF8ToString(file)];
     if (!svg) return 0;
@@ -22,9 +23,11 @@ EM_JS(int, shrine_svg_size, (const char* file, double* width, double* height), {
     HEAPF64[height >> 3] = svg.height;
     return 1;
 });
+// clang-format on
 
 // Premultiplied ARGB words, the layout cairo gives on the desktop; the canvas hands out
 // straight alpha.
+// clang-format off
 EM_JS(int, shrine_svg_draw, (const char* file, int width, int height, uint32_t* out), {
     const svg = Module.shrineSvgs[UTF8ToString(file)];
     if (!svg) return 0;
@@ -45,6 +48,7 @@ EM_JS(int, shrine_svg_draw, (const char* file, int width, int height, uint32_t* 
     }
     return 1;
 });
+// clang-format on
 
 class WebSvgDocument final : public SvgDocument {
   public:
@@ -83,7 +87,8 @@ class WebSvgDocument final : public SvgDocument {
 std::unique_ptr<SvgDocument> SvgDocument::Open(const std::string& file) {
     double width = 0, height = 0;
     if (!shrine_svg_size(file.c_str(), &width, &height))
-        throw std::runtime_error("SVG: cannot read '" + file + "': the page decoded no such picture");
+        throw std::runtime_error("SVG: cannot read '" + file +
+                                 "': the page decoded no such picture");
     if (width <= 0 || height <= 0)
         throw std::runtime_error("SVG: '" + file + "' has neither a size nor a viewBox");
     return std::make_unique<WebSvgDocument>(file, width, height);

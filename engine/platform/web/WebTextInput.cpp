@@ -14,6 +14,7 @@ namespace {
 
 EventSystem* served = nullptr;
 
+// clang-format off
 EM_JS(void, shrine_text_show, (const char* text, float x, float y, float w, float h), {
     const input = document.getElementById('text-input');
     if (!input.shrineHooked) {
@@ -33,12 +34,15 @@ EM_JS(void, shrine_text_show, (const char* text, float x, float y, float w, floa
                                 width: w + 'px', height: h + 'px'});
     input.focus();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, shrine_text_hide, (), {
     const input = document.getElementById('text-input');
     input.style.display = 'none';
     if (document.activeElement === input) input.blur();
 });
+// clang-format on
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-
 #include "engine/core/Log.h"
 #include "tests/support/TempDir.h"
 

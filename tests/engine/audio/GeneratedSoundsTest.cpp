@@ -140,7 +140,8 @@ TEST(GeneratedSoundsTest, MusicIsAStereoLoopOfAMinuteWithNoSeamAndNoDeadAir) {
     EXPECT_GE(clip->Duration(), 60.0);
     const auto channels = ChannelsOf(*clip);
     EXPECT_GT(Rms(channels[0], 0, channels[0].size()) - Rms(channels[1], 0, channels[1].size()),
-              -1.0) << "both sides sound";
+              -1.0)
+        << "both sides sound";
     double difference = 0;
     for (std::size_t i = 0; i < channels[0].size(); ++i)
         difference += std::abs(channels[0][i] - channels[1][i]);

@@ -95,9 +95,7 @@ class CharacterFixture : public ::testing::Test {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
             Frame();
     }
-    shrine::test::Rgba Pixel(int x, int y) const {
-        return shrine::test::PixelAt(*display_, x, y);
-    }
+    shrine::test::Rgba Pixel(int x, int y) const { return shrine::test::PixelAt(*display_, x, y); }
     // The main camera's ray through a canvas pixel.
     Ray RayAt(int x, int y) const {
         return Camera::Main()->ScreenPointToRay(

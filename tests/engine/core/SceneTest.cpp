@@ -76,9 +76,7 @@ object:
         saved_ = Resources::Roots();
         Resources::SetRoots({root_.Path()});
     }
-    void TearDown() override {
-        Resources::SetRoots(saved_);
-    }
+    void TearDown() override { Resources::SetRoots(saved_); }
     void Write(const std::string& path, const std::string& text) {
         std::ofstream(root_.Path() / path) << text;
     }

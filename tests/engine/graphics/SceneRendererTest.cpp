@@ -320,8 +320,8 @@ TEST_F(SceneRendererTest, AnOpaqueOverlaySpreadsTextureFillingOverFrames) {
     std::vector<Step> steps;
     for (int i = 0; i < 5; ++i) {
         Frame();
-        steps.push_back({renderer_->Textures().LoadCount(),
-                         renderer_->TextTextures().RenderCount(), renderer_->TexturesReady()});
+        steps.push_back({renderer_->Textures().LoadCount(), renderer_->TextTextures().RenderCount(),
+                         renderer_->TexturesReady()});
     }
     const std::vector<Step> want{
         {1, 0, false}, {1, 0, false}, {2, 0, false}, {2, 1, true}, {2, 1, true}};

@@ -143,8 +143,7 @@ TEST_F(HttpClientTest, ACutOnANewConnectionIsSentOnceMoreOnlyWhenTheRequestMayBe
         size_t sent;
     } cases[] = {{false, 1, false, 1}, {true, 1, true, 2}, {true, 2, false, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.cuts) + " cuts, resendable " +
-                     std::to_string(c.resendable));
+        SCOPED_TRACE(std::to_string(c.cuts) + " cuts, resendable " + std::to_string(c.resendable));
         HttpClient fresh;  // no kept-alive connection
         fresh.SetCaBundle(server.CaFile());
         for (int i = 0; i < c.cuts; ++i)

@@ -80,7 +80,8 @@ TEST(JsonMapper, MissingAndNullMembersKeepDefaults) {
 TEST(JsonMapper, TheStrictMappingNamesTheFirstMissingOrUnknownMember) {
     const std::string full =
         R"("version":"0.0.0","mainteFlg":false,"ticket":1,"level":2,"items":[{"rank":1,"name":"a"}])";
-    EXPECT_EQ(FromJson<Reply>(R"({"code":0,"args":{)" + full + "}}", Mapping::Strict).args.level, 2);
+    EXPECT_EQ(FromJson<Reply>(R"({"code":0,"args":{)" + full + "}}", Mapping::Strict).args.level,
+              2);
     const struct {
         std::string body;
         std::string error;

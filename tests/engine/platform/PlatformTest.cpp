@@ -26,8 +26,8 @@ struct App {
         platform.Serve({engine, *display, events, *audio});
     }
     Engine engine;
-    EventSystem events{
-        engine, [](Vector2) { return std::vector<Graphic*>{}; }, [](Vector2 p) { return p; }};
+    EventSystem events{engine, [](Vector2) { return std::vector<Graphic*>{}; },
+                       [](Vector2 p) { return p; }};
     std::unique_ptr<render::Display> display;
     std::unique_ptr<AudioDevice> audio;
 };
@@ -47,8 +47,8 @@ TEST(DesktopPlatform, SaysOnceWhichDeviceServicesItLacks) {
     LogCapture log;
     for (int i = 0; i < 2; ++i) {
         DesktopPlatform platform;
-        App app(platform, {.title = "Platform test", .videoDriver = "dummy",
-                           .renderDriver = "software"});
+        App app(platform,
+                {.title = "Platform test", .videoDriver = "dummy", .renderDriver = "software"});
         EXPECT_TRUE(platform.Frame(kFrame));
     }
     EXPECT_EQ(log.Count("platform: this device has no safe area"), 1u) << log.Joined();
@@ -67,9 +67,7 @@ class LifecycleTest : public ::testing::Test {
         platform_.Frame(kFrame);
         return app_.engine.GetTime().time > before;
     }
-    bool InBackground() {
-        return platform_.AppLifecycle().InBackground();
-    }
+    bool InBackground() { return platform_.AppLifecycle().InBackground(); }
 
     shrine::test::TempDir dir_;
     HeadlessPlatform platform_;

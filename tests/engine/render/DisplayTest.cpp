@@ -72,8 +72,8 @@ TEST(Display, ScreenshotFailureNamesThePath) {
 // no EGL, whose driver leaks at unload would fail the sanitizer run.
 TEST(Display, WindowFollowsResizesAndF11) {
     LogCapture log;
-    auto display = OpenSdlWindow(
-        {.size = {540, 960}, .videoDriver = "dummy", .renderDriver = "software"});
+    auto display =
+        OpenSdlWindow({.size = {540, 960}, .videoDriver = "dummy", .renderDriver = "software"});
     ASSERT_FALSE(display->IsHeadless());
     EXPECT_TRUE(log.Contains("video driver dummy"));
     EXPECT_EQ(display->CanvasSize(), (Size{540, 960}));

@@ -108,8 +108,10 @@ TEST(ParticleEmitter, DrawsWhereTheCameraSeesThem) {
     emitter.Play();
     Painter painter = display->GetPainter();
     emitter.Draw(painter, camera);
-    shrine::test::ExpectNear(shrine::test::PixelAt(*display, 270 + 96, 480), {255, 0, 0, 255}, 0, "at x 1");
-    shrine::test::ExpectNear(shrine::test::PixelAt(*display, 270, 480), {0, 0, 0, 255}, 0, "origin");
+    shrine::test::ExpectNear(shrine::test::PixelAt(*display, 270 + 96, 480), {255, 0, 0, 255}, 0,
+                             "at x 1");
+    shrine::test::ExpectNear(shrine::test::PixelAt(*display, 270, 480), {0, 0, 0, 255}, 0,
+                             "origin");
 }
 
 TEST(ParticleEmitter, RejectsImpossibleSettings) {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
 #include "engine/store/Store.h"
+#include "tests/support/TempDir.h"
 
 class StoreFixture : public testing::Test {
   protected:
