@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks what review would otherwise catch by hand:
 #   scripts/lint.sh          C++ sources formatted by .clang-format, and commit subjects under
-#                            72 characters since the history was first cleaned up
+#                            72 characters since this check came
 #   scripts/lint.sh --fix    formats the sources in place
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,10 +22,11 @@ if ! clang-format-14 --dry-run --Werror "${sources[@]}" 2>/dev/null; then
   status=1
 fi
 
-# Older subjects stay as they were written; a clone without that commit checks nothing.
-first_checked=83d94c2
-if git cat-file -e "$first_checked^{commit}" 2>/dev/null; then
-  long=$(git log --format='%s' "$first_checked~1..HEAD" | awk 'length($0) >= 72')
+# Subjects up to the check's own arrival stay as they were written; a clone without that
+# commit checks nothing.
+last_unchecked=ba6061d
+if git cat-file -e "$last_unchecked^{commit}" 2>/dev/null; then
+  long=$(git log --format='%s' "$last_unchecked..HEAD" | awk 'length($0) >= 72')
   if [[ -n "$long" ]]; then
     printf 'lint: commit subjects of 72 characters or more:\n%s\n' "$long" >&2
     status=1
