@@ -1,6 +1,16 @@
 # What the server load scripts share, sourced by them: one wrk run read into numbers.
 # Their nginx comes from tests/support/nginx-conf.sh, which the tests use too.
 
+# default_cpus LIST
+# LIST (a taskset list) when this machine has every CPU in it, else all its CPUs, which the
+# roles then share: a small CI machine still runs the scripts, though the figures say less.
+default_cpus() {
+  local count highest
+  count=$(nproc --all)
+  highest=$(tr ',-' '\n\n' <<<"$1" | sort -n | tail -1)
+  if ((highest < count)); then echo "$1"; else echo "0-$((count - 1))"; fi
+}
+
 # wrk_summary CPUS THREADS CONNECTIONS SECONDS LUA_SCRIPT URL
 # One wrk run pinned to CPUS; prints "requests/s avg p50 p99 max". The Lua script reads its
 # bodies from the environment the caller sets.

@@ -20,8 +20,8 @@ nginx_port=$((server_port + 1))
 here=$root/bench/server
 # shellcheck source=bench/server/common.sh
 source "$here/common.sh"
-server_cpus=${SHRINE_BENCH_SERVER_CPUS:-0-1}
-client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-2-5}
+server_cpus=${SHRINE_BENCH_SERVER_CPUS:-$(default_cpus 0-1)}
+client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-$(default_cpus 2-5)}
 server_cpu_count=$(taskset -c "$server_cpus" nproc)
 
 check_bench_tools "$server_bin"

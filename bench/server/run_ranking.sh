@@ -21,9 +21,9 @@ server_port=${SHRINE_BENCH_PORT:-18443}
 here=$root/bench/server
 # shellcheck source=bench/server/common.sh
 source "$here/common.sh"
-server_cpus=${SHRINE_BENCH_SERVER_CPUS:-0-1}
-client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-2-5}
-churn_cpus=${SHRINE_BENCH_CHURN_CPUS:-6}
+server_cpus=${SHRINE_BENCH_SERVER_CPUS:-$(default_cpus 0-1)}
+client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-$(default_cpus 2-5)}
+churn_cpus=${SHRINE_BENCH_CHURN_CPUS:-$(default_cpus 6)}
 
 check_bench_tools "$server_bin"
 

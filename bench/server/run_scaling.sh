@@ -30,11 +30,11 @@ threads=${SHRINE_BENCH_THREADS:-4}
 players=${SHRINE_BENCH_PLAYERS:-400}
 base_port=${SHRINE_BENCH_PORT:-19000}
 nginx_port=$((base_port + 100))
-server_cpus=${SHRINE_BENCH_SERVER_CPUS:-0-3}
+server_cpus=${SHRINE_BENCH_SERVER_CPUS:-$(default_cpus 0-3)}
 core_per_instance=${SHRINE_BENCH_CORE_PER_INSTANCE:-0}
-db_cpus=${SHRINE_BENCH_DB_CPUS:-4-7}
-nginx_cpus=${SHRINE_BENCH_NGINX_CPUS:-8-9}
-client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-10-13}
+db_cpus=${SHRINE_BENCH_DB_CPUS:-$(default_cpus 4-7)}
+nginx_cpus=${SHRINE_BENCH_NGINX_CPUS:-$(default_cpus 8-9)}
+client_cpus=${SHRINE_BENCH_CLIENT_CPUS:-$(default_cpus 10-13)}
 granted=1000000
 price=1
 
