@@ -6,8 +6,9 @@
 #include <netinet/in.h>
 
 #include <algorithm>
-#include <array>
-#include <optional>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/ip/network_v4.hpp>
+#include <boost/asio/ip/network_v6.hpp>
 #include <stdexcept>
 
 #include "server/ClientAddress.h"
@@ -16,83 +17,72 @@ namespace shrine_server {
 
 namespace {
 
-struct Range {
-    int family;
-    const char* network;
-    int prefix;
-};
+namespace ip = boost::asio::ip;
 
-constexpr std::array<Range, 4> kRanges{{
-    {AF_INET, "10.0.0.0", 8},
-    {AF_INET, "172.16.0.0", 12},
-    {AF_INET, "192.168.0.0", 16},
-    {AF_INET6, "fc00::", 7},
-}};
-
-struct Bytes {
-    int family;
-    in6_addr value;  // an IPv4 address in its first four bytes
-};
-
-// Canonical first, so that an IPv4-mapped IPv6 address counts as the IPv4 one.
-std::optional<Bytes> Parse(std::string_view text) {
-    const auto canonical = ClientAddress::Canonical(text);
-    if (!canonical) {
-        return std::nullopt;
-    }
-    Bytes bytes{canonical->find(':') == std::string::npos ? AF_INET : AF_INET6, {}};
-    inet_pton(bytes.family, canonical->c_str(), &bytes.value);
-    return bytes;
+const std::vector<ip::network_v4>& V4Ranges() {
+    static const std::vector<ip::network_v4> ranges{ip::make_network_v4("10.0.0.0/8"),
+                                                    ip::make_network_v4("172.16.0.0/12"),
+                                                    ip::make_network_v4("192.168.0.0/16")};
+    return ranges;
 }
 
-bool InRange(const Bytes& address, const Range& range) {
-    if (address.family != range.family) {
-        return false;
-    }
-    in6_addr network{};
-    inet_pton(range.family, range.network, &network);
-    for (int bit = 0; bit < range.prefix; ++bit) {
-        const unsigned char mask = static_cast<unsigned char>(0x80 >> (bit % 8));
-        if ((address.value.s6_addr[bit / 8] & mask) != (network.s6_addr[bit / 8] & mask)) {
-            return false;
-        }
-    }
-    return true;
+const std::vector<ip::network_v6>& V6Ranges() {
+    static const std::vector<ip::network_v6> ranges{ip::make_network_v6("fc00::/7")};
+    return ranges;
 }
 
-std::string Text(int family, const in6_addr& value) {
-    char text[INET6_ADDRSTRLEN];
-    inet_ntop(family, &value, text, sizeof text);
-    return text;
+template <class Network>
+bool InAny(const Network& host, const std::vector<Network>& ranges) {
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [&](const Network& range) { return host.is_subnet_of(range); });
+}
+
+// An IPv6 prefix as the mask X.509 name constraints take ("fe00::" for /7).
+std::string MaskOf(const ip::network_v6& network) {
+    ip::address_v6::bytes_type mask{};
+    for (int bit = 0; bit < network.prefix_length(); ++bit) {
+        mask[bit / 8] |= static_cast<unsigned char>(0x80 >> (bit % 8));
+    }
+    return ip::make_address_v6(mask).to_string();
 }
 
 }  // namespace
 
 std::string PrivateNetwork::Ranges() {
     std::string ranges;
-    for (const Range& range : kRanges) {
-        ranges += (ranges.empty() ? "" : ", ") + std::string(range.network) + "/" +
-                  std::to_string(range.prefix);
+    for (const auto& range : V4Ranges()) {
+        ranges += (ranges.empty() ? "" : ", ") + range.to_string();
+    }
+    for (const auto& range : V6Ranges()) {
+        ranges += ", " + range.to_string();
     }
     return ranges;
 }
 
 std::vector<std::pair<std::string, std::string>> PrivateNetwork::NetworksAndMasks() {
     std::vector<std::pair<std::string, std::string>> networks;
-    for (const Range& range : kRanges) {
-        in6_addr mask{};
-        for (int bit = 0; bit < range.prefix; ++bit) {
-            mask.s6_addr[bit / 8] |= static_cast<unsigned char>(0x80 >> (bit % 8));
-        }
-        networks.emplace_back(range.network, Text(range.family, mask));
+    for (const auto& range : V4Ranges()) {
+        networks.emplace_back(range.network().to_string(), range.netmask().to_string());
+    }
+    for (const auto& range : V6Ranges()) {
+        networks.emplace_back(range.network().to_string(), MaskOf(range));
     }
     return networks;
 }
 
+// Canonical first, so that an IPv4-mapped IPv6 address counts as the IPv4 one.
 bool PrivateNetwork::Contains(std::string_view address) {
-    const auto bytes = Parse(address);
-    return bytes && std::any_of(kRanges.begin(), kRanges.end(),
-                                [&](const Range& range) { return InRange(*bytes, range); });
+    const auto canonical = ClientAddress::Canonical(address);
+    if (!canonical) {
+        return false;
+    }
+    boost::system::error_code error;
+    const ip::address parsed = ip::make_address(*canonical, error);
+    if (error) {
+        return false;
+    }
+    return parsed.is_v4() ? InAny(ip::network_v4(parsed.to_v4(), 32), V4Ranges())
+                          : InAny(ip::network_v6(parsed.to_v6(), 128), V6Ranges());
 }
 
 std::vector<std::string> PrivateNetwork::AddressesOfThisMachine() {
@@ -107,13 +97,13 @@ std::vector<std::string> PrivateNetwork::AddressesOfThisMachine() {
         }
         std::string text;
         if (entry->ifa_addr->sa_family == AF_INET) {
-            in6_addr value{};
             const auto* v4 = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
-            std::copy_n(reinterpret_cast<const unsigned char*>(&v4->sin_addr), 4, value.s6_addr);
-            text = Text(AF_INET, value);
+            text = boost::asio::ip::make_address_v4(ntohl(v4->sin_addr.s_addr)).to_string();
         } else if (entry->ifa_addr->sa_family == AF_INET6) {
             const auto* v6 = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr);
-            text = Text(AF_INET6, v6->sin6_addr);
+            boost::asio::ip::address_v6::bytes_type bytes;
+            std::copy_n(v6->sin6_addr.s6_addr, bytes.size(), bytes.begin());
+            text = boost::asio::ip::make_address_v6(bytes).to_string();
         }
         if (Contains(text)) {
             addresses.push_back(text);
