@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ pkg-config ninja-build git openssl ca-certificates
+  cmake g++ pkg-config ninja-build ccache git openssl ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev librsvg2-dev libx11-dev
   libbox2d-dev libcurl4-openssl-dev libicu-dev libsqlite3-dev libsodium-dev

@@ -38,6 +38,10 @@ esac
 scripts/setup.sh
 # Formatting and commit subjects once, with the normal run.
 [[ -z "$mode" ]] && scripts/lint.sh
+# Objects are cached outside the clone, keyed by what they are compiled from rather than
+# where, so a later run on this machine (CI's next clone too) compiles only what changed.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+settings+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja "${settings[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"
 
