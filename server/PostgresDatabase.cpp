@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <stdexcept>
 #include <type_traits>
 
@@ -21,6 +22,17 @@ constexpr int kWriters = 8;
 // Fewer left one instance's reads waiting for a reader while neither it nor PostgreSQL was
 // busy; more would crowd PostgreSQL's connections (100 by default) with four instances.
 constexpr int kReaders = 16;
+
+// The first call starts `count` threads running `loop`; later ones find them running.
+void StartOnce(std::once_flag& started, std::vector<std::thread>& threads, int count,
+               const std::function<void()>& loop) {
+    std::call_once(started, [&] {
+        for (int i = 0; i < count; ++i) {
+            threads.emplace_back(loop);
+        }
+    });
+}
+
 // A write that keeps losing to others is reported rather than run for ever.
 constexpr int kAttempts = 10;
 
@@ -512,21 +524,13 @@ std::unique_ptr<Connection> PostgresDatabase::Open() {
 
 void PostgresDatabase::Post(std::function<void(Connection&)> work,
                             std::function<void(std::exception_ptr)> done) {
-    std::call_once(writersStarted_, [this] {
-        for (int i = 0; i < kWriters; ++i) {
-            writers_.emplace_back([this] { WriterLoop(); });
-        }
-    });
+    StartOnce(writersStarted_, writers_, kWriters, [this] { WriterLoop(); });
     queue_.Push({std::move(work), std::move(done), nullptr});
 }
 
 void PostgresDatabase::PostRead(std::function<void(Connection&)> work,
                                 std::function<void(std::exception_ptr)> done) {
-    std::call_once(readersStarted_, [this] {
-        for (int i = 0; i < kReaders; ++i) {
-            readers_.emplace_back([this] { ReaderLoop(); });
-        }
-    });
+    StartOnce(readersStarted_, readers_, kReaders, [this] { ReaderLoop(); });
     reads_.Push({std::move(work), std::move(done), nullptr});
 }
 
